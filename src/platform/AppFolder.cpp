@@ -1,0 +1,29 @@
+#include "platform/AppFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace quorvel {
+
+AppFolder::AppFolder(QString path) : path_(QDir::cleanPath(std::move(path))) {
+    QDir().mkpath(path_);
+}
+
+AppFolder AppFolder::fromEnvironment() {
+    const QString home = qEnvironmentVariable("QUORVEL_HOME");
+    if (!home.isEmpty()) return AppFolder(home);
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
+    return AppFolder(data + "/Quorvel");
+}
+
+QString AppFolder::file(const QString& name) const { return path_ + "/" + name; }
+
+InstanceLock::InstanceLock(const AppFolder& folder)
+    : lock_(std::make_unique<QLockFile>(folder.file("editor.lock"))) {
+    lock_->setStaleLockTime(0);
+}
+
+bool InstanceLock::acquire() { return lock_->tryLock(0); }
+
+} // namespace quorvel

@@ -1,0 +1,37 @@
+#pragma once
+// The application folder holds every fixed-name file (working copies, settings, logs). It is the
+// per-user data folder unless QUORVEL_HOME names another one.
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+namespace quorvel {
+
+class AppFolder {
+public:
+    explicit AppFolder(QString path);
+    // QUORVEL_HOME when set, else the platform's per-user application data folder; created if
+    // missing.
+    static AppFolder fromEnvironment();
+
+    const QString& path() const { return path_; }
+    // A fixed file name of the program, e.g. file("temp.QVq").
+    QString file(const QString& name) const;
+
+private:
+    QString path_;
+};
+
+// Only one editor may own an application folder's working files at a time.
+class InstanceLock {
+public:
+    explicit InstanceLock(const AppFolder& folder);
+    // False when another running editor holds the folder.
+    bool acquire();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+} // namespace quorvel

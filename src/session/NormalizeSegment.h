@@ -1,0 +1,34 @@
+#pragma once
+// Repairs a segment record: its number, its time and time range, and its frequency and pitch
+// limits.
+
+#include "session/NumberText.h"
+#include "session/SegmentRecord.h"
+
+namespace quorvel {
+
+class RecordFile;
+
+constexpr float MaxFreq = 75.0f;
+constexpr float CoarseMinFreq = 0.1f;
+constexpr float FineMinFreq = 0.002f;
+constexpr float MinPitch = 60.0f;
+constexpr float MaxPitch = 600.0f;
+
+struct NormalizeOptions {
+    NumberFormat format;
+    float MinFreq = CoarseMinFreq;
+};
+
+// Maximum tenths of the time ranges 0 (10 minutes) to 3 (30 seconds).
+int RangeMaxTenths(int timeRangeCode);
+// The maximum's text, e.g. " 5:00.0" for range 1.
+QString RangeMaxText(int timeRangeCode, const NumberFormat& fmt);
+// The smallest range (largest code) that holds t tenths (t <= 6000).
+int SmallestRangeFor(int tenths);
+
+void NormalizeRecord(SegmentRecord& r, int n, const NormalizeOptions& options);
+// Reads record n of the file, repairs it and writes it back. False when the record is missing.
+bool NormalizeSegment(RecordFile& file, int n, const NormalizeOptions& options);
+
+} // namespace quorvel
