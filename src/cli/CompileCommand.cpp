@@ -1,0 +1,10 @@
+#include "cli/Commands.h"
+
+namespace quorvel::cli {
+
+int runCompile(const QStringList&, Io& io) {
+    io.err << "quorvel-cli: this command is not available yet\n";
+    return 1;
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,105 @@
+#include "session/HeaderFile.h"
+
+namespace quorvel {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; 0 where the code page has no character.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int toCp1252(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (int i = 0; i < 32; ++i)
+        if (Cp1252High[i] != 0 && Cp1252High[i] == u) return 0x80 + i;
+    return -1;
+}
+
+QChar fromCp1252(uint8_t b) {
+    if (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0) return QChar(Cp1252High[b - 0x80]);
+    return QChar(b);
+}
+
+QString lookAlike(int byte) {
+    switch (byte) {
+    case 148: return "\"";
+    case 149: return "*";
+    case 150:
+    case 151: return "-";
+    case 152: return "~";
+    case 153: return "TM";
+    default: return "s"; // 154
+    }
+}
+
+} // namespace
+
+QString SanitizeHeaderLine(const QString& line) {
+    QString out;
+    out.reserve(line.size());
+    for (QChar c : line) {
+        const int b = toCp1252(c);
+        if (b < 0)
+            out += '?';
+        else if (b >= HeaderLineMarker0 && b <= HeaderEndMarker)
+            out += lookAlike(b);
+        else
+            out += c;
+    }
+    return out;
+}
+
+int HeaderTotalLength(const HeaderLines& lines) {
+    int total = 0;
+    for (const QString& l : lines) total += l.trimmed().size();
+    return total;
+}
+
+QByteArray EncodeHeader(const HeaderLines& lines) {
+    const int total = HeaderTotalLength(lines) + 7;
+    QByteArray out;
+    out.append(char(total <= 255 ? total : 0));
+    for (int i = 0; i < HeaderLineCount; ++i) {
+        out.append(char(HeaderLineMarker0 + i));
+        for (QChar c : SanitizeHeaderLine(lines[i].trimmed())) out.append(char(toCp1252(c)));
+    }
+    out.append(char(HeaderEndMarker));
+    return out;
+}
+
+HeaderLines DecodeHeader(const QByteArray& bytes) {
+    HeaderLines lines;
+    int expected = HeaderLineMarker0;
+    int current = -1; // the line being collected, -1 before the first marker
+    QString collected;
+    for (int i = 1; i < bytes.size(); ++i) {
+        const uint8_t b = static_cast<uint8_t>(bytes[i]);
+        if (b == expected) {
+            if (current >= 0) lines[current] = collected;
+            collected.clear();
+            if (b == HeaderEndMarker) return lines;
+            current = b - HeaderLineMarker0;
+            ++expected;
+        } else if (b == HeaderEndMarker && expected <= HeaderEndMarker) {
+            // A file that ends its header early still has all the lines it holds.
+            if (current >= 0) lines[current] = collected;
+            return lines;
+        } else {
+            collected += fromCp1252(b);
+        }
+    }
+    return HeaderLines{};
+}
+
+QString HeaderSizeMessage(int total) {
+    return QString("The maximum size of the Session Header is %1 characters.\n"
+                   "Currently the size of the header is %2 characters long.\n"
+                   "Please edit the entries to reduce the size of the header")
+        .arg(MaxHeaderCharacters)
+        .arg(total);
+}
+
+} // namespace quorvel

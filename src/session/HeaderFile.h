@@ -1,0 +1,31 @@
+#pragma once
+// The session header file (".QVh"): a count byte, then each of the six lines behind its marker
+// byte (148..153), then the end marker 154. Characters are stored one byte each in the
+// Windows-1252 code page the files come from.
+
+#include "session/SessionState.h"
+
+#include <QByteArray>
+
+namespace quorvel {
+
+constexpr int HeaderLineMarker0 = 148;
+constexpr int HeaderEndMarker = 154;
+// The count byte holds the characters plus the 7 markers, so at most 248 characters fit.
+constexpr int MaxHeaderCharacters = 248;
+
+// The byte form of a line has no escape for the marker bytes 148..154; characters that would
+// encode to them (” • – — ˜ ™ š) are replaced by plain look-alikes, and characters outside the
+// code page by "?". The header panel applies this as the user types.
+QString SanitizeHeaderLine(const QString& line);
+// Sum of the trimmed lengths of the six lines.
+int HeaderTotalLength(const HeaderLines& lines);
+
+QByteArray EncodeHeader(const HeaderLines& lines);
+// A header without the end marker reads as six empty lines.
+HeaderLines DecodeHeader(const QByteArray& bytes);
+
+// The size warning shown when the header is too large for its count byte.
+QString HeaderSizeMessage(int total);
+
+} // namespace quorvel

@@ -1,0 +1,26 @@
+#pragma once
+// Reading a whole segment file (".QVw") in either record format.
+
+#include "session/LoopTable.h"
+#include "session/SegmentRecord.h"
+
+#include <QByteArray>
+#include <vector>
+
+namespace quorvel {
+
+enum class SegmentFileFormat { Current, Old, Incompatible };
+
+// The current format wins when a file fits both (the length is a multiple of 113 and every
+// record k carries SegNum k). An empty file counts as the current format with no records.
+SegmentFileFormat DetectSegmentFile(const QByteArray& bytes);
+std::vector<SegmentRecord> DecodeSegmentFile(const QByteArray& bytes, SegmentFileFormat format);
+QByteArray EncodeSegmentFile(const std::vector<SegmentRecord>& records);
+
+// The loop table as the records' loop-start bits describe it (at most 32 rows).
+LoopTable LoopTableFromRecords(const std::vector<SegmentRecord>& records);
+
+// The message shown when a file holds no session.
+QString IncompatibleFileMessage(const QString& fileTitle);
+
+} // namespace quorvel
