@@ -1,0 +1,24 @@
+#pragma once
+// The unit's sample clock relative to 8000 Hz and the factors derived from it. Set from the
+// update rate at start-up and from the unit's settings block when the link reads it; the
+// compiler scales frequencies and times with them.
+
+namespace quorvel {
+
+struct ScaleFactors {
+    float ClockFactor = 7812.0f / 8000.0f;
+    float FreqScale = 262144.0f / 8000.0f / (7812.0f / 8000.0f);
+    float TimeScale = 1.0f;
+
+    void setClockFactor(float clockFactor) {
+        ClockFactor = clockFactor;
+        FreqScale = 262144.0f / 8000.0f / ClockFactor;
+    }
+    static ScaleFactors fromUpdateRate(int updateRate) {
+        ScaleFactors s;
+        s.setClockFactor(static_cast<float>(updateRate) / 8000.0f);
+        return s;
+    }
+};
+
+} // namespace quorvel

@@ -1,0 +1,75 @@
+#pragma once
+// New Session, Open, Save, Save As and Close, the changed test and the ask-to-save prompt. The
+// open session lives in the working copy; the reference copy holds it as last opened or saved.
+
+#include "platform/Host.h"
+#include "session/ConsistencyReport.h"
+#include "session/SessionState.h"
+#include "session/Settings.h"
+#include "session/WorkFiles.h"
+
+#include <functional>
+
+namespace quorvel {
+
+// What the commands need from the layers above them; empty hooks do nothing.
+struct SessionHooks {
+    std::function<void()> commitPendingEdit;  // every command commits a pending edit first
+    std::function<void()> hidePanels;         // the slider panel and the Looping Manager
+    std::function<void()> compileSession;     // the compile command
+    std::function<void()> recomputeSessionTime;
+    std::function<void(int)> showSegment;
+    std::function<void()> sessionReplaced;    // a new or opened session: reset the editor's views
+};
+
+class SessionCommands {
+public:
+    SessionCommands(SessionState& session, WorkFiles& files, Settings& settings, Host& host,
+                    ConsistencyState& consistency, SessionHooks hooks = {});
+
+    void setHooks(SessionHooks hooks) { hooks_ = std::move(hooks); }
+
+    // Starts a session of one default segment; with resetOnly the files and name stay as they are.
+    void NewSessionRecord(bool resetOnly = false);
+
+    // Each returns false when the user abandoned it or it failed.
+    bool cmdNewSeshn_Click();
+    bool mnuOpen_Click();
+    bool mnuSave_Click();
+    bool mnuSaveAS_Click();
+    bool mnuClose_Click();
+
+    void CheckUnchanged();
+    // Offers to save a changed session; false when the user chose Cancel.
+    bool SaveChangesPrompt();
+
+    bool isScratch() const;
+    QString headerStagingPath() const { return files_.path(WorkFileName::Header); }
+
+private:
+    bool openPending();
+    bool loadWorkingCopy(const QString& title, int depth);
+    bool convertOldFormat(const QString& title);
+    bool saveTo(const QString& segmentPath);
+    // Records 1..TopSegNum of the working copy in the stored form.
+    QByteArray sessionRecordBytes() const;
+    bool writeHeaderStaging();
+    void readHeaderStaging();
+    void setCaptionFor(const QString& title);
+    void abandonToScratch();
+
+    SessionState& s_;
+    WorkFiles& files_;
+    Settings& settings_;
+    Host& host_;
+    ConsistencyState& consistency_;
+    SessionHooks hooks_;
+};
+
+QString FileTitle(const QString& path);
+// The backup name for converting an old-format file: "walk.QVw" -> "walk_old1.QVw" (the first
+// number up to 10 whose file does not exist; "walk_old3.QVw" -> "walk_old1.QVw"). Empty when all
+// ten are taken.
+QString OldFormatBackupName(const QString& path);
+
+} // namespace quorvel
