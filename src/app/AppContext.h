@@ -1,0 +1,32 @@
+#pragma once
+// Everything the running editor keeps for the life of the process, owned in one place and handed
+// to the subsystems by reference.
+
+#include "platform/AppFolder.h"
+#include "platform/WaitFlags.h"
+#include "session/ConsistencyReport.h"
+#include "session/ScaleFactors.h"
+#include "session/SessionState.h"
+#include "session/Settings.h"
+#include "session/WorkFiles.h"
+
+namespace quorvel {
+
+struct AppContext {
+    explicit AppContext(AppFolder appFolder)
+        : folder(appFolder), settings(Settings::defaults(appFolder.path())), files(appFolder) {}
+
+    AppFolder folder;
+    Settings settings;
+    SessionState session;
+    WorkFiles files;
+    ConsistencyState consistency;
+    WaitFlags wait;
+    ScaleFactors scales;
+    bool ClosingDown = false;
+    // The maintenance levels revealed by the settings file's marker lines.
+    bool EnhancedOn = false;
+    bool EnhanceLocked = false;
+};
+
+} // namespace quorvel

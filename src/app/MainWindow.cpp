@@ -1,0 +1,187 @@
+#include "app/MainWindow.h"
+
+#include "app/MenuTable.h"
+#include "session/ui/HeaderPanelWidget.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
+    : QMainWindow(parent), ctx_(context), qtHost_(host ? nullptr : std::make_unique<QtHost>(this)),
+      host_(host ? *host : *qtHost_),
+      commands_(ctx_.session, ctx_.files, ctx_.settings, host_, ctx_.consistency),
+      headerPanel_(ctx_.session, host_), startupLog_(host_, ctx_.folder) {
+    setObjectName("frmRGBW");
+    normalPalette_ = palette();
+    buildMenus();
+    buildCentralArea();
+    connectSessionCommands();
+    statusBar()->setObjectName("StatusBar1");
+    Timer1.setObjectName("Timer1");
+    connect(&Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus() {
+    QMenu* menu = nullptr;
+    for (const MenuItem& item : MainMenuItems()) {
+        if (!item.menu.isEmpty()) menu = menuBar()->addMenu(item.menu);
+        if (item.objectName == "-") {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(item.caption);
+        a->setObjectName(item.objectName);
+        if (!item.shortcut.isEmpty()) a->setShortcut(QKeySequence(item.shortcut));
+        a->setCheckable(item.checkable);
+        a->setProperty("level", static_cast<int>(item.level));
+        a->setEnabled(false); // enabled as each command is connected
+        actions_.insert(item.objectName, a);
+    }
+    applyMenuLevels();
+}
+
+void MainWindow::applyMenuLevels() {
+    for (QAction* a : std::as_const(actions_)) {
+        const auto level = static_cast<MenuLevel>(a->property("level").toInt());
+        a->setVisible(level == MenuLevel::Normal ||
+                      (level == MenuLevel::Enhanced && ctx_.EnhancedOn) ||
+                      (level == MenuLevel::Developer && ctx_.session.FineFreq));
+    }
+}
+
+void MainWindow::buildCentralArea() {
+    auto* central = new QWidget(this);
+    auto* outer = new QHBoxLayout(central);
+    auto* left = new QVBoxLayout;
+    outer->addLayout(left, 1);
+
+    editorArea_ = new QVBoxLayout;
+    left->addLayout(editorArea_, 1);
+
+    auto* infoRow = new QHBoxLayout;
+    infoRow->addWidget(new QLabel("Session time:", central));
+    lblTotSesTime_ = new QLabel(central);
+    lblTotSesTime_->setObjectName("lblTotSesTime");
+    lblTotSesTime_->setMinimumWidth(90);
+    infoRow->addWidget(lblTotSesTime_);
+    lblLoopInd_ = new QLabel(central);
+    lblLoopInd_->setObjectName("lblLoopInd");
+    infoRow->addWidget(lblLoopInd_);
+    infoRow->addStretch(1);
+    lblPortStat_ = new QLabel(central);
+    lblPortStat_->setObjectName("lblPortStat");
+    infoRow->addWidget(lblPortStat_);
+    left->addLayout(infoRow);
+
+    auto* buttons = new QHBoxLayout;
+    auto* cmdNewSeshn = new QPushButton("New Session", central);
+    cmdNewSeshn->setObjectName("cmdNewSeshn");
+    connect(cmdNewSeshn, &QPushButton::clicked, this, [this] {
+        commands_.cmdNewSeshn_Click();
+        refreshSessionViews();
+    });
+    buttons->addWidget(cmdNewSeshn);
+    cmdEditHdr_ = new QPushButton("Edit Session Header", central);
+    cmdEditHdr_->setObjectName("cmdEditHdr");
+    buttons->addWidget(cmdEditHdr_);
+    buttons->addStretch(1);
+    left->addLayout(buttons);
+
+    sidePanels_ = new QVBoxLayout;
+    outer->addLayout(sidePanels_);
+    fraSesHeader_ = new HeaderPanelWidget(headerPanel_, ctx_.session, central);
+    fraSesHeader_->setMinimumWidth(360);
+    sidePanels_->addWidget(fraSesHeader_);
+    sidePanels_->addStretch(1);
+    connect(fraSesHeader_, &HeaderPanelWidget::closed, this, &MainWindow::refreshSessionViews);
+
+    setCentralWidget(central);
+}
+
+void MainWindow::connectSessionCommands() {
+    auto bind = [this](const QString& name, auto&& fn) {
+        QAction* a = action(name);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, fn);
+    };
+    bind("mnuNewSession", [this] {
+        commands_.cmdNewSeshn_Click();
+        refreshSessionViews();
+    });
+    bind("mnuOpen", [this] {
+        commands_.mnuOpen_Click();
+        refreshSessionViews();
+    });
+    bind("mnuSave", [this] {
+        commands_.mnuSave_Click();
+        refreshSessionViews();
+    });
+    bind("mnuSaveAS", [this] {
+        commands_.mnuSaveAS_Click();
+        refreshSessionViews();
+    });
+    bind("mnuClose", [this] {
+        commands_.mnuClose_Click();
+        refreshSessionViews();
+    });
+    bind("mnuExit", [this] { close(); });
+    bind("mnuStatusBar", [this](bool checked) { statusBar()->setVisible(checked); });
+    auto editHeader = [this] {
+        headerPanel_.cmdEditHdr_Click();
+        fraSesHeader_->refresh();
+    };
+    bind("mnuEditHeader", editHeader);
+    connect(cmdEditHdr_, &QPushButton::clicked, this, editHeader);
+}
+
+void MainWindow::refreshSessionViews() {
+    setWindowTitle(ctx_.session.Caption);
+    fraSesHeader_->refresh();
+}
+
+void MainWindow::Timer1_Timer() { stepFlash(); }
+
+void MainWindow::stepFlash() {
+    // A consistency report flashes the window red, green and blue, half a second each.
+    ConsistencyState& c = ctx_.consistency;
+    if (c.FlashStepsLeft <= 0) return;
+    const float now = host_.timeOfDay();
+    if (lastFlashTime_ >= 0 && now - lastFlashTime_ < 0.5f && now >= lastFlashTime_) return;
+    lastFlashTime_ = now;
+    static const QColor steps[] = {Qt::blue, Qt::green, Qt::red};
+    QPalette p = normalPalette_;
+    if (--c.FlashStepsLeft > 0) p.setColor(QPalette::Window, steps[c.FlashStepsLeft - 1]);
+    else lastFlashTime_ = -1;
+    setAutoFillBackground(true);
+    setPalette(p);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::deleteWorkingFiles() {
+    ctx_.files.closeAll();
+    QDir dir(ctx_.folder.path());
+    for (const QString& name : dir.entryList({"*.QVq"}, QDir::Files)) dir.remove(name);
+    dir.remove(WorkFileName::Compiled);
+    dir.remove("temp.raw");
+}
+
+} // namespace quorvel

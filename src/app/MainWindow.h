@@ -1,0 +1,82 @@
+#pragma once
+// The main window frmRGBW: menus, status bar, the text editor's place, the side panels and the
+// 10 ms timer Timer1 that runs the link and the window flash.
+
+#include "app/AppContext.h"
+#include "app/QtHost.h"
+#include "session/HeaderPanel.h"
+#include "session/SessionCommands.h"
+#include "session/StartupLog.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+
+namespace quorvel {
+
+class HeaderPanelWidget;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Tests pass a scripted host; the running editor uses its own Qt host.
+    explicit MainWindow(AppContext& context, Host* host = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up sequence: log, locale and system tests, settings, timer, scratch session.
+    void Form_Load();
+
+    Host& host() { return host_; }
+    AppContext& context() { return ctx_; }
+    SessionCommands& sessionCommands() { return commands_; }
+    QAction* action(const QString& objectName) const { return actions_.value(objectName); }
+    // Shows the state of the open session: caption, header panel.
+    void refreshSessionViews();
+
+    // Set by the link when it is wired: the start-up COM port test, and what closing the window
+    // does to the link (empty the queue, close the port).
+    std::function<void()> startupPortTest;
+    std::function<void()> shutdownLink;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildCentralArea();
+    void connectSessionCommands();
+    void applyMenuLevels();
+    void Timer1_Timer();
+    void stepFlash();
+    // Form_QueryUnload: false keeps the program running.
+    bool Form_QueryUnload();
+    void deleteWorkingFiles();
+
+    AppContext& ctx_;
+    std::unique_ptr<QtHost> qtHost_;
+    Host& host_;
+    SessionCommands commands_;
+    HeaderPanel headerPanel_;
+    StartupLog startupLog_;
+    QHash<QString, QAction*> actions_;
+    QTimer Timer1;
+    float lastFlashTime_ = -1;
+    QPalette normalPalette_;
+
+    QVBoxLayout* editorArea_ = nullptr;   // the text editor grid goes here
+    QVBoxLayout* sidePanels_ = nullptr;   // header panel, Looping Manager, port panel, about
+    HeaderPanelWidget* fraSesHeader_ = nullptr;
+    QLabel* lblTotSesTime_ = nullptr;
+    QLabel* lblLoopInd_ = nullptr;
+    QLabel* lblPortStat_ = nullptr;
+    QPushButton* cmdEditHdr_ = nullptr;
+};
+
+} // namespace quorvel

@@ -1,0 +1,81 @@
+#include "app/MenuTable.h"
+
+namespace quorvel {
+
+const std::vector<MenuItem>& MainMenuItems() {
+    using L = MenuLevel;
+    static const std::vector<MenuItem> items = {
+        {"&File", "mnuNewSession", "New Session", "Ctrl+N"},
+        {"", "mnuOpen", "Open Session File", "Ctrl+O"},
+        {"", "mnuSave", "Save Session", "Ctrl+S"},
+        {"", "mnuSaveAS", "Save Session As", "Ctrl+Shift+S"},
+        {"", "mnuClose", "Close Session", "Ctrl+W"},
+        {"", "-", "", ""},
+        {"", "mnuOpenLog", "Open Log File", ""},
+        {"", "-", "", ""},
+        {"", "mnuExit", "Exit", "Ctrl+Q"},
+
+        {"&Edit", "mnuUndo", "Undo", "Ctrl+Z"},
+        {"", "mnuRedo", "Redo", "Ctrl+Y"},
+        {"", "-", "", ""},
+        {"", "mnuInsertSeg", "Insert Segment", "Ctrl+I"},
+        {"", "mnuDeleteSeg", "Delete Segment", ""},
+        {"", "mnuSwapRG", "Red and Green", ""},
+        {"", "mnuSwapRB", "Red and Blue", ""},
+        {"", "mnuSwapGB", "Green and Blue", ""},
+        {"", "-", "", ""},
+        {"", "mnuLoopCntrl", "Loop Control", "Ctrl+L"},
+        {"", "mnuEditHeader", "Edit Session Header", ""},
+
+        {"&View", "mnuDispType", "Use Graphics Editor", ""},
+        {"", "mnuDispClr", "Colour view", ""},
+        {"", "mnuDispFunc", "Function view", ""},
+        {"", "mnuDispSound", "Sound view", ""},
+        {"", "mnuAdjOffset", "Graph offset", ""},
+        {"", "-", "", ""},
+        {"", "mnuStatusBar", "Status Bar", "", L::Normal, true},
+        {"", "mnuViewSegData", "View Encoded Segment Data", "", L::Enhanced},
+        {"", "mnuViewUSB", "View USB info", "", L::Developer},
+
+        {"&Quorvel", "mnuAccessCommPort", "Open COM Port", ""},
+        {"", "mnuSetCommPort", "Set COM Port", ""},
+        {"", "mnuTryAutoPortOpen", "Allow auto port detect", "", L::Normal, true},
+        {"", "mnuInstallUSB", "Install USB driver", ""},
+        {"", "-", "", ""},
+        {"", "mnuRunSeg", "Run Segments", ""},
+        {"", "mnuRunSession", "Run entire Session", ""},
+        {"", "mnuStop", "Stop", ""},
+        {"", "mnuPause", "Pause and get status", ""},
+        {"", "mnuSendInfo", "Send highlighted info", ""},
+        {"", "mnuGetSesHdr", "Get Session Header", ""},
+        {"", "-", "", ""},
+        {"", "mnuUpLodSeshn", "Upload Session to Quorvel", ""},
+        {"", "mnuCompileAlbm", "Upload Album of sessions to Quorvel", ""},
+        {"", "mnuSaveProcSeshns", "Archive Quorvel Sessions", ""},
+        {"", "mnuRestorSeshns", "Restore Archived Sessions", ""},
+        {"", "-", "", ""},
+        {"", "mnuCancelCmnd", "Cancel Command", "F2"},
+
+        {"&Tools", "mnuUpload", "Update Quorvel OS", ""},
+        {"", "mnuAdjAS", "Adjust Tonaflicker Colors and Balance", ""},
+        {"", "mnuSetFlickr", "Set biofeedback light ranges", ""},
+        {"", "mnuDASheader", "Send DAS Header", "", L::Enhanced},
+        {"", "mnuAdjCodec", "Adjust sound codec", "", L::Enhanced},
+        {"", "mnuCompile", "Compile Session", "", L::Developer},
+        {"", "mnuConvS19", "Convert S19 file", "", L::Developer},
+        {"", "mnuRumSnip", "Run Code Snip", "", L::Developer},
+        {"", "mnuDownload", "Read data from Quorvel unit", "", L::Developer},
+        {"", "mnuUploadGB60", "Upload memory from GB60", "", L::Developer},
+        {"", "mnuMakeINC", "Make *.INC Session File", "", L::Developer},
+        {"", "mnuEnblWht", "White channel", "", L::Developer, true},
+        {"", "mnuMakeBFseg", "Create Vantrel Biofeedback Segment", "", L::Developer},
+        {"", "mnuEnblReply", "Enable reply checking", "", L::Developer, true},
+        {"", "mnuSetMode", "Set Quorvel mode", "", L::Developer},
+        {"", "mnuGetErrorData", "Get Error Data from Quorvel", "", L::Developer},
+
+        {"&Help", "mnuAbout", "About Quorvel", ""},
+    };
+    return items;
+}
+
+} // namespace quorvel

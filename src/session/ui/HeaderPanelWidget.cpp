@@ -1,0 +1,75 @@
+#include "session/ui/HeaderPanelWidget.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+const char* const LineLabels[HeaderLineCount] = {"Session ID ...",   "Title ...",
+                                                 "Author ...",       "Date ...",
+                                                 "Session Time ...", "Description ..."};
+}
+
+HeaderPanelWidget::HeaderPanelWidget(HeaderPanel& panel, SessionState& session, QWidget* parent)
+    : QGroupBox("Session Header Information", parent), panel_(panel), session_(session) {
+    setObjectName("fraSesHeader");
+    auto* form = new QFormLayout;
+    for (int i = 0; i < HeaderLineCount; ++i) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString("txtSesHedr_%1").arg(i));
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this, i, edit](const QString& text) {
+            const QString kept = panel_.txtSesHedr_Change(i, text);
+            if (kept != text) edit->setText(kept);
+            refresh();
+        });
+        lines_[i] = edit;
+        form->addRow(LineLabels[i], edit);
+    }
+    lblSize_ = new QLabel(this);
+    lblSize_->setObjectName("lblSize");
+    form->addRow("Size of Header", lblSize_);
+    cmdSesHedr_ = new QPushButton("Okay", this);
+    cmdSesHedr_->setObjectName("cmdSesHedr");
+    connect(cmdSesHedr_, &QPushButton::clicked, this, [this] {
+        panel_.cmdSesHedr_Click();
+        refresh();
+        emit closed();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(cmdSesHedr_, 0, Qt::AlignRight);
+    setToolTip("Shift-click Title, Author, Date or Session Time to fill it in.");
+    refresh();
+}
+
+void HeaderPanelWidget::refresh() {
+    refreshing_ = true;
+    const HeaderPanelView& v = panel_.view();
+    setVisible(v.visible);
+    for (int i = 0; i < HeaderLineCount; ++i) {
+        if (lines_[i]->text() != session_.txtSesHedr[i]) lines_[i]->setText(session_.txtSesHedr[i]);
+        lines_[i]->setReadOnly(!v.editable);
+    }
+    lblSize_->setText(v.lblSize);
+    refreshing_ = false;
+}
+
+bool HeaderPanelWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier)) {
+        for (int i = 0; i < HeaderLineCount; ++i)
+            if (watched == lines_[i]) {
+                panel_.txtSesHedr_ShiftClick(i);
+                refresh();
+            }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+} // namespace quorvel

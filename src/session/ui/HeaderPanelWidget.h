@@ -1,0 +1,38 @@
+#pragma once
+// The header panel fraSesHeader: six labelled lines, the size label and "Okay".
+
+#include "session/HeaderPanel.h"
+
+#include <QGroupBox>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvel {
+
+class HeaderPanelWidget : public QGroupBox {
+    Q_OBJECT
+public:
+    HeaderPanelWidget(HeaderPanel& panel, SessionState& session, QWidget* parent = nullptr);
+
+    // Shows the panel's state and the session's lines.
+    void refresh();
+
+signals:
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    HeaderPanel& panel_;
+    SessionState& session_;
+    std::array<QLineEdit*, HeaderLineCount> lines_{};
+    QLabel* lblSize_ = nullptr;
+    QPushButton* cmdSesHedr_ = nullptr;
+    bool refreshing_ = false;
+};
+
+} // namespace quorvel

@@ -1,0 +1,118 @@
+#include "app/MainWindow.h"
+#include "platform/ScriptedHost.h"
+#include "session/SessionFiles.h"
+#include "support/TempAppFolder.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    test::TempAppFolder dir;
+    AppContext ctx{dir.folder()};
+    ScriptedHost host;
+    std::unique_ptr<MainWindow> window;
+
+    void start() {
+        window = std::make_unique<MainWindow>(ctx, &host);
+        window->Form_Load();
+        window->show();
+    }
+    template <typename T> T* find(const QString& name) {
+        return window->findChild<T*>(name);
+    }
+    QStringList logLines() { return QString(dir.read("StartUpLog.QVL")).split('\n'); }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsOnAScratchSessionWithDefaultSettings) {
+    start();
+    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), window->windowTitle());
+    EXPECT_EQ(encodeRecord(defaultSegment('.', true)), dir.read("temp.QVq"));
+    EXPECT_EQ(47, QString(dir.read("Quorvel.In3")).trimmed().split('\n').size());
+    const QStringList log = logLines();
+    EXPECT_TRUE(log[0].startsWith("Startup Log created "));
+    EXPECT_TRUE(log[1].endsWith("    Using . as decimal separator."));
+    EXPECT_TRUE(host.messages.empty());
+
+    EXPECT_TRUE(window->action("mnuOpen")->isEnabled());
+    EXPECT_TRUE(window->action("mnuSave")->isVisible());
+    EXPECT_FALSE(window->action("mnuConvS19")->isVisible());
+    EXPECT_FALSE(window->action("mnuViewSegData")->isVisible());
+    EXPECT_TRUE(window->action("mnuSetCommPort")->isVisible());
+}
+
+TEST_F(MainWindowTest, LockedDeveloperLevelFromTheSettingsFileShowsMaintenanceItems) {
+    QStringList lines = QString(SettingsToText(Settings::defaults(dir.path()))).split('\n');
+    lines[8] = "\"True\"";
+    lines[9] = "\"Y ess\"";
+    lines[10] = "\"Yeas\"";
+    lines[11] = "\"Nix Nobly\"";
+    dir.write("Quorvel.In3", lines.join('\n').toLatin1());
+    start();
+    EXPECT_TRUE(window->action("mnuConvS19")->isVisible());
+    EXPECT_TRUE(window->action("mnuViewSegData")->isVisible());
+    EXPECT_TRUE(ctx.session.FineFreq);
+    EXPECT_FLOAT_EQ(0.002f, ctx.session.MinFreq);
+}
+
+TEST_F(MainWindowTest, HeaderPanelEditsAndShortcuts) {
+    start();
+    host.env["USERNAME"] = "ann";
+    QTest::mouseClick(find<QPushButton>("cmdEditHdr"), Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("fraSesHeader")->isVisibleTo(window.get()));
+    auto* title = find<QLineEdit>("txtSesHedr_1");
+    QTest::keyClicks(title, "  Walk ");
+    EXPECT_EQ(QString("4"), find<QLabel>("lblSize")->text());
+    QTest::mouseClick(find<QLineEdit>("txtSesHedr_2"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(QString("ann"), find<QLineEdit>("txtSesHedr_2")->text());
+    EXPECT_EQ(QString("7"), find<QLabel>("lblSize")->text());
+    QTest::mouseClick(find<QPushButton>("cmdSesHedr"), Qt::LeftButton);
+    EXPECT_FALSE(find<QWidget>("fraSesHeader")->isVisibleTo(window.get()));
+    EXPECT_EQ(QString("  Walk "), ctx.session.SavedHeader[1]);
+    EXPECT_EQ(QString("ann"), ctx.session.SavedHeader[2]);
+}
+
+TEST_F(MainWindowTest, OpenAndSaveThroughTheMenus) {
+    start();
+    SegmentRecord r = defaultSegment('.', true);
+    dir.write("walk.QVw", encodeRecord(r));
+    host.fileAnswers.push_back(dir.file("walk.QVw"));
+    window->action("mnuOpen")->trigger();
+    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), window->windowTitle());
+    window->action("mnuSave")->trigger();
+    EXPECT_EQ(EncodeHeader({}), dir.read("walk.QVh"));
+}
+
+TEST_F(MainWindowTest, ClosingSavesSettingsAndRemovesWorkingFiles) {
+    start();
+    window->move(40, 60);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(dir.exists("temp.QVq"));
+    EXPECT_FALSE(dir.exists("ORG.QVq"));
+    EXPECT_FALSE(dir.exists("temp.QVd"));
+    const QStringList lines = QString(dir.read("Quorvel.In3")).split('\n');
+    EXPECT_EQ(QString("900"), lines[1]);  // top, in twips
+    EXPECT_EQ(QString("600"), lines[2]);
+}
+
+TEST_F(MainWindowTest, ClosingAChangedSessionCanBeCancelled) {
+    start();
+    auto r = *ctx.files.working().read(1);
+    r.Volm[0] = 3;
+    ctx.files.working().write(1, r);
+    host.answers = {Answer::Cancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(QStringList{"Do you wish to save the scratch data as a session?"},
+              host.messageTexts());
+    EXPECT_TRUE(dir.exists("temp.QVq"));
+}

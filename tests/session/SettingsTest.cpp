@@ -1,0 +1,217 @@
+#include "session/Settings.h"
+
+#include "session/LocaleTest.h"
+#include "support/TempAppFolder.h"
+
+#include <QLocale>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+const QString App = "/home/ann/Quorvel";
+
+// The file a first start writes, spelled out line by line.
+QString DefaultFileText(const QString& folder) {
+    const QString f = '"' + folder + '"';
+    QStringList lines{"4",   "0",         "0",         f,           f,           f,
+                      f,     "\"False\"", "\"False\"", "\"False\"", "\"False\"", "\"False\"",
+                      "815", "135",       "3000",      "5000",      "0",         "0",
+                      "1",   "0",         "100",       "750",       "\"False\"", f,
+                      f,     "7812",      "\"False\""};
+    for (int i = 0; i < 18; ++i)
+        lines << "0";
+    lines << "0"
+          << "1";
+    return lines.join('\n') + '\n';
+}
+
+// The defaults text with some lines (numbered from 1) replaced.
+QString WithLines(std::initializer_list<std::pair<int, QString>> changes) {
+    QStringList lines = DefaultFileText(App).split('\n');
+    for (const auto& [number, value] : changes)
+        lines[number - 1] = value;
+    return lines.join('\n');
+}
+
+} // namespace
+
+TEST(SettingsFile, FirstStartCreatesTheDefaultsFile) {
+    test::TempAppFolder app;
+    const SettingsLoad load = LoadSettings(app.folder());
+    EXPECT_TRUE(load.created);
+    EXPECT_TRUE(load.complete);
+    EXPECT_TRUE(load.problem.isEmpty());
+    EXPECT_EQ(4, load.settings.PortNumber);
+    const QString written = QString::fromUtf8(app.read("Quorvel.In3"));
+    EXPECT_EQ(47, written.count('\n'));
+    EXPECT_EQ(DefaultFileText(app.path()), written);
+}
+
+TEST(SettingsFile, OutOfRangeValuesAreRepairedOnLoad) {
+    using Get = std::function<int(const Settings&)>;
+    const Get port = [](const Settings& s) { return s.PortNumber; };
+    const Get rate = [](const Settings& s) { return s.UpdateRate; };
+    const Get row1 = [](const Settings& s) { return s.SelectedRow[1]; };
+    const Get row2 = [](const Settings& s) { return s.SelectedRow[2]; };
+    const Get row3 = [](const Settings& s) { return s.SelectedRow[3]; };
+    const Get repeats = [](const Settings& s) { return s.BioRanges[19]; };
+    const Get repeatOn = [](const Settings& s) { return int(s.RepeatingAllowed); };
+    const Get colourOn = [](const Settings& s) { return int(s.ColourChangesAllowed); };
+    struct Case {
+        int line;
+        const char* stored;
+        Get get;
+        int loaded;
+    } cases[] = {
+        {1, "0", port, 4},          {1, "17", port, 4},        {1, "", port, 4},
+        {1, "1", port, 1},          {1, "16", port, 16},       {1, "3.4", port, 3},
+        {26, "4999", rate, 7812},   {26, "10001", rate, 7812}, {26, "5000", rate, 5000},
+        {26, "10000", rate, 10000}, {20, "-3", row1, 0},       {21, "5", row2, 2},
+        {21, "-9", row2, -9},       {22, "-9", row3, -9},      {47, "0", repeats, 1},
+        {47, "0", repeatOn, 0},     {47, "7", repeatOn, 1},    {46, "3", colourOn, 1},
+        {46, "0", colourOn, 0},
+    };
+    for (const auto& c : cases) {
+        const SettingsLoad load = SettingsFromText(WithLines({{c.line, c.stored}}), App);
+        EXPECT_TRUE(load.complete) << c.line << ": " << c.stored;
+        EXPECT_EQ(c.loaded, c.get(load.settings)) << c.line << ": " << c.stored;
+    }
+}
+
+TEST(SettingsFile, UpdateRateOutsideItsRangeIsSavedAs7812) {
+    for (int rate : {4999, 10001, 5000, 10000}) {
+        Settings s = Settings::defaults(App);
+        s.UpdateRate = rate;
+        const QString expected = (rate == 4999 || rate == 10001) ? "7812" : QString::number(rate);
+        EXPECT_EQ(expected, SettingsToText(s).split('\n')[25]) << rate;
+    }
+}
+
+TEST(SettingsFile, WindowIsKeptOnTheScreen) {
+    const WindowFit fit{5000, 3000, 12000, 9000}; // window w x h, screen w x h
+    struct Case {
+        const char* top;
+        const char* left;
+        WindowFit fit;
+        float loadedTop;
+        float loadedLeft;
+    } cases[] = {
+        {"-200", "-1", {}, 0, 0},
+        {"-200", "-1", fit, 0, 0},
+        {"8000", "9000", fit, 6000, 7000}, // pulled up and left to the screen's edges
+        {"6000", "7000", fit, 6000, 7000}, // already ends at the edges
+        {"1234.5", "20", fit, 1234.5f, 20},
+        {"500", "500", {20000, 20000, 12000, 9000}, 0, 0}, // larger than the screen: top left
+    };
+    for (const auto& c : cases) {
+        const Settings s =
+            SettingsFromText(WithLines({{2, c.top}, {3, c.left}}), App, c.fit).settings;
+        EXPECT_FLOAT_EQ(c.loadedTop, s.WindowTop) << c.top;
+        EXPECT_FLOAT_EQ(c.loadedLeft, s.WindowLeft) << c.left;
+    }
+}
+
+TEST(SettingsFile, RoundTripKeepsEveryValue) {
+    Settings s = Settings::defaults(App);
+    s.PortNumber = 11;
+    s.WindowTop = 1234.5f;
+    s.WindowLeft = 60;
+    for (int i = 1; i <= 6; ++i)
+        s.DialogFolder[i] = QString("/data/dir %1, \"quoted\"").arg(i);
+    s.StatusBarVisible = true;
+    s.DeveloperMarkers = {"True", "Y ess", "Yeas", "Nix Nobly"};
+    s.LayoutValue1 = 900;
+    s.LayoutValue2 = -5;
+    s.GraphicsWindowHeight = 4000;
+    s.GraphicsWindowWidth = 6000;
+    s.GraphOffsetX = 12;
+    s.GraphOffsetY = -30;
+    s.DisplayMode = 3;
+    s.SelectedRow = {0, 4, 2, -1};
+    s.UseGraphicsEditor = true;
+    s.UpdateRate = 9000;
+    s.AutoPortDetect = true;
+    for (int i = 0; i < 20; ++i)
+        s.BioRanges[i] = static_cast<uint8_t>(10 * i + 5);
+
+    const QString text = SettingsToText(s);
+    EXPECT_EQ(47, text.count('\n'));
+    // Bytes are written channel by channel: red's six bytes first.
+    EXPECT_EQ(QStringList({"5", "35", "65", "95", "125", "155", "15"}),
+              text.split('\n').mid(27, 7));
+
+    test::TempAppFolder app;
+    ASSERT_TRUE(SaveSettings(app.folder(), s));
+    const SettingsLoad fromFile = LoadSettings(app.folder());
+    EXPECT_TRUE(fromFile.complete);
+    EXPECT_FALSE(fromFile.created);
+    EXPECT_EQ(text, SettingsToText(fromFile.settings));
+    EXPECT_EQ("/data/dir 6, \"quoted\"", fromFile.settings.DialogFolder[6]);
+
+    // A file with Windows line ends reads the same.
+    QString crlf = text;
+    crlf.replace("\n", "\r\n");
+    EXPECT_EQ(text, SettingsToText(SettingsFromText(crlf, App).settings));
+}
+
+TEST(SettingsFile, ShortOrDamagedFileKeepsWhatWasReadAndDefaultsTheRest) {
+    struct Case {
+        const char* name;
+        QString text;
+        int port;
+        int layout2;
+        int rate;
+    } cases[] = {
+        {"empty", "", 4, 135, 7812},
+        {"ends after line 13", WithLines({{1, "9"}, {26, "6000"}}).section('\n', 0, 12), 9, 135,
+         7812},
+        {"letters in a number", WithLines({{1, "9"}, {14, "abc"}, {26, "6000"}}), 9, 135, 7812},
+        {"byte out of range", WithLines({{26, "6000"}, {28, "300"}}), 4, 135, 6000},
+        {"16-bit overflow", WithLines({{26, "70000"}}), 4, 135, 7812},
+        {"binary junk", QString::fromLatin1("\x01\xff\"\n\x00\x7f\n", 7), 4, 135, 7812},
+    };
+    for (const auto& c : cases) {
+        const SettingsLoad load = SettingsFromText(c.text, App);
+        EXPECT_FALSE(load.complete) << c.name;
+        EXPECT_FALSE(load.problem.isEmpty()) << c.name;
+        EXPECT_EQ(c.port, load.settings.PortNumber) << c.name;
+        EXPECT_EQ(c.layout2, load.settings.LayoutValue2) << c.name;
+        EXPECT_EQ(c.rate, load.settings.UpdateRate) << c.name;
+        EXPECT_EQ(1, load.settings.BioRanges[19]) << c.name;
+    }
+
+    // Loading never rewrites a damaged file.
+    test::TempAppFolder app;
+    const QByteArray damaged = "9\n-200\n";
+    app.write("Quorvel.In3", damaged);
+    const SettingsLoad load = LoadSettings(app.folder());
+    EXPECT_FALSE(load.complete);
+    EXPECT_FALSE(load.created);
+    EXPECT_EQ(9, load.settings.PortNumber);
+    EXPECT_EQ(app.path(), load.settings.DialogFolder[1]);
+    EXPECT_EQ(damaged, app.read("Quorvel.In3"));
+}
+
+TEST(LocaleTest, FindsTheDecimalSeparatorAndNumbersStayWithAPoint) {
+    const LocaleTestResult english = RunLocaleTest(QLocale(QLocale::English));
+    EXPECT_EQ(QChar('.'), english.format.DecimalSeparator);
+    EXPECT_EQ(QChar(','), english.format.DigitGroupSeparator);
+    EXPECT_EQ("Using . as decimal separator.", english.logLine);
+
+    const LocaleTestResult german = RunLocaleTest(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(QChar(','), german.format.DecimalSeparator);
+    EXPECT_EQ(QChar('.'), german.format.DigitGroupSeparator);
+    EXPECT_EQ("Using , as decimal separator.", german.logLine);
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Settings s = Settings::defaults(App);
+    s.WindowTop = 1234.5f;
+    const QString text = SettingsToText(s);
+    QLocale::setDefault(previous);
+    EXPECT_EQ("1234.5", text.split('\n')[1]);
+    EXPECT_FLOAT_EQ(1234.5f, SettingsFromText(text, App).settings.WindowTop);
+}
