@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace quorvel {
@@ -46,6 +47,19 @@ public:
     virtual void clearOutput() = 0;
     // Events raised since the last call.
     virtual std::vector<CommEvent> takeEvents() = 0;
+
+    // Who wants to hear at once that bytes came in (the link answers a reply without waiting
+    // for its next tick). A port that learns of arrivals from its device calls notifyArrival();
+    // one that does not is simply polled.
+    void setArrivalHandler(std::function<void()> handler) { arrival_ = std::move(handler); }
+
+protected:
+    void notifyArrival() {
+        if (arrival_) arrival_();
+    }
+
+private:
+    std::function<void()> arrival_;
 };
 
 } // namespace quorvel

@@ -1,0 +1,133 @@
+#include "platform/QtSerialPort.h"
+
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#endif
+
+namespace quorvel {
+
+namespace {
+
+// The largest receive backlog kept; a device that floods the line loses the excess.
+constexpr qint64 ReadBufferSize = 64 * 1024;
+
+PortOpenError openErrorOf(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return PortOpenError::NoSuchPort;
+    case QSerialPort::PermissionError:
+    case QSerialPort::OpenError:
+        return PortOpenError::InUse;
+    default:
+        return PortOpenError::Other;
+    }
+}
+
+} // namespace
+
+QtSerialPort::QtSerialPort() {
+    port_.setReadBufferSize(ReadBufferSize);
+    QObject::connect(&port_, &QSerialPort::errorOccurred,
+                     [this](QSerialPort::SerialPortError error) { noteError(error); });
+}
+
+PortOpenResult QtSerialPort::open(const QString& device, int baud) {
+    if (port_.isOpen()) return {PortOpenError::InUse, QStringLiteral("Port already open")};
+    if (device.isEmpty())
+        return {PortOpenError::NoSuchPort, QStringLiteral("No device for this port")};
+    device_ = device;
+    baud_ = baud;
+    unplugged_ = false;
+    events_.clear();
+    // A full path (a pseudo-terminal, a link to one, a by-id name) is taken as it stands.
+    port_.setPortName(device);
+    port_.setBaudRate(baud);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const PortOpenResult result{openErrorOf(port_.error()), port_.errorString()};
+        port_.clearError();
+        events_.clear();
+        return result;
+    }
+    return {};
+}
+
+void QtSerialPort::close() {
+    if (port_.isOpen()) port_.close();
+    port_.clearError();
+}
+
+bool QtSerialPort::setBaud(int baud) {
+    baud_ = baud;
+    return !port_.isOpen() || port_.setBaudRate(baud);
+}
+
+void QtSerialPort::noteError(QSerialPort::SerialPortError error) {
+    // The device went away under an open port (the bridge was unplugged, the line hung up), or
+    // reading and writing it fails for good: either way the unit is out of reach.
+    const bool lost = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                      error == QSerialPort::WriteError;
+    if (lost && !unplugged_) events_.push_back(CommEvent::Unplugged);
+    unplugged_ = unplugged_ || lost;
+}
+
+void QtSerialPort::poll() {
+    if (!port_.isOpen() || unplugged_) return;
+    // Writes whatever Qt still buffers and picks up what the device has received, without
+    // waiting; a time-out here only means there was nothing to read.
+    port_.flush();
+    port_.waitForReadyRead(0);
+    if (port_.error() == QSerialPort::TimeoutError) port_.clearError();
+}
+
+int QtSerialPort::bytesWaiting() {
+    poll();
+    return port_.isOpen() ? int(port_.bytesAvailable()) : 0;
+}
+
+int QtSerialPort::bytesToSend() {
+    poll();
+    if (!port_.isOpen()) return 0;
+    qint64 pending = port_.bytesToWrite();
+#ifdef Q_OS_UNIX
+    // Bytes the driver holds but has not yet put on the wire.
+    int queued = 0;
+    if (!unplugged_ && ::ioctl(port_.handle(), TIOCOUTQ, &queued) == 0) pending += queued;
+#endif
+    return int(pending);
+}
+
+QByteArray QtSerialPort::read(int maxBytes) {
+    poll();
+    if (!port_.isOpen() || maxBytes <= 0) return {};
+    return port_.read(maxBytes);
+}
+
+bool QtSerialPort::write(const QByteArray& bytes) {
+    if (!port_.isOpen() || unplugged_) return false;
+    if (port_.write(bytes) != bytes.size()) return false;
+    port_.flush();
+    return !unplugged_;
+}
+
+void QtSerialPort::clearInput() {
+    if (!port_.isOpen()) return;
+    port_.clear(QSerialPort::Input);
+}
+
+void QtSerialPort::clearOutput() {
+    if (!port_.isOpen()) return;
+    port_.clear(QSerialPort::Output);
+}
+
+std::vector<CommEvent> QtSerialPort::takeEvents() {
+    poll();
+    return std::exchange(events_, {});
+}
+
+} // namespace quorvel

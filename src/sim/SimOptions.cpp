@@ -1,0 +1,106 @@
+#include "sim/SimOptions.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quorvel {
+
+const char* const SimUsage =
+    "usage: quorvel-sim --link PATH [--flash IMAGE] [--baud 19200|115200] [--serial N]\n"
+    "                   [--core VERSION] [--reply-delay MS] [--silent-after K]\n"
+    "                   [--reject-every K] [--corrupt-every K] [--unplug-after K]\n"
+    "                   [--shutdown-after K] [--wait-tenths T]\n"
+    "Serves a simulated unit on a pseudo-terminal reached through the symbolic link PATH.\n"
+    "IMAGE is the unit's 64 KiB memory, loaded at start (created when missing) and saved.\n"
+    "Signals: SIGUSR1 presses the unit's power switch, SIGUSR2 pulls its cable.\n";
+
+namespace {
+
+constexpr int Many = 1 << 30;
+
+// The options that take a whole number, with their range and what they set.
+struct NumberOption {
+    const char* name;
+    int low;
+    int high;
+    void (*set)(SimOptions&, int);
+};
+
+const NumberOption numberOptions[] = {
+    {"--serial", 0, 0xFFFFFF,
+     [](SimOptions& o, int n) { o.config.serialNumber = std::uint32_t(n); }},
+    {"--core", 0, 9999,
+     [](SimOptions& o, int n) {
+         o.config.coreVersion = n / 100;
+         o.config.coreRevision = n % 100;
+     }},
+    {"--reply-delay", 0, 10000, [](SimOptions& o, int n) { o.config.replyDelay = n / 1000.0; }},
+    {"--silent-after", 0, Many, [](SimOptions& o, int n) { o.faults.silentAfter = n; }},
+    {"--reject-every", 1, Many, [](SimOptions& o, int n) { o.faults.rejectEvery = n; }},
+    {"--corrupt-every", 1, Many, [](SimOptions& o, int n) { o.faults.corruptEvery = n; }},
+    {"--unplug-after", 0, Many, [](SimOptions& o, int n) { o.faults.unplugAfter = n; }},
+    {"--shutdown-after", 0, Many, [](SimOptions& o, int n) { o.faults.shutdownAfter = n; }},
+    {"--wait-tenths", 1, 0xFFFF, [](SimOptions& o, int n) { o.faults.waitTenths = n; }},
+};
+
+bool setNumber(const NumberOption& option, const QString& value, SimOptions* options,
+               QString* error) {
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < option.low || n > option.high) {
+        *error = QStringLiteral("%1 takes a number from %2 to %3, not '%4'")
+                     .arg(QLatin1String(option.name))
+                     .arg(option.low)
+                     .arg(option.high)
+                     .arg(value);
+        return false;
+    }
+    option.set(*options, n);
+    return true;
+}
+
+} // namespace
+
+bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString* error) {
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& name = arguments[i];
+        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+            options->help = true;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            *error = name.startsWith(QLatin1String("--"))
+                         ? QStringLiteral("%1 needs a value").arg(name)
+                         : QStringLiteral("unexpected argument '%1'").arg(name);
+            return false;
+        }
+        const QString value = arguments[++i];
+        if (name == QLatin1String("--link")) {
+            options->linkPath = value;
+        } else if (name == QLatin1String("--flash")) {
+            options->flashImage = value;
+        } else if (name == QLatin1String("--baud")) {
+            if (value != QLatin1String("19200") && value != QLatin1String("115200")) {
+                *error = QStringLiteral("--baud is 19200 or 115200, not '%1'").arg(value);
+                return false;
+            }
+            options->config.baud = value.toInt();
+        } else {
+            const auto option =
+                std::find_if(std::begin(numberOptions), std::end(numberOptions),
+                             [&](const NumberOption& o) { return name == QLatin1String(o.name); });
+            if (option == std::end(numberOptions)) {
+                *error = QStringLiteral("unknown option '%1'").arg(name);
+                return false;
+            }
+            if (!setNumber(*option, value, options, error)) return false;
+        }
+    }
+    if (!options->help && options->linkPath.isEmpty()) {
+        *error = QStringLiteral("--link PATH is required");
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorvel

@@ -1,0 +1,24 @@
+#pragma once
+// The command line of quorvel-sim.
+
+#include "sim/SimulatedUnit.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+struct SimOptions {
+    QString linkPath;
+    QString flashImage; // empty: a fresh unit, not saved
+    UnitConfig config;
+    UnitFaults faults;
+    bool help = false;
+};
+
+extern const char* const SimUsage;
+
+// Parses the arguments after the program name; on failure returns false with one line in *error.
+bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString* error);
+
+} // namespace quorvel
