@@ -1,0 +1,65 @@
+#include "firmware/CodeUpdateLine.h"
+
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+constexpr uint8_t StartByte = 163;
+constexpr uint8_t EraseFlashPage = 52;
+constexpr uint8_t ProgramCodeFlash = 54;
+// Start byte, command, length, two address bytes before the data; two checksum bytes after it.
+constexpr int FrameOverhead = 7;
+
+// `message` holds everything up to the checksum; appends the checksum's high and low byte.
+void appendChecksum(std::vector<uint8_t>& message) {
+    unsigned sum = 0;
+    for (uint8_t b : message)
+        sum += b;
+    message.push_back(static_cast<uint8_t>(sum / 256));
+    message.push_back(static_cast<uint8_t>(sum % 256));
+}
+
+// The loader undoes this: every byte from the address on (up to the checksum) is added to the
+// plain byte two places further on, so the last two take the checksum bytes as partners.
+std::vector<uint8_t> scrambled(const std::vector<uint8_t>& plain) {
+    std::vector<uint8_t> out = plain;
+    const size_t firstScrambled = 3; // the address's high byte
+    for (size_t i = firstScrambled; i + 2 < plain.size(); ++i)
+        out[i] = static_cast<uint8_t>((plain[i] + plain[i + 2]) % 256);
+    return out;
+}
+
+QByteArray asText(const std::vector<uint8_t>& message) {
+    QByteArray line;
+    for (size_t i = 0; i < message.size(); ++i) {
+        if (i > 0) line += ',';
+        line += QByteArray::number(message[i]);
+    }
+    return line;
+}
+
+std::vector<uint8_t> header(uint8_t command, int length, uint16_t address) {
+    return {StartByte, command, static_cast<uint8_t>(length), static_cast<uint8_t>(address >> 8),
+            static_cast<uint8_t>(address & 0xFF)};
+}
+
+} // namespace
+
+QByteArray EraseLine(uint16_t pageStart) {
+    std::vector<uint8_t> message = header(EraseFlashPage, FrameOverhead, pageStart);
+    appendChecksum(message);
+    return asText(message);
+}
+
+QByteArray ProgramLine(uint16_t start, std::span<const uint8_t> data) {
+    if (data.empty() || data.size() > static_cast<size_t>(MaxProgramBytes)) return {};
+    const int length = static_cast<int>(data.size()) + FrameOverhead;
+    std::vector<uint8_t> message = header(ProgramCodeFlash, length, start);
+    message.insert(message.end(), data.begin(), data.end());
+    appendChecksum(message);
+    return asText(scrambled(message));
+}
+
+} // namespace quorvel

@@ -1,0 +1,24 @@
+#pragma once
+// One line of a code-update file (".QV2"): a complete, framed message for the unit, written as
+// decimal byte values separated by commas. The upload sends each line exactly as it stands, so
+// these bytes are what the unit's loader receives.
+
+#include <QByteArray>
+#include <cstdint>
+#include <span>
+
+namespace quorvel {
+
+// Most data bytes one program-code message carries.
+inline constexpr int MaxProgramBytes = 48;
+
+// "163,52,7,<page high>,<page low>,<sum high>,<sum low>": erase the flash page at `pageStart`.
+QByteArray EraseLine(uint16_t pageStart);
+
+// A program-code message placing `data` (1..MaxProgramBytes bytes) from address `start` on. The
+// checksum is taken over the plain bytes; the address, data and checksum positions are then
+// scrambled the way the unit's loader expects. Returns an empty array for an empty or oversized
+// `data`, so that no short or truncated message can ever be produced.
+QByteArray ProgramLine(uint16_t start, std::span<const uint8_t> data);
+
+} // namespace quorvel

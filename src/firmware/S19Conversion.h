@@ -1,0 +1,63 @@
+#pragma once
+// Turns the text of an S-record file holding the unit's operating code into the lines of a
+// code-update file (".QV2"): for each 512-byte flash page an erase-page line, then program-code
+// lines of up to 48 bytes in address order.
+//
+// The converter places every byte at exactly the address its record gives, or stops. The rules
+// for input that a linked image of the unit's code never holds:
+// - A record running across a page boundary is split there: the bytes before the boundary close
+//   the pending program line, the next page is erased and the rest of the record goes into it, as
+//   if the record had been two. Bytes reaching the conversion limit (0xF000) end the conversion
+//   there, just as a record starting at the limit does.
+// - A forward gap within the open page closes the pending program line and starts a new one at
+//   the record's own address; the gap stays erased. A record going back to an address already
+//   passed stops the conversion (OutOfOrder): programming flash twice, or a page that is not
+//   erased, would leave wrong bytes in the unit.
+// - A record whose length disagrees with its byte count stops with the format message, one whose
+//   checksum is wrong stops with its own message, and a file that ends without its S9 record
+//   (a truncated file) stops as well: none of them may pass for a complete image.
+// - An S1 record without data bytes places nothing and opens no page.
+// Only a Completed conversion gives a file worth keeping; after any other outcome the lines are
+// what was gathered up to the stop, for inspection only.
+
+#include "firmware/S19Line.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace quorvel {
+
+enum class S19Outcome {
+    Completed,     // the S9 record, or the first byte at or beyond the conversion limit
+    FormatError,   // a line that is no S1 or S9 record, or an S1 record of the wrong length
+    BadChecksum,   // an S1 record whose checksum does not match its bytes
+    OddBoundary,   // a page whose first data byte is not at the page's start
+    OutOfOrder,    // a record going back to an address already passed
+    MissingEnd,    // the file ends without an S9 record
+    NonHexAborted, // the user chose to abort at a non-hexadecimal character
+};
+
+struct S19Conversion {
+    S19Outcome outcome = S19Outcome::Completed;
+    // The input line the conversion stopped at, counted from 1; 0 when none applies.
+    int stopLine = 0;
+    // Code-update lines without their line ends.
+    QList<QByteArray> lines;
+
+    bool keepOutput() const { return outcome == S19Outcome::Completed; }
+    // The lines as the file holds them, each ending with CR LF.
+    QByteArray fileBytes() const;
+};
+
+S19Conversion ConvertS19(const QByteArray& text, const NonHexPrompt& onNonHex);
+
+// The message box text for the outcome; empty for a completed conversion and for one the user
+// aborted (who needs no telling).
+QString S19OutcomeMessage(const S19Conversion& conversion);
+
+// The question asked about a character that is no hexadecimal digit.
+QString NonHexPromptText(QChar character);
+QString NonHexPromptTitle();
+
+} // namespace quorvel
