@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MenuTable.h"
+#include "firmware/ConvertS19Command.h"
 #include "session/ui/HeaderPanelWidget.h"
 
 #include <QAction>
@@ -137,6 +138,10 @@ void MainWindow::connectSessionCommands() {
         refreshSessionViews();
     });
     bind("mnuExit", [this] { close(); });
+    bind("mnuConvS19", [this] {
+        hideEditingPanels();
+        mnuConvS19_Click(host_, ctx_.settings, ctx_.folder);
+    });
     bind("mnuStatusBar", [this](bool checked) { statusBar()->setVisible(checked); });
     auto editHeader = [this] {
         headerPanel_.cmdEditHdr_Click();
@@ -144,6 +149,10 @@ void MainWindow::connectSessionCommands() {
     };
     bind("mnuEditHeader", editHeader);
     connect(cmdEditHdr_, &QPushButton::clicked, this, editHeader);
+}
+
+void MainWindow::hideEditingPanels() {
+    if (hidePanels) hidePanels();
 }
 
 void MainWindow::refreshSessionViews() {

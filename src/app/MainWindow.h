@@ -44,6 +44,8 @@ public:
     // does to the link (empty the queue, close the port).
     std::function<void()> startupPortTest;
     std::function<void()> shutdownLink;
+    // Hides the slider panel and the Looping Manager before a command runs.
+    std::function<void()> hidePanels;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +55,7 @@ private:
     void buildCentralArea();
     void connectSessionCommands();
     void applyMenuLevels();
+    void hideEditingPanels();
     void Timer1_Timer();
     void stepFlash();
     // Form_QueryUnload: false keeps the program running.
