@@ -1,0 +1,194 @@
+#include "compiler/CompileSegment.h"
+
+#include "compiler/FrequencyCode.h"
+
+namespace quorvel {
+
+namespace {
+
+// A start/end parameter needs data when the segment does not simply hold the value the previous
+// segment ended on.
+template <typename Values>
+bool needsData(const Values& current, const Values* previous, int startSlot, int endSlot) {
+    return previous == nullptr || current[startSlot] != (*previous)[endSlot] ||
+           current[startSlot] != current[endSlot];
+}
+
+uint8_t packedWaveforms(const SegmentRecord& r) {
+    int sum = 0;
+    for (int k = 0; k < 4; ++k)
+        sum += r.WaveForm[k] << (2 * k);
+    return static_cast<uint8_t>(sum);
+}
+
+struct LedByteParam {
+    std::array<uint8_t, 8> SegmentRecord::*values;
+    uint8_t CompiledSegment::*mask;
+    bool upperMaskBits; // mask bit c + 4 (else c)
+    uint8_t mcbBit;
+    int slot;
+};
+
+constexpr LedByteParam LedByteParams[] = {
+    {&SegmentRecord::Amplitude, &CompiledSegment::AvDC, true, Mcb::AmpOffset, Slot::Amplitude},
+    {&SegmentRecord::DC_off, &CompiledSegment::AvDC, false, Mcb::AmpOffset, Slot::DcOffset},
+    {&SegmentRecord::DutyCycle, &CompiledSegment::DuPh, true, Mcb::DutyPhase, Slot::DutyCycle},
+    {&SegmentRecord::Phase, &CompiledSegment::DuPh, false, Mcb::DutyPhase, Slot::Phase},
+};
+
+class SegmentCompiler {
+public:
+    SegmentCompiler(CompiledSegment& b, const SegmentToCompile& in, const CompileSettings& s)
+        : b_(b), cur_(in.current), prev_(in.FirstSegment ? nullptr : in.previous), s_(s) {}
+
+    void run(int segNum, bool isLast) {
+        b_.MCB = b_.LFWv = b_.LFAud = b_.AvDC = b_.DuPh = 0;
+        b_.SegNum = static_cast<int16_t>(segNum);
+        const int t = ScaledSegmentTime(cur_.SegTime, s_.normalize.format, s_.scale.TimeScale);
+        b_.TimeHi = static_cast<uint8_t>(t / 256);
+        b_.TimeLo = static_cast<uint8_t>(t % 256);
+
+        for (int c = 0; c < s_.channels; ++c) {
+            const bool switched = first() || cur_.ClrActv[c] != prev_->ClrActv[c];
+            compileActive(c, switched);
+            compileWaveform(c);
+            compileFrequency(c, switched);
+            for (const LedByteParam& p : LedByteParams)
+                compileLedBytes(c, p, switched);
+            if (c < 2) compileSoundSide(c);
+        }
+
+        if (first() || (cur_.SegFlags & ~SegFlag::TimeRangeMask) !=
+                           (prev_->SegFlags & ~SegFlag::TimeRangeMask)) {
+            SetModulationBits(cur_.SegFlags, b_.CB[1], b_.CB[2]);
+            b_.MCB |= Mcb::controlByte(2) | Mcb::controlByte(1);
+        }
+        if (isLast) {
+            markChange(Mcb::controlByte(0));
+            b_.CB[0] |= SessionEndBit;
+        } else {
+            b_.CB[0] &= ~SessionEndBit;
+        }
+        if (soundSwitched()) markChange(Mcb::controlByte(1));
+        if (cur_.SndActv == -1)
+            b_.CB[1] |= SoundOnBit;
+        else
+            b_.CB[1] &= ~SoundOnBit;
+        b_.CB[0] &= ~0x02;
+    }
+
+private:
+    bool first() const { return prev_ == nullptr; }
+    bool soundSwitched() const { return first() || cur_.SndActv != prev_->SndActv; }
+    void markChange(uint8_t mcbBits) {
+        b_.TimeHi |= TimeChangeFlag;
+        b_.MCB |= mcbBits;
+    }
+
+    void compileActive(int c, bool switched) {
+        if (!switched) return;
+        markChange(Mcb::controlByte(c));
+        b_.CB[c] = cur_.ClrActv[c] == -1 ? ChannelActiveBit : 0;
+        // CB1 and CB2 also carry the sound modulation, which a channel switch must not lose.
+        if (c == 1 || c == 2) {
+            uint8_t cb1 = b_.CB[1];
+            uint8_t cb2 = b_.CB[2];
+            SetModulationBits(cur_.SegFlags, cb1, cb2);
+            b_.CB[c] = c == 1 ? cb1 : cb2;
+        }
+    }
+
+    void compileWaveform(int c) {
+        if (!first() && cur_.WaveForm[c] == prev_->WaveForm[c]) return;
+        b_.MCB |= Mcb::Waveforms;
+        b_.LFWv = packedWaveforms(cur_);
+    }
+
+    // A channel that was switched gets all its values written, so that the data the packer
+    // forces for a channel switched on are this segment's own.
+    void compileFrequency(int c, bool switched) {
+        const bool changed = needsData(cur_.Freq, prev_ ? &prev_->Freq : nullptr, c, c + 4);
+        if (changed) {
+            markChange(Mcb::FreqSound);
+            b_.LFAud |= uint8_t(1 << (c + 4));
+        }
+        if (changed || switched) {
+            b_.FrqCode[c] = FrequencyCode(cur_.Freq[c], s_.scale.FreqScale, FrequencyKind::Led);
+            b_.FrqCode[c + 4] =
+                FrequencyCode(cur_.Freq[c + 4], s_.scale.FreqScale, FrequencyKind::Led);
+        }
+    }
+
+    void compileLedBytes(int c, const LedByteParam& p, bool switched) {
+        const auto& values = cur_.*p.values;
+        const bool changed = needsData(values, prev_ ? &(prev_->*p.values) : nullptr, c, c + 4);
+        if (changed) {
+            markChange(p.mcbBit);
+            b_.*p.mask |= uint8_t(1 << (p.upperMaskBits ? c + 4 : c));
+        }
+        if (changed || switched) {
+            const bool complement = s_.complementDutyCycle && p.slot == Slot::DutyCycle;
+            b_.ParamBytes[p.slot + c] = complement ? 255 - values[c] : values[c];
+            b_.ParamBytes[p.slot + 4 + c] = complement ? 255 - values[c + 4] : values[c + 4];
+        }
+    }
+
+    // Side s (0 left, 1 right). As with a channel, sound switched on gets its own values written.
+    void compileSoundSide(int s) {
+        const bool pitchChanged = needsData(cur_.Pitch, prev_ ? &prev_->Pitch : nullptr, s, s + 2);
+        if (pitchChanged) {
+            markChange(Mcb::FreqSound);
+            b_.LFAud |= uint8_t(1 << (2 * s + 1));
+        }
+        if (pitchChanged || soundSwitched()) {
+            b_.PtchCode[s] = FrequencyCode(cur_.Pitch[s], s_.scale.FreqScale, FrequencyKind::Pitch);
+            b_.PtchCode[s + 2] =
+                FrequencyCode(cur_.Pitch[s + 2], s_.scale.FreqScale, FrequencyKind::Pitch);
+        }
+        const bool volumeChanged = needsData(cur_.Volm, prev_ ? &prev_->Volm : nullptr, s, s + 2);
+        if (volumeChanged) {
+            markChange(Mcb::FreqSound);
+            b_.LFAud |= uint8_t(1 << (2 * s));
+        }
+        if (volumeChanged || soundSwitched()) {
+            b_.ParamBytes[Slot::Volume + s] = cur_.Volm[s];
+            b_.ParamBytes[Slot::Volume + s + 2] = cur_.Volm[s + 2];
+        }
+    }
+
+    CompiledSegment& b_;
+    const SegmentRecord& cur_;
+    const SegmentRecord* prev_;
+    const CompileSettings& s_;
+};
+
+} // namespace
+
+void CompileSegment(CompileBuffer& buffer, const SegmentToCompile& segment,
+                    const CompileSettings& settings) {
+    SegmentCompiler(buffer.segment, segment, settings).run(segment.SegNum, segment.IsLast);
+}
+
+void SetModulationBits(uint16_t flags, uint8_t& cb1, uint8_t& cb2) {
+    auto copyBit = [](uint8_t& target, int targetBit, uint16_t source, int sourceBit) {
+        target = static_cast<uint8_t>((target & ~(1 << targetBit)) |
+                                      (((source >> sourceBit) & 1) << targetBit));
+    };
+    copyBit(cb1, 4, flags, 2); // left modulation on
+    copyBit(cb1, 6, flags, 6); // right modulation on
+    copyBit(cb1, 3, flags, 3); // left modulation phase 180
+    copyBit(cb1, 5, flags, 7); // right modulation phase 180
+    copyBit(cb2, 3, flags, 4); // left source channel
+    copyBit(cb2, 4, flags, 5);
+    copyBit(cb2, 5, flags, 8); // right source channel
+    copyBit(cb2, 6, flags, 9);
+}
+
+void ApplyZeroGuard(SegmentRecord& r, float minFreq) {
+    for (float& f : r.Freq)
+        if (f == 0.0f) f = minFreq;
+    for (float& p : r.Pitch)
+        if (p == 0.0f) p = MinPitch;
+}
+
+} // namespace quorvel

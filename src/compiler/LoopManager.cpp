@@ -1,0 +1,170 @@
+#include "compiler/LoopManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+int LoopBoxValue(const QString& text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    double value = 0;
+    for (; i < t.size() && t[i].isDigit(); ++i)
+        value = std::min(value * 10 + t[i].digitValue(), 1e6);
+    if (i < t.size() && t[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < t.size() && t[i].isDigit(); ++i, scale /= 10)
+            value += scale * t[i].digitValue();
+    }
+    value = std::nearbyint(negative ? -value : value);
+    return static_cast<int>(std::clamp(value, -32768.0, 32767.0));
+}
+
+QString LoopCountCaption(int loops) {
+    return "< " + QString::number(loops) + " > loop" + (loops == 1 ? "" : "s") + " detected.";
+}
+
+QString DuplicateLoopStartMessage(int row, int otherRow) {
+    return "Loops must start on different segments.\nLoop enteries on line " +
+           QString::number(row) + " and line " + QString::number(otherRow) +
+           " start on the same segment.\nPlease change the value of one of the enteries.";
+}
+
+void LoopManager::mnuLoopCntrl_Click() {
+    table_.clear();
+    RefreshLoopTable();
+}
+
+void LoopManager::RefreshLoopTable() {
+    int loopStarts = 0;
+    if (!state_.KeepLoopEdits) state_.LoopCount = 0;
+    for (int j = 1; j <= top_; ++j) {
+        const auto r = working_.read(j);
+        if (!r || !r->loopStarts()) continue;
+        ++loopStarts;
+        if (state_.KeepLoopEdits || state_.LoopCount >= MaxLoops) continue;
+        const int row = ++state_.LoopCount;
+        table_.LoopStart[row] = j;
+        table_.LoopTimes[row] = r->LoopRepeat;
+        table_.LoopFin[row] = j + r->LoopLength - 1;
+    }
+
+    const int first = std::clamp(LoopBoxValue(state_.rows.Text2[0]), 1, LastFirstRow);
+    auto shown = [](int v) { return v > 0 ? QString::number(v) : QString(); };
+    for (int k = 0; k < LoopRowsShown; ++k) {
+        const int r = first + k;
+        state_.rows.Text2[k] = QString::number(r);
+        state_.rows.txtLMStrt[k] = shown(table_.LoopStart[r]);
+        state_.rows.txtLMFin[k] = shown(table_.LoopFin[r]);
+        state_.rows.txtLMTimes[k] = shown(table_.LoopTimes[r]);
+    }
+    table_.LoopStart[0] = loopStarts;
+    state_.rows.lblLM0 = LoopCountCaption(loopStarts);
+}
+
+void LoopManager::sldrLM_Change() {
+    LoopPanelRows& rows = state_.rows;
+    const int first = LoopBoxValue(rows.Text2[0]);
+    if (first < 1 || first > LastFirstRow) {
+        rows.Text2[0].clear();
+        return;
+    }
+    for (int k = 0; k < LoopRowsShown; ++k) {
+        table_.LoopStart[first + k] = LoopBoxValue(rows.txtLMStrt[k]);
+        table_.LoopFin[first + k] = LoopBoxValue(rows.txtLMFin[k]);
+        table_.LoopTimes[first + k] = LoopBoxValue(rows.txtLMTimes[k]);
+    }
+    const int v = rows.sldrLM;
+    rows.Text2[0] = QString::number(v <= 4 ? 1 : std::min(v - 3, LastFirstRow));
+    RefreshLoopTable();
+}
+
+bool LoopManager::cmdLM_Click() {
+    state_.KeepLoopEdits = true;
+    sldrLM_Change();
+    state_.KeepLoopEdits = false;
+    clampRows();
+    const int used = packRows();
+    if (!startsAreDistinct(used)) return false;
+    sortRows(used);
+    writeBack(used);
+    return true;
+}
+
+void LoopManager::clampRows() {
+    const int top = top_;
+    for (int i = MaxLoops; i >= 1; --i) {
+        int& start = table_.LoopStart[i];
+        int& fin = table_.LoopFin[i];
+        int& times = table_.LoopTimes[i];
+        if (start <= 0) continue;
+        if (start > top) start = top;
+        if (fin < start) fin = start;
+        if (fin > start + MaxLoops) fin = start + MaxLoops; // at most 33 segments
+        if (fin > top) fin = top;
+        times = std::clamp(times, 1, MaxLoops);
+    }
+}
+
+// Moves the used rows to the top in their order and empties the rest; returns how many are used.
+int LoopManager::packRows() {
+    int used = 0;
+    for (int i = 1; i <= MaxLoops; ++i) {
+        if (table_.LoopStart[i] <= 0) continue;
+        ++used;
+        if (i == used) continue;
+        table_.LoopStart[used] = std::exchange(table_.LoopStart[i], 0);
+        table_.LoopFin[used] = std::exchange(table_.LoopFin[i], 0);
+        table_.LoopTimes[used] = std::exchange(table_.LoopTimes[i], 0);
+    }
+    for (int i = used + 1; i <= MaxLoops; ++i)
+        table_.LoopStart[i] = table_.LoopFin[i] = table_.LoopTimes[i] = 0;
+    return used;
+}
+
+bool LoopManager::startsAreDistinct(int used) {
+    for (int b = 1; b <= used; ++b)
+        for (int i = b + 1; i <= used; ++i)
+            if (table_.LoopStart[b] == table_.LoopStart[i]) {
+                host_.message(DuplicateLoopStartMessage(b, i));
+                return false;
+            }
+    return true;
+}
+
+void LoopManager::sortRows(int used) {
+    struct Row {
+        int start, fin, times;
+    };
+    std::vector<Row> rows;
+    for (int i = 1; i <= used; ++i)
+        rows.push_back({table_.LoopStart[i], table_.LoopFin[i], table_.LoopTimes[i]});
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.start < b.start; });
+    for (int i = 1; i <= used; ++i) {
+        table_.LoopStart[i] = rows[i - 1].start;
+        table_.LoopFin[i] = rows[i - 1].fin;
+        table_.LoopTimes[i] = rows[i - 1].times;
+    }
+}
+
+void LoopManager::writeBack(int used) {
+    int row = 1;
+    for (int j = 1; j <= top_; ++j) {
+        auto r = working_.read(j);
+        if (!r) continue;
+        if (row <= used && table_.LoopStart[row] == j) {
+            r->SegFlags |= SegFlag::LoopStart;
+            r->LoopRepeat = static_cast<uint8_t>(table_.LoopTimes[row]);
+            r->LoopLength = static_cast<uint8_t>(table_.LoopFin[row] - j + 1);
+            ++row;
+        } else {
+            r->SegFlags &= ~SegFlag::LoopStart;
+        }
+        working_.write(j, *r);
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,197 @@
+#include "compiler/PackSession.h"
+
+#include "session/HeaderFile.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+constexpr uint8_t HeaderBlockCode = 0xF0;
+
+bool bit(uint8_t byte, int n) {
+    return (byte >> n) & 1;
+}
+
+void appendCode(QByteArray& out, int32_t code) {
+    out.append(char((code >> 8) & 0xFF));
+    out.append(char(code & 0xFF));
+}
+
+// The change bits of channel c in the three group bytes.
+struct Groups {
+    uint8_t LFAud;
+    uint8_t AvDC;
+    uint8_t DuPh;
+
+    void force(int c) {
+        LFAud |= uint8_t(1 << (c + 4));
+        AvDC |= uint8_t((1 << (c + 4)) | (1 << c));
+        DuPh |= uint8_t((1 << (c + 4)) | (1 << c));
+    }
+    void drop(int c) {
+        LFAud &= uint8_t(~(1 << (c + 4)));
+        AvDC &= uint8_t(~((1 << (c + 4)) | (1 << c)));
+        DuPh &= uint8_t(~((1 << (c + 4)) | (1 << c)));
+    }
+};
+
+constexpr uint8_t GroupBits = Mcb::FreqSound | Mcb::AmpOffset | Mcb::DutyPhase;
+
+void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Groups& g) {
+    const auto& pb = r.ParamBytes;
+    if (mcb & Mcb::FreqSound) {
+        for (int c = 3; c >= 0; --c)
+            if (bit(g.LFAud, c + 4)) {
+                appendCode(out, r.FrqCode[c]);
+                appendCode(out, r.FrqCode[c + 4]);
+            }
+        for (int s = 1; s >= 0; --s) { // right side first, pitch before volume
+            if (bit(g.LFAud, 2 * s + 1)) {
+                appendCode(out, r.PtchCode[s]);
+                appendCode(out, r.PtchCode[s + 2]);
+            }
+            if (bit(g.LFAud, 2 * s)) {
+                out.append(char(pb[Slot::Volume + s]));
+                out.append(char(pb[Slot::Volume + s + 2]));
+            }
+        }
+    }
+    auto appendPairs = [&](uint8_t mask, int maskShift, int slot) {
+        for (int c = 3; c >= 0; --c)
+            if (bit(mask, c + maskShift)) {
+                out.append(char(pb[slot + c]));
+                out.append(char(pb[slot + 4 + c]));
+            }
+    };
+    if (mcb & Mcb::AmpOffset) {
+        appendPairs(g.AvDC, 4, Slot::Amplitude);
+        appendPairs(g.AvDC, 0, Slot::DcOffset);
+    }
+    if (mcb & Mcb::DutyPhase) {
+        appendPairs(g.DuPh, 4, Slot::DutyCycle);
+        appendPairs(g.DuPh, 0, Slot::Phase);
+    }
+}
+
+} // namespace
+
+QByteArray PackedEntry(const CompiledSegment& r, const CompiledSegment* previous, bool first) {
+    QByteArray out;
+    if (r.isLoopMarker()) {
+        out.append(char(LoopMarkerCode));
+        out.append(char(r.TimeLo));
+        out.append(char(r.MCB));
+        return out;
+    }
+    const QByteArray timeOnly(1, char(r.TimeHi & ~TimeChangeFlag));
+    if (r.MCB == 0) return timeOnly + char(r.TimeLo);
+    if (previous == nullptr) first = true;
+
+    uint8_t mcb = r.MCB;
+    Groups g{r.LFAud, r.AvDC, r.DuPh};
+    QByteArray controlBytes;
+    for (int c = 3; c >= 0; --c) {
+        const bool active = r.CB[c] & ChannelActiveBit;
+        if (mcb & Mcb::controlByte(c)) {
+            controlBytes.append(char(r.CB[c]));
+            const bool wasActive = !first && (previous->CB[c] & ChannelActiveBit);
+            // A channel switched on (and every channel of a first record) sends all its data.
+            if ((active || first) && !wasActive) {
+                g.force(c);
+                mcb |= GroupBits;
+            }
+            if (!active && !first) g.drop(c);
+        } else if (!active) {
+            g.drop(c);
+        }
+    }
+    if (!first) {
+        const bool soundOn = r.CB[1] & SoundOnBit;
+        if (!soundOn) {
+            g.LFAud &= 0xF0;
+        } else if (!(previous->CB[1] & SoundOnBit)) {
+            // Sound switched on: the unit gets pitch and volume of both sides again.
+            g.LFAud |= 0x0F;
+            mcb |= Mcb::FreqSound;
+        }
+    }
+    if (g.LFAud == 0) mcb &= ~Mcb::FreqSound;
+    if (g.AvDC == 0) mcb &= ~Mcb::AmpOffset;
+    if (g.DuPh == 0) mcb &= ~Mcb::DutyPhase;
+    if (mcb == 0) return timeOnly + char(r.TimeLo);
+
+    out.append(char(r.TimeHi | TimeChangeFlag));
+    out.append(char(r.TimeLo));
+    out.append(char(mcb));
+    out += controlBytes;
+    if (mcb & Mcb::Waveforms) out.append(char(r.LFWv));
+    if (mcb & Mcb::FreqSound) out.append(char(g.LFAud));
+    if (mcb & Mcb::AmpOffset) out.append(char(g.AvDC));
+    if (mcb & Mcb::DutyPhase) out.append(char(g.DuPh));
+    appendData(out, r, mcb, g);
+    return out;
+}
+
+void PackSession(UploadImage& image, const HeaderLines& header) {
+    const QByteArray file = EncodeHeader(header);
+    const int n = static_cast<uint8_t>(file[0]);
+    QByteArray block;
+    block.append(char(HeaderBlockCode));
+    block.append(char(n));
+    block += file.mid(1, n);
+    image.append(TrackerEntry::Kind::Session, block);
+}
+
+void PackSession(UploadImage& image, const std::vector<CompiledSegment>& compiled) {
+    for (size_t k = 0; k < compiled.size(); ++k) {
+        const CompiledSegment* previous = k > 0 ? &compiled[k - 1] : nullptr;
+        const bool first = k == 0 || previous->isLoopMarker();
+        image.append(TrackerEntry::Kind::Segment, PackedEntry(compiled[k], previous, first));
+    }
+}
+
+std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& buffer,
+                                                  const std::vector<SegmentRecord>& records,
+                                                  CompileSettings settings) {
+    settings.complementDutyCycle = true;
+    const int n = static_cast<int>(records.size());
+    std::vector<SegmentRecord> repaired = records;
+    for (int b = 1; b <= n; ++b) {
+        NormalizeRecord(repaired[b - 1], b, settings.normalize);
+        ApplyZeroGuard(repaired[b - 1], settings.normalize.MinFreq);
+    }
+
+    std::vector<CompiledSegment> out;
+    out.reserve(records.size() + 32);
+    int inserted = 0;
+    for (int b = 1; b <= n; ++b) {
+        const SegmentRecord& current = repaired[b - 1];
+        bool first = b == 1;
+        if (current.loopStarts()) {
+            CompiledSegment& marker = buffer.segment;
+            marker.SegNum = static_cast<int16_t>(b + inserted);
+            marker.TimeHi = LoopMarkerCode;
+            marker.TimeLo = current.LoopRepeat;
+            // A loop reaching past the last segment (a deletion can leave one) ends there.
+            marker.MCB = static_cast<uint8_t>(std::min<int>(current.LoopLength, n - b + 1));
+            out.push_back(marker);
+            ++inserted;
+            first = true;
+        }
+        CompileSegment(buffer,
+                       {current, first ? nullptr : &repaired[b - 2], b + inserted, first, b == n},
+                       settings);
+        out.push_back(buffer.segment);
+    }
+    return out;
+}
+
+void CompileSessionForUpload(UploadImage& image, CompileBuffer& uploadBuffer,
+                             const std::vector<SegmentRecord>& records,
+                             const CompileSettings& settings) {
+    PackSession(image, CompileUploadRecords(uploadBuffer, records, settings));
+}
+
+} // namespace quorvel

@@ -1,0 +1,133 @@
+#include "compiler/SessionTime.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorvel {
+
+namespace {
+
+// Totals only matter up to the limit; holding them there keeps every product in range.
+constexpr int64_t Saturation = SessionTimeLimitTenths + 1;
+int64_t capped(int64_t v) {
+    return std::min(v, Saturation);
+}
+
+// One pass over a loop body at a nesting level: its time, or the first fourth-level loop start
+// it meets with the time played up to and including that segment.
+struct BodyPass {
+    bool known = false;
+    int64_t total = 0;
+    int nestingSegment = 0;
+    int64_t timeToNesting = 0;
+};
+
+class Walker {
+public:
+    Walker(const std::vector<TimedSegment>& segments, const std::function<bool()>& giveUp)
+        : segments_(segments), giveUp_(giveUp), top_(static_cast<int>(segments.size())) {
+        for (auto& level : passes_)
+            level.resize(segments.size() + 1);
+    }
+
+    SessionTimeWalk run() {
+        using Outcome = SessionTimeWalk::Outcome;
+        int64_t total = 0;
+        for (int m = 1; m <= top_; ++m) {
+            total = capped(total + at(m).tenths);
+            if (total > SessionTimeLimitTenths) return {Outcome::TimeLimitExceeded, total, 0};
+            if (at(m).loopStart && at(m).LoopRepeat > 0) {
+                const BodyPass& body = pass(1, m);
+                if (cancelled_) return {Outcome::Cancelled, 0, 0};
+                if (body.nestingSegment != 0) {
+                    if (capped(total + body.timeToNesting) > SessionTimeLimitTenths)
+                        return {Outcome::TimeLimitExceeded, Saturation, 0};
+                    return {Outcome::NestingTooDeep, 0, body.nestingSegment};
+                }
+                total = capped(total + at(m).LoopRepeat * body.total);
+                if (total > SessionTimeLimitTenths) return {Outcome::TimeLimitExceeded, total, 0};
+            }
+            if (giveUp_ && giveUp_()) return {Outcome::Cancelled, 0, 0};
+        }
+        return {Outcome::Completed, total, 0};
+    }
+
+private:
+    const TimedSegment& at(int m) const { return segments_[m - 1]; }
+    // The last segment of the loop starting on m; a loop reaching past the session ends with it.
+    int loopEnd(int m) const { return std::min(m + at(m).LoopLength - 1, top_); }
+
+    // A body pass depends only on its level and its first segment, so each is summed once.
+    const BodyPass& pass(int level, int start) {
+        BodyPass& memo = passes_[level][start];
+        if (memo.known) return memo;
+        BodyPass result;
+        int64_t time = 0;
+        for (int c = start; c <= loopEnd(start); ++c) {
+            time = capped(time + at(c).tenths);
+            if (c == start || !at(c).loopStart) continue;
+            if (level == MaxLoopNesting) {
+                result.nestingSegment = c;
+                result.timeToNesting = time;
+                break;
+            }
+            if (at(c).LoopRepeat <= 0) continue;
+            const BodyPass& inner = pass(level + 1, c);
+            if (cancelled_) return memo;
+            if (inner.nestingSegment != 0) {
+                result.nestingSegment = inner.nestingSegment;
+                result.timeToNesting = capped(time + inner.timeToNesting);
+                break;
+            }
+            time = capped(time + at(c).LoopRepeat * inner.total);
+        }
+        result.total = time;
+        result.known = true;
+        memo = result;
+        if (giveUp_ && giveUp_()) cancelled_ = true;
+        return memo;
+    }
+
+    const std::vector<TimedSegment>& segments_;
+    const std::function<bool()>& giveUp_;
+    const int top_;
+    std::array<std::vector<BodyPass>, MaxLoopNesting + 1> passes_; // [level][first segment]
+    bool cancelled_ = false;
+};
+
+} // namespace
+
+TimedSegment TimedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt) {
+    return {TimeTextToTenths(TimeNormalise(r.SegTime, fmt), fmt), r.loopStarts(), r.LoopRepeat,
+            r.LoopLength};
+}
+
+SessionTimeWalk WalkSessionTime(const std::vector<TimedSegment>& segments,
+                                const std::function<bool()>& giveUp) {
+    return Walker(segments, giveUp).run();
+}
+
+QString SessionTimeText(int64_t tenths) {
+    const int64_t hours = tenths / 36000;
+    const int64_t minutes = (tenths % 36000) / 600;
+    const int64_t secondTenths = tenths % 600;
+    const QString seconds =
+        QString::number(secondTenths / 10) + "." + QString::number(secondTenths % 10);
+    return QString::number(hours).rightJustified(3, ' ') + ":" +
+           QString::number(minutes).rightJustified(2, '0') + ":" + seconds.rightJustified(4, '0');
+}
+
+QString SessionTimeLimitMessage(const NumberFormat& fmt) {
+    return QString("The total session time has exceeded\nthe maximum time of 604") +
+           fmt.DigitGroupSeparator +
+           "800 seconds. (1 week)\nPlease edit the Looping Table or\nSegment Times to correct "
+           "this condition.";
+}
+
+QString LoopNestingMessage(int segment) {
+    return "Segment " + QString::number(segment) +
+           " refers to a forth nested loop.\nQuorvel handles a maximum of three nested loops.\n"
+           "Please edit the Looping Table to correct this error.";
+}
+
+} // namespace quorvel

@@ -1,0 +1,53 @@
+#pragma once
+// The total session time through the loops: every loop body plays once in the straight run and
+// then as often as its repeat count says; loops may nest three deep and the whole session may
+// last at most one week.
+
+#include "session/NumberText.h"
+#include "session/SegmentRecord.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace quorvel {
+
+constexpr int64_t SessionTimeLimitTenths = 6048000; // 604800 seconds, one week
+constexpr int MaxLoopNesting = 3;
+
+struct TimedSegment {
+    int tenths = 0;
+    bool loopStart = false;
+    int LoopRepeat = 0;
+    int LoopLength = 0;
+};
+
+// The segment's time (its time text normalised) and loop fields.
+TimedSegment TimedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt);
+
+struct SessionTimeWalk {
+    enum class Outcome { Completed, TimeLimitExceeded, NestingTooDeep, Cancelled };
+    Outcome outcome = Outcome::Completed;
+    int64_t tenths = 0; // the total when completed
+    int segment = 0;    // the segment whose loop would nest a fourth level
+};
+
+// Gives the result of playing the session through segment by segment (the straight run, and
+// inside each loop start its repetitions, a loop start met inside a repetition nesting one level
+// deeper), reporting the first problem that run would meet: the running total passing the limit
+// or a fourth nesting level. It sums each loop body once and multiplies instead of playing every
+// repetition. `giveUp` is called after each segment of the straight run and each loop body
+// summed; returning true ends the walk as cancelled.
+SessionTimeWalk WalkSessionTime(const std::vector<TimedSegment>& segments,
+                                const std::function<bool()>& giveUp = {});
+
+// Hours padded to three characters, then minutes, seconds and tenths: 1234 -> "  0:02:03.4".
+QString SessionTimeText(int64_t tenths);
+
+inline const QString SessionTimeLimitTitle = "Maximum Session Time has exceeded Limit!";
+QString SessionTimeLimitMessage(const NumberFormat& fmt);
+inline const QString LoopNestingTitle = "Loop Nesting Error !";
+QString LoopNestingMessage(int segment);
+
+} // namespace quorvel

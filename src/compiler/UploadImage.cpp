@@ -1,0 +1,19 @@
+#include "compiler/UploadImage.h"
+
+namespace quorvel {
+
+void UploadImage::append(TrackerEntry::Kind kind, const QByteArray& entry) {
+    tracker.push_back({bytes.size() + 1, kind});
+    bytes += entry;
+    ImageBytes += static_cast<uint32_t>(entry.size());
+}
+
+QString UploadImage::trackerText() const {
+    QString text;
+    for (const TrackerEntry& e : tracker)
+        text += QString::number(e.position) +
+                (e.kind == TrackerEntry::Kind::Session ? ",\"Ses\"\n" : ",\"Seg\"\n");
+    return text;
+}
+
+} // namespace quorvel

@@ -1,0 +1,138 @@
+#include "CliRunner.h"
+#include "compiler/Compiler.h"
+#include "session/SessionFiles.h"
+#include "support/TempAppFolder.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using quorvel::test::runCli;
+
+namespace {
+
+QString fixture(const QString& name) {
+    return QFileInfo(QString(__FILE__)).absolutePath() + "/../compiler/fixtures/" + name;
+}
+
+SegmentRecord segment(int n, int repeat = 0, int length = 0) {
+    SegmentRecord r = defaultSegment('.', true);
+    r.SegNum = static_cast<int16_t>(n);
+    if (length > 0) {
+        r.SegFlags |= SegFlag::LoopStart;
+        r.LoopRepeat = static_cast<uint8_t>(repeat);
+        r.LoopLength = static_cast<uint8_t>(length);
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(CliTime, PrintsTheTotalAsTheWindowShowsIt) {
+    test::TempAppFolder dir;
+    dir.write("s.QVw", EncodeSegmentFile({segment(1), segment(2, 1, 2), segment(3), segment(4)}));
+    const auto r = runCli({"time", dir.file("s.QVw")});
+    EXPECT_EQ(0, r.exitCode) << r.err.toStdString();
+    EXPECT_EQ(QString("  0:01:00.0\n"), r.out);
+    // 1, (1, 2, [2, 3], 3) x 2, 2, [2, 3], 3: fifteen segments of 10 s.
+    EXPECT_EQ(QString("  0:02:30.0\n"), runCli({"time", fixture("nested.QVw")}).out);
+}
+
+TEST(CliTime, RefusalsPrintTheirMessage) {
+    test::TempAppFolder dir;
+    std::vector<SegmentRecord> nested;
+    for (int n = 1; n <= 5; ++n)
+        nested.push_back(segment(n, 1, 6 - n));
+    dir.write("nested.QVw", EncodeSegmentFile(nested));
+    const auto r = runCli({"time", dir.file("nested.QVw")});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(QString("Segment 4 refers to a forth nested loop.\n"
+                      "Quorvel handles a maximum of three nested loops.\n"
+                      "Please edit the Looping Table to correct this error.\n"),
+              r.err);
+    EXPECT_TRUE(r.out.isEmpty());
+
+    std::vector<SegmentRecord> tooLong;
+    for (int n = 1; n <= 33; ++n) {
+        tooLong.push_back(segment(n, 32, 1));
+        tooLong.back().SegTime = "10:00.0";
+    }
+    dir.write("long.QVw", EncodeSegmentFile(tooLong));
+    const auto l = runCli({"time", dir.file("long.QVw")});
+    EXPECT_EQ(1, l.exitCode);
+    EXPECT_TRUE(l.err.startsWith("The total session time has exceeded\nthe maximum time of "
+                                 "604,800 seconds. (1 week)\n"))
+        << l.err.toStdString();
+}
+
+TEST(CliCompile, WritesTheWorkingCompileOfEverySegment) {
+    test::TempAppFolder dir;
+    const auto r = runCli({"compile", fixture("loops.QVw"), "-o", dir.file("out.QVd")});
+    ASSERT_EQ(0, r.exitCode) << r.err.toStdString();
+    const QByteArray out = dir.read("out.QVd");
+    ASSERT_EQ(4 * 97, out.size());
+    const CompiledSegment first = decodeCompiled(out.left(97));
+    EXPECT_EQ(0x7F, first.MCB); // three channels without --white
+    EXPECT_EQ(0x6864, first.FrqCode[0]);
+    EXPECT_EQ(127, first.ParamBytes[Slot::DutyCycle]);
+    const CompiledSegment third = decodeCompiled(out.mid(2 * 97, 97));
+    EXPECT_EQ(3, third.SegNum); // no loop markers in the working compile
+    EXPECT_EQ(0x60, third.MCB);
+    EXPECT_EQ(0x81, decodeCompiled(out.right(97)).CB[0]);
+
+    ASSERT_EQ(0, runCli({"compile", fixture("loops.QVw"), "--white", "--update-rate", "8000", "-o",
+                         dir.file("white.QVd")})
+                     .exitCode);
+    const CompiledSegment white = decodeCompiled(dir.read("white.QVd").left(97));
+    EXPECT_EQ(0xFF, white.MCB);
+    EXPECT_EQ(0x6831, white.FrqCode[0]); // 1 Hz at 8000 Hz
+}
+
+TEST(CliStream, WritesTheUploadStreamAndTracker) {
+    test::TempAppFolder dir;
+    const auto r = runCli(
+        {"stream", fixture("loops.QVw"), "-o", dir.file("s.bin"), "--tracker", dir.file("s.trk")});
+    ASSERT_EQ(0, r.exitCode) << r.err.toStdString();
+    CompileBuffer buffer;
+    const auto expected = SessionStreamForFile(fixture("loops.QVw"), buffer,
+                                               UploadSettings(false, ScaleFactors{}), nullptr);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->bytes, dir.read("s.bin"));
+    EXPECT_EQ(QByteArray::fromHex("F00D94413195"), dir.read("s.bin").left(6));
+    EXPECT_EQ(QByteArray("1,\"Ses\"\n16,\"Seg\"\n74,\"Seg\"\n77,\"Seg\"\n135,\"Seg\"\n"
+                         "140,\"Seg\"\n"),
+              dir.read("s.trk"));
+}
+
+TEST(CliCompilerCommands, RefuseBadInputWithAClearMessage) {
+    test::TempAppFolder dir;
+    QByteArray corrupt = EncodeSegmentFile({segment(1), segment(2)});
+    corrupt.chop(5);
+    dir.write("corrupt.QVw", corrupt);
+    dir.write("copy.QVw", EncodeSegmentFile({segment(1)}));
+    const QString out = dir.file("out.bin");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"time", dir.file("corrupt.QVw")}, 1, "isn't compatible with segment specifications."},
+        {{"compile", dir.file("corrupt.QVw"), "-o", out}, 1, "isn't compatible"},
+        {{"stream", dir.file("corrupt.QVw"), "-o", out}, 1, "isn't compatible"},
+        {{"stream", dir.file("missing.QVw"), "-o", out}, 1, "cannot read"},
+        {{"compile", dir.file("copy.QVw")}, 2, "usage: compile SESSION.QVw"},
+        {{"stream", dir.file("copy.QVw"), "--update-rate", "99", "-o", out},
+         2,
+         "update rate must be a whole number of Hz from 5000 to 10000"},
+        {{"compile", dir.file("copy.QVw"), "-o", dir.file("copy.QVw")},
+         2,
+         "the output must be another file"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runCli(c.args);
+        EXPECT_EQ(c.exitCode, r.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(dir.exists("out.bin"));
+    EXPECT_EQ(EncodeSegmentFile({segment(1)}), dir.read("copy.QVw"));
+}

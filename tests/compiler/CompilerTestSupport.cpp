@@ -1,0 +1,98 @@
+#include "CompilerTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace quorvel::test {
+
+SegmentRecord plainSegment(int n, bool whiteEnabled) {
+    SegmentRecord r = defaultSegment('.', whiteEnabled);
+    r.SegNum = static_cast<int16_t>(n);
+    return r;
+}
+
+SegmentRecord withLoop(SegmentRecord r, int repeat, int length) {
+    r.SegFlags |= SegFlag::LoopStart;
+    r.LoopRepeat = static_cast<uint8_t>(repeat);
+    r.LoopLength = static_cast<uint8_t>(length);
+    return r;
+}
+
+SegmentRecord withTime(SegmentRecord r, const QString& time) {
+    r.SegTime = time;
+    return r;
+}
+
+QByteArray parseHex(const QString& text) {
+    QString digits;
+    for (QString line : text.split('\n')) {
+        const int comment = line.indexOf('#');
+        if (comment >= 0) line.truncate(comment);
+        digits += line;
+    }
+    digits.remove(QRegularExpression("\\s"));
+    return QByteArray::fromHex(digits.toLatin1());
+}
+
+QByteArray hex(const char* text) {
+    return parseHex(QString::fromLatin1(text));
+}
+
+QString fixturePath(const QString& name) {
+    return QString(QUORVEL_COMPILER_FIXTURES "/") + name;
+}
+
+QByteArray fixtureHex(const QString& name) {
+    QFile f(fixturePath(name));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return parseHex(QString::fromLatin1(f.readAll()));
+}
+
+namespace {
+
+struct Player {
+    const std::vector<TimedSegment>& s;
+    int64_t total = 0;
+    int nesting = 0;
+    bool over = false;
+
+    const TimedSegment& at(int m) const { return s[m - 1]; }
+    int end(int m) const { return std::min<int>(m + at(m).LoopLength - 1, int(s.size())); }
+    bool stopped() const { return over || nesting != 0; }
+    void add(int m) {
+        total += at(m).tenths;
+        if (total > SessionTimeLimitTenths) over = true;
+    }
+    // One pass over the loop starting at `start`, `level` loops deep.
+    void pass(int level, int start) {
+        for (int c = start; c <= end(start) && !stopped(); ++c) {
+            add(c);
+            if (stopped() || c == start || !at(c).loopStart) continue;
+            if (level == MaxLoopNesting) {
+                nesting = c;
+                return;
+            }
+            for (int r = 0; r < at(c).LoopRepeat && !stopped(); ++r)
+                pass(level + 1, c);
+        }
+    }
+};
+
+} // namespace
+
+SessionTimeWalk playSessionTime(const std::vector<TimedSegment>& segments) {
+    Player p{segments};
+    for (int m = 1; m <= int(segments.size()) && !p.stopped(); ++m) {
+        p.add(m);
+        if (p.stopped() || !p.at(m).loopStart) continue;
+        for (int r = 0; r < p.at(m).LoopRepeat && !p.stopped(); ++r)
+            p.pass(1, m);
+    }
+    using Outcome = SessionTimeWalk::Outcome;
+    if (p.over) return {Outcome::TimeLimitExceeded, p.total, 0};
+    if (p.nesting) return {Outcome::NestingTooDeep, 0, p.nesting};
+    return {Outcome::Completed, p.total, 0};
+}
+
+} // namespace quorvel::test

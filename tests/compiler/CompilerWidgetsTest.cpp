@@ -1,0 +1,122 @@
+#include "CompilerTestSupport.h"
+#include "CompilerWorkbench.h"
+#include "compiler/ui/EncodedDataWindow.h"
+#include "compiler/ui/LoopingManagerPanel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+struct PanelBench : test::CompilerWorkbench {
+    LoopingManagerPanel panel{compiler};
+
+    explicit PanelBench(int segments) : CompilerWorkbench(records(segments)) {}
+    static std::vector<SegmentRecord> records(int segments) {
+        std::vector<SegmentRecord> r;
+        for (int n = 1; n <= segments; ++n)
+            r.push_back(test::plainSegment(n));
+        r[1] = test::withLoop(r[1], 3, 2);
+        return r;
+    }
+    template <typename W> W* child(const QString& name) {
+        W* w = panel.findChild<W*>(name);
+        EXPECT_NE(nullptr, w) << name.toStdString();
+        return w;
+    }
+    QLineEdit* box(const char* column, int k) {
+        return child<QLineEdit>(QString(column) + "_" + QString::number(k));
+    }
+};
+
+} // namespace
+
+TEST(LoopingManagerPanel, ShowsAndUpdatesTheLoopsByObjectName) {
+    PanelBench b(12);
+    EXPECT_EQ(QString("fraMangLoops"), b.panel.objectName());
+    EXPECT_EQ(QString("Looping Manager"), b.panel.title());
+    EXPECT_EQ(QString("Update"), b.child<QPushButton>("cmdLM")->text());
+    EXPECT_EQ(QString("Start"), b.child<QLabel>("lblLM_1")->text());
+    b.panel.openPanel();
+    EXPECT_TRUE(b.panel.isVisible());
+    EXPECT_EQ(QString("2"), b.box("txtLMStrt", 0)->text());
+    EXPECT_EQ(QString("3"), b.box("txtLMFin", 0)->text());
+    EXPECT_EQ(QString("3"), b.box("txtLMTimes", 0)->text());
+    EXPECT_EQ(QString("< 1 > loop detected."), b.child<QLabel>("lblLM_0")->text());
+    EXPECT_EQ(QString("2"), b.box("Text2", 1)->text());
+    EXPECT_EQ(1, b.box("Text2", 1)->property("index").toInt());
+
+    b.box("txtLMStrt", 1)->setText("8");
+    b.box("txtLMFin", 1)->setText("11");
+    b.box("txtLMTimes", 1)->setText("4");
+    QSignalSpy updated(&b.panel, &LoopingManagerPanel::loopsUpdated);
+    b.child<QPushButton>("cmdLM")->click();
+    EXPECT_EQ(1, updated.count());
+    EXPECT_FALSE(b.panel.isVisible());
+    const auto r = b.files.working().read(8);
+    EXPECT_TRUE(r->loopStarts());
+    EXPECT_EQ(4, r->LoopRepeat);
+    EXPECT_EQ(4, r->LoopLength);
+}
+
+TEST(LoopingManagerPanel, DuplicateKeepsThePanelOpenAndCancelHidesIt) {
+    PanelBench b(12);
+    b.panel.openPanel();
+    b.box("txtLMStrt", 1)->setText("2");
+    QSignalSpy updated(&b.panel, &LoopingManagerPanel::loopsUpdated);
+    b.child<QPushButton>("cmdLM")->click();
+    EXPECT_EQ(0, updated.count());
+    EXPECT_TRUE(b.panel.isVisible());
+    ASSERT_EQ(1, b.host.messages.size());
+    b.child<QPushButton>("cmndCanclLoop")->click();
+    EXPECT_FALSE(b.panel.isVisible());
+    EXPECT_TRUE(b.files.working().read(2)->loopStarts()); // records untouched
+}
+
+TEST(LoopingManagerPanel, SliderScrollsTheRows) {
+    PanelBench b(12);
+    b.panel.openPanel();
+    b.child<QSlider>("sldrLM")->setValue(10);
+    EXPECT_EQ(QString("7"), b.box("Text2", 0)->text());
+    EXPECT_EQ(QString("14"), b.box("Text2", 7)->text());
+    EXPECT_EQ(QString(), b.box("txtLMStrt", 0)->text());
+    b.child<QSlider>("sldrLM")->setValue(4);
+    EXPECT_EQ(QString("2"), b.box("txtLMStrt", 0)->text());
+}
+
+TEST(EncodedDataWindow, ShowsTheBufferInHexAndBits) {
+    EncodedDataWindow w;
+    EXPECT_EQ(QString("Quorvel encoded segment data"), w.windowTitle());
+    CompiledSegment s;
+    s.SegNum = 12;
+    s.TimeHi = 0x37;
+    s.TimeLo = 0x70;
+    s.MCB = 0xA5;
+    s.LFAud = 0x81;
+    s.FrqCode[1] = 0x3A7D;
+    s.FrqCode[5] = 0x6864;
+    s.ParamBytes[Slot::DutyCycle + 3] = 0x0F;
+    s.PtchCode[1] = 0x1E6B;
+    w.showSegment(s);
+    auto text = [&](const char* name) { return w.findChild<QLineEdit*>(name)->text(); };
+    EXPECT_EQ(QString("12"), text("txtSegNum"));
+    EXPECT_EQ(QString("37"), text("txtTimeHi"));
+    EXPECT_EQ(QString("3A7D / 6864"), text("txtEncFrq_1"));
+    EXPECT_EQ(QString("F / 0"), text("txtEncDuty_3"));
+    EXPECT_EQ(QString("1E6B / 0"), text("txtEncPitch_1"));
+    EXPECT_EQ(QString("  1  0  1  0  0  1  0  1"), w.findChild<QLabel*>("txtEncBits_0")->text());
+    EXPECT_EQ(QString("  1  0  0  0  0  0  0  1"), w.findChild<QLabel*>("txtEncBits_6")->text());
+
+    w.show();
+    w.setWhiteEnabled(false);
+    EXPECT_FALSE(w.findChild<QLineEdit*>("txtEncAmp_3")->isVisible());
+    EXPECT_TRUE(w.findChild<QLineEdit*>("txtEncAmp_2")->isVisible());
+    w.setWhiteEnabled(true);
+    EXPECT_TRUE(w.findChild<QLineEdit*>("txtEncAmp_3")->isVisible());
+}

@@ -1,0 +1,156 @@
+#include "CompilerTestSupport.h"
+#include "compiler/Compiler.h"
+#include "compiler/FrequencyCode.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using test::hex;
+using test::plainSegment;
+
+namespace {
+
+const CompileSettings upload = UploadSettings(true, ScaleFactors{});
+
+QByteArray streamOf(const std::vector<SegmentRecord>& records, const HeaderLines& header = {}) {
+    CompileBuffer buffer;
+    return SessionStream(records, header, buffer, upload).bytes;
+}
+
+// The packed entries after the header block, one per compiled record.
+std::vector<QByteArray> entriesOf(const std::vector<SegmentRecord>& records) {
+    CompileBuffer buffer;
+    const UploadImage image = SessionStream(records, {}, buffer, upload);
+    std::vector<QByteArray> entries;
+    for (size_t i = 1; i < image.tracker.size(); ++i) {
+        const qint64 from = image.tracker[i].position - 1;
+        const qint64 to =
+            i + 1 < image.tracker.size() ? image.tracker[i + 1].position - 1 : image.bytes.size();
+        entries.push_back(image.bytes.mid(from, to - from));
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST(PackSession, OneSegmentWithAnEmptyHeader) {
+    const QByteArray stream = streamOf({plainSegment(1)});
+    EXPECT_EQ(hex("F0 07 94 95 96 97 98 99 9A"), stream.left(9));
+    const QByteArray segment = stream.mid(9);
+    ASSERT_EQ(71, segment.size());
+    EXPECT_EQ(hex("20 64 FF 01 01 81 81"), segment.left(7)); // CB0 last: bit 7
+}
+
+TEST(PackSession, HeaderBlockCopiesTheHeaderFile) {
+    UploadImage image;
+    PackSession(image, HeaderLines{"ID", "", "", "", "", "x"});
+    EXPECT_EQ(hex("F0 0A 94 49 44 95 96 97 98 99 78 9A"), image.bytes);
+    EXPECT_EQ(12u, image.ImageBytes);
+    // Too long for its count byte: the file says 0 and the block is empty.
+    UploadImage tooLong;
+    PackSession(tooLong, HeaderLines{QString(250, 'a')});
+    EXPECT_EQ(hex("F0 00"), tooLong.bytes);
+}
+
+TEST(PackSession, IdenticalConstantSegmentIsTimeOnly) {
+    const auto entries =
+        entriesOf({plainSegment(1), test::withTime(plainSegment(2), " 0:20.0"), plainSegment(3)});
+    ASSERT_EQ(3, entries.size());
+    EXPECT_EQ(hex("00 C8"), entries[1]);
+    EXPECT_EQ(hex("20 64 10 81"), entries[2]); // the last one still ends the session
+}
+
+TEST(PackSession, LoopMarkersStandBeforeTheirLoops) {
+    const auto entries =
+        entriesOf({test::withLoop(plainSegment(1), 4, 1), plainSegment(2),
+                   test::withLoop(plainSegment(3), 2, 2), plainSegment(4), plainSegment(5)});
+    ASSERT_EQ(7, entries.size());
+    EXPECT_EQ(hex("D0 04 01"), entries[0]);
+    EXPECT_EQ(71, entries[1].size());
+    EXPECT_EQ(hex("D0 02 02"), entries[3]);
+    EXPECT_EQ(71, entries[4].size()); // segment 3 packed as a first segment
+    // The loop-start bit of segment 3 counts as a modulation change: CB2 and CB1 go along.
+    EXPECT_EQ(hex("20 64 60 01 81"), entries[5]);
+    EXPECT_EQ(hex("20 64 10 81"), entries[6]);
+}
+
+TEST(PackSession, LoopPastTheLastSegmentEndsThere) {
+    const auto entries = entriesOf({plainSegment(1), test::withLoop(plainSegment(2), 3, 30)});
+    EXPECT_EQ(hex("D0 03 01"), entries[1]);
+}
+
+TEST(PackSession, ChannelSwitchedOffAndOnAgain) {
+    SegmentRecord off = plainSegment(2), stillOff = plainSegment(3), on = plainSegment(4);
+    off.ClrActv[2] = 0;
+    off.Amplitude[2] = 40; // a change of an inactive channel is not sent
+    stillOff.ClrActv[2] = 0;
+    stillOff.Amplitude[2] = stillOff.Amplitude[6] = 40;
+    on.Amplitude[2] = on.Amplitude[6] = 40;
+    const auto entries = entriesOf({plainSegment(1), off, stillOff, on, plainSegment(5)});
+    ASSERT_EQ(5, entries.size());
+    EXPECT_EQ(hex("20 64 40 00"), entries[1]);
+    EXPECT_EQ(hex("00 64"), entries[2]);
+    // Blue on again: its control byte and every parameter, changed or not.
+    EXPECT_EQ(hex("20 64 47 01 40 44 44"
+                  "68 64 68 64"
+                  "28 28 7F 7F 80 80 00 00"),
+              entries[3]);
+}
+
+TEST(PackSession, SoundSwitchedOffAndOnAgain) {
+    SegmentRecord off = plainSegment(2), on = plainSegment(3);
+    off.SndActv = 0;
+    off.Volm = {10, 10, 10, 10};
+    on.Volm = {10, 10, 10, 10};
+    const auto entries = entriesOf({plainSegment(1), off, on, plainSegment(4)});
+    EXPECT_EQ(hex("20 64 20 01"), entries[1]); // CB1 without the sound bit, no sound data
+    // Sound on again: pitch and volume of both sides, although they did not change.
+    EXPECT_EQ(hex("20 64 24 81 0F 2B 78 2B 78 0A 0A 2B 78 2B 78 0A 0A"), entries[2]);
+}
+
+TEST(PackSession, LongestEntryIsSeventyOneBytes) {
+    // Everything changes: white switched on, modulation, waveforms, every value; the last one.
+    SegmentRecord a = plainSegment(1), b = plainSegment(2);
+    a.ClrActv[3] = 0;
+    b.SegFlags |= SegFlag::RightModOn;
+    b.WaveForm = {0, 0, 0, 0};
+    b.Freq = {2, 2, 2, 2, 3, 3, 3, 3};
+    b.Pitch = {100, 100, 200, 200};
+    b.Volm = {1, 1, 2, 2};
+    for (auto* v : {&b.Amplitude, &b.DC_off, &b.DutyCycle, &b.Phase})
+        *v = {1, 1, 1, 1, 2, 2, 2, 2};
+    const auto entries = entriesOf({a, b});
+    ASSERT_EQ(71, entries[1].size());
+    EXPECT_EQ(hex("20 64 FF 01 01 C1 81 00 FF FF FF"), entries[1].left(11));
+    EXPECT_EQ(hex("FE FD"), entries[1].right(16).left(2)); // white duty cycle 1..2 sent as 254..253
+}
+
+TEST(PackSession, UploadRepairsItsOwnCopyAndComplementsDutyCycles) {
+    SegmentRecord r = plainSegment(1);
+    r.Freq[0] = 0.0f;
+    r.Pitch[0] = 0.0f;
+    r.WaveForm[1] = 9;
+    r.DutyCycle[0] = 200;
+    const std::vector<SegmentRecord> records{r};
+    CompileBuffer buffer;
+    const auto compiled = CompileUploadRecords(buffer, records, upload);
+    ASSERT_EQ(1, compiled.size());
+    EXPECT_EQ(FrequencyCode(FineMinFreq, upload.scale.FreqScale, FrequencyKind::Led),
+              compiled[0].FrqCode[0]);
+    EXPECT_EQ(0x4FBB, compiled[0].PtchCode[0]);
+    EXPECT_EQ(0x5D, compiled[0].LFWv);
+    EXPECT_EQ(55, compiled[0].ParamBytes[Slot::DutyCycle]);
+    EXPECT_EQ(128, compiled[0].ParamBytes[Slot::DutyCycle + 1]);
+    EXPECT_FLOAT_EQ(0.0f, records[0].Freq[0]);
+}
+
+TEST(PackSession, TrackerNamesWhereEveryEntryStarts) {
+    CompileBuffer buffer;
+    UploadImage image;
+    image.bytes = QByteArray(5, '\0'); // an earlier session of the same upload
+    PackSession(image, HeaderLines{});
+    CompileSessionForUpload(image, buffer, {test::withLoop(plainSegment(1), 1, 1), plainSegment(2)},
+                            upload);
+    EXPECT_EQ(QString("6,\"Ses\"\n15,\"Seg\"\n18,\"Seg\"\n89,\"Seg\"\n"), image.trackerText());
+    EXPECT_EQ(uint32_t(image.bytes.size() - 5), image.ImageBytes);
+}

@@ -1,0 +1,205 @@
+#include "CompilerTestSupport.h"
+#include "CompilerWorkbench.h"
+#include "compiler/Compiler.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace quorvel;
+using Outcome = SessionTimeWalk::Outcome;
+
+namespace {
+
+// {tenths, repeat, length}: a loop starts on the segment when length > 0.
+std::vector<TimedSegment> session(std::initializer_list<std::array<int, 3>> segments) {
+    std::vector<TimedSegment> out;
+    for (const auto& [tenths, repeat, length] : segments)
+        out.push_back({tenths, length > 0, repeat, length});
+    return out;
+}
+
+std::vector<TimedSegment> repeated(int count, int tenths) {
+    return std::vector<TimedSegment>(count, TimedSegment{tenths, false, 0, 0});
+}
+
+} // namespace
+
+TEST(SessionTime, TextShowsHoursMinutesSecondsAndTenths) {
+    EXPECT_EQ(QString("  0:00:00.0"), SessionTimeText(0));
+    EXPECT_EQ(QString("  0:02:03.4"), SessionTimeText(1234));
+    EXPECT_EQ(QString("  1:00:00.0"), SessionTimeText(36000));
+    EXPECT_EQ(QString(" 27:46:39.9"), SessionTimeText(999999));
+    EXPECT_EQ(QString("168:00:00.0"), SessionTimeText(6048000));
+}
+
+TEST(SessionTime, WalksThroughLoops) {
+    struct Case {
+        const char* what;
+        std::vector<TimedSegment> segments;
+        Outcome outcome;
+        int64_t tenths;
+        int segment;
+    } cases[] = {
+        {"no loops", session({{100, 0, 0}, {50, 0, 0}, {3, 0, 0}}), Outcome::Completed, 153, 0},
+        {"loop 2..3 once", session({{100, 0, 0}, {100, 1, 2}, {100, 0, 0}, {100, 0, 0}}),
+         Outcome::Completed, 600, 0},
+        {"repeat 0", session({{100, 0, 2}, {100, 0, 0}}), Outcome::Completed, 200, 0},
+        // Outer 1..3 twice holding 2..3 once: 1, (1, 2, [2, 3], 3) x 2, 2, [2, 3], 3.
+        {"loop start inside a loop", session({{1, 2, 3}, {10, 1, 2}, {100, 0, 0}}),
+         Outcome::Completed, 1 + 2 * 221 + 10 + 110 + 100, 0},
+        {"three levels", session({{1, 1, 4}, {1, 1, 3}, {1, 1, 2}, {1, 0, 0}}), Outcome::Completed,
+         test::playSessionTime(session({{1, 1, 4}, {1, 1, 3}, {1, 1, 2}, {1, 0, 0}})).tenths, 0},
+        {"fourth level", session({{1, 1, 5}, {1, 1, 4}, {1, 1, 3}, {1, 1, 2}, {1, 0, 0}}),
+         Outcome::NestingTooDeep, 0, 4},
+        {"fourth level with repeat 0",
+         session({{1, 1, 5}, {1, 1, 4}, {1, 1, 3}, {1, 0, 2}, {1, 0, 0}}), Outcome::NestingTooDeep,
+         0, 4},
+        {"loop past the last segment", session({{100, 0, 0}, {100, 1, 30}}), Outcome::Completed,
+         300, 0},
+        {"limit met before the nesting",
+         session({{6048000, 0, 0}, {1, 1, 5}, {0, 1, 4}, {0, 1, 3}, {0, 1, 2}, {0, 0, 0}}),
+         Outcome::TimeLimitExceeded, 0, 0},
+        {"nesting met before the limit",
+         session({{6047999, 0, 0}, {0, 1, 5}, {0, 1, 4}, {0, 1, 3}, {0, 1, 2}, {9, 0, 0}}),
+         Outcome::NestingTooDeep, 0, 5},
+    };
+    for (const auto& c : cases) {
+        const SessionTimeWalk w = WalkSessionTime(c.segments);
+        EXPECT_EQ(c.outcome, w.outcome) << c.what;
+        if (c.outcome == Outcome::Completed) {
+            EXPECT_EQ(c.tenths, w.tenths) << c.what;
+        }
+        EXPECT_EQ(c.segment, w.segment) << c.what;
+        const SessionTimeWalk played = test::playSessionTime(c.segments);
+        EXPECT_EQ(played.outcome, w.outcome) << c.what;
+        EXPECT_EQ(played.segment, w.segment) << c.what;
+    }
+}
+
+TEST(SessionTime, OneWeekIsTheLimit) {
+    // A 30-segment loop of ten-minute segments played 33 times and 18 more: exactly one week.
+    std::vector<TimedSegment> week = repeated(48, 6000);
+    week[0] = {6000, true, 32, 30};
+    const SessionTimeWalk exact = WalkSessionTime(week);
+    EXPECT_EQ(Outcome::Completed, exact.outcome);
+    EXPECT_EQ(SessionTimeLimitTenths, exact.tenths);
+    week.push_back({1, false, 0, 0});
+    EXPECT_EQ(Outcome::TimeLimitExceeded, WalkSessionTime(week).outcome);
+}
+
+TEST(SessionTime, SummingLoopBodiesAgreesWithPlayingThemThrough) {
+    std::mt19937 random(4);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<TimedSegment> s;
+        const int count = pick(1, 30);
+        const int maxTenths = std::array{200, 6000, 300000}[pick(0, 2)];
+        for (int m = 0; m < count; ++m) {
+            const bool loop = pick(0, 3) == 0;
+            s.push_back({pick(0, maxTenths), loop, loop ? pick(0, 4) : 0, loop ? pick(0, 12) : 0});
+        }
+        const SessionTimeWalk fast = WalkSessionTime(s);
+        const SessionTimeWalk played = test::playSessionTime(s);
+        ASSERT_EQ(played.outcome, fast.outcome) << "trial " << trial;
+        ASSERT_EQ(played.segment, fast.segment) << "trial " << trial;
+        if (played.outcome == Outcome::Completed) {
+            ASSERT_EQ(played.tenths, fast.tenths) << "trial " << trial;
+        }
+    }
+}
+
+namespace {
+
+struct TimedSession : test::CompilerWorkbench {
+    QStringList tips;
+    int managerShown = 0;
+
+    explicit TimedSession(const std::vector<SegmentRecord>& records) : CompilerWorkbench(records) {
+        compiler.setCancelTips = [this](const QString& t) { tips << t; };
+        compiler.showLoopManager = [this] { ++managerShown; };
+    }
+};
+
+std::vector<SegmentRecord> fourTenSecondSegments() {
+    std::vector<SegmentRecord> r;
+    for (int n = 1; n <= 4; ++n)
+        r.push_back(test::plainSegment(n));
+    r[1] = test::withLoop(r[1], 1, 2);
+    return r;
+}
+
+} // namespace
+
+TEST(ComputeSessionTime, ShowsTheTotalAndClearsItsTips) {
+    TimedSession t(fourTenSecondSegments());
+    t.flags.CancelRequested = true; // left from an earlier command
+    const SessionTimeResult r = t.compiler.ComputeSessionTime();
+    EXPECT_EQ(SessionTimeResult::Outcome::Shown, r.outcome);
+    EXPECT_EQ(QString("  0:01:00.0"), r.text);
+    EXPECT_EQ(QString("  0:01:00.0"), t.state.lblTotSesTime);
+    EXPECT_EQ((std::vector<int>{100, 100, 100, 100}), t.state.SegmentTenths);
+    EXPECT_EQ((QStringList{"Press <F2> to cancel", ""}), t.tips);
+    EXPECT_TRUE(t.host.messages.empty());
+    EXPECT_FALSE(t.state.SessionTimeBusy);
+}
+
+TEST(ComputeSessionTime, CancelAndBusyLeaveTheTotalAlone) {
+    TimedSession t(fourTenSecondSegments());
+    t.state.lblTotSesTime = "  0:00:10.0";
+    SessionTimeResult inner;
+    t.host.onYield = [&] {
+        inner = t.compiler.ComputeSessionTime(); // an event calling it again meanwhile
+        t.flags.CancelRequested = true;          // F2
+    };
+    const SessionTimeResult r = t.compiler.ComputeSessionTime();
+    EXPECT_EQ(SessionTimeResult::Outcome::Busy, inner.outcome);
+    EXPECT_EQ(SessionTimeResult::Outcome::Cancelled, r.outcome);
+    EXPECT_EQ(QString("  0:00:10.0"), t.state.lblTotSesTime);
+    EXPECT_EQ(QString(""), t.tips.back());
+    EXPECT_FALSE(t.state.SessionTimeBusy);
+}
+
+TEST(ComputeSessionTime, RefusalsShowTheirMessageAndOpenTheLoopingManager) {
+    std::vector<SegmentRecord> nested; // loops on 1..5, each one nested in the one before
+    for (int n = 1; n <= 5; ++n)
+        nested.push_back(test::withLoop(test::plainSegment(n), 1, 6 - n));
+    // Thirty-three ten-minute segments, each a loop of itself played 33 times: over a week.
+    std::vector<SegmentRecord> tooLong;
+    for (int n = 1; n <= 33; ++n)
+        tooLong.push_back(test::withLoop(test::withTime(test::plainSegment(n), "10:00,0"), 32, 1));
+    struct Case {
+        std::vector<SegmentRecord> records;
+        SessionTimeResult::Outcome outcome;
+        int segment;
+        QString text;
+        QString title;
+        Icon icon;
+        QString countCaption;
+    } cases[] = {
+        {nested, SessionTimeResult::Outcome::NestingTooDeep, 4,
+         "Segment 4 refers to a forth nested loop.\n"
+         "Quorvel handles a maximum of three nested loops.\n"
+         "Please edit the Looping Table to correct this error.",
+         "Loop Nesting Error !", Icon::None, "< 5 > loops detected."},
+        // In the comma locale digits are grouped with ".".
+        {tooLong, SessionTimeResult::Outcome::TimeLimitExceeded, 0,
+         "The total session time has exceeded\nthe maximum time of 604.800 seconds. (1 week)\n"
+         "Please edit the Looping Table or\nSegment Times to correct this condition.",
+         "Maximum Session Time has exceeded Limit!", Icon::Warning, "< 33 > loops detected."},
+    };
+    for (const auto& c : cases) {
+        TimedSession t(c.records);
+        t.session.format = {',', '.'};
+        t.state.lblTotSesTime = "  0:00:10.0";
+        const SessionTimeResult r = t.compiler.ComputeSessionTime();
+        EXPECT_EQ(c.outcome, r.outcome);
+        EXPECT_EQ(c.segment, r.segment);
+        ASSERT_EQ(1, t.host.messages.size());
+        EXPECT_EQ(c.text, t.host.messages[0].text);
+        EXPECT_EQ(c.title, t.host.messages[0].title);
+        EXPECT_EQ(c.icon, t.host.messages[0].icon);
+        EXPECT_EQ(QString("  0:00:10.0"), t.state.lblTotSesTime);
+        EXPECT_EQ(1, t.managerShown);
+        EXPECT_EQ(c.countCaption, t.state.loopManager.rows.lblLM0);
+    }
+}
