@@ -1,0 +1,75 @@
+#include "editor/EditCommands.h"
+
+#include "editor/EditorState.h"
+#include "editor/SegmentList.h"
+#include "session/SessionState.h"
+
+namespace quorvel {
+
+namespace {
+
+void restore(EditTarget& t, const NavigationMark& mark) {
+    t.session.CurrentSeg = mark.CurrentSeg;
+    t.editor.txtSegNo[1] = mark.lastRunSegment;
+}
+
+} // namespace
+
+RecordChangeCommand::RecordChangeCommand(QString text, int segment, QByteArray before,
+                                         QByteArray after, int mergeId)
+    : EditCommand(std::move(text)), segment_(segment), before_(std::move(before)),
+      after_(std::move(after)), mergeId_(mergeId) {}
+
+EditEffect RecordChangeCommand::undo(EditTarget& t) {
+    return {t.working.writeBytes(segment_, before_), segment_, false};
+}
+
+EditEffect RecordChangeCommand::redo(EditTarget& t) {
+    return {t.working.writeBytes(segment_, after_), segment_, false};
+}
+
+bool RecordChangeCommand::mergeWith(const EditCommand& other) {
+    const auto* o = dynamic_cast<const RecordChangeCommand*>(&other);
+    if (!o || mergeId_ == 0 || o->mergeId_ != mergeId_ || o->segment_ != segment_) return false;
+    after_ = o->after_;
+    return true;
+}
+
+InsertSegmentCommand::InsertSegmentCommand(int position, QByteArray inserted, NavigationMark before)
+    : EditCommand("Insert Segment"), position_(position), inserted_(std::move(inserted)),
+      before_(std::move(before)) {}
+
+EditEffect InsertSegmentCommand::undo(EditTarget& t) {
+    if (!RemoveRecordAt(t.working, t.session.TopSegNum, position_)) return {false};
+    --t.session.TopSegNum;
+    restore(t, before_);
+    return {true, t.session.CurrentSeg, true};
+}
+
+EditEffect InsertSegmentCommand::redo(EditTarget& t) {
+    if (!InsertRecordAt(t.working, t.session.TopSegNum, position_, inserted_)) return {false};
+    ++t.session.TopSegNum;
+    t.session.CurrentSeg = position_;
+    return {true, position_, true};
+}
+
+DeleteSegmentCommand::DeleteSegmentCommand(int position, QByteArray deleted, NavigationMark before,
+                                           NavigationMark after)
+    : EditCommand("Delete Segment"), position_(position), deleted_(std::move(deleted)),
+      before_(std::move(before)), after_(std::move(after)) {}
+
+EditEffect DeleteSegmentCommand::undo(EditTarget& t) {
+    if (!InsertRecordAt(t.working, t.session.TopSegNum, position_, deleted_)) return {false};
+    ++t.session.TopSegNum;
+    restore(t, before_);
+    return {true, t.session.CurrentSeg, true};
+}
+
+EditEffect DeleteSegmentCommand::redo(EditTarget& t) {
+    if (!RemoveRecordAt(t.working, t.session.TopSegNum, position_)) return {false};
+    --t.session.TopSegNum;
+    restore(t, after_);
+    return {true, t.session.CurrentSeg, true};
+}
+
+} // namespace quorvel

@@ -1,0 +1,61 @@
+#pragma once
+// The kinds of undoable change: one segment's record changed in place, a segment inserted, a
+// segment deleted. Each keeps the stored bytes it needs, so undoing restores them exactly.
+
+#include "editor/UndoHistory.h"
+
+#include <QByteArray>
+
+namespace quorvel {
+
+// A value commit, a channel switch, a preset, a swap, a time or range change, a pop-up choice.
+class RecordChangeCommand : public EditCommand {
+  public:
+    // `mergeId` other than 0 joins successive changes with the same id (one dragged slider).
+    RecordChangeCommand(QString text, int segment, QByteArray before, QByteArray after,
+                        int mergeId = 0);
+
+    EditEffect undo(EditTarget& target) override;
+    EditEffect redo(EditTarget& target) override;
+    bool mergeWith(const EditCommand& other) override;
+
+  private:
+    int segment_;
+    QByteArray before_;
+    QByteArray after_;
+    int mergeId_;
+};
+
+// Remembers where the navigation stood, so undoing a list change puts it back.
+struct NavigationMark {
+    int CurrentSeg = 1;
+    QString lastRunSegment; // txtSegNo(1)
+};
+
+class InsertSegmentCommand : public EditCommand {
+  public:
+    InsertSegmentCommand(int position, QByteArray inserted, NavigationMark before);
+    EditEffect undo(EditTarget& target) override;
+    EditEffect redo(EditTarget& target) override;
+
+  private:
+    int position_;
+    QByteArray inserted_;
+    NavigationMark before_;
+};
+
+class DeleteSegmentCommand : public EditCommand {
+  public:
+    DeleteSegmentCommand(int position, QByteArray deleted, NavigationMark before,
+                         NavigationMark after);
+    EditEffect undo(EditTarget& target) override;
+    EditEffect redo(EditTarget& target) override;
+
+  private:
+    int position_;
+    QByteArray deleted_;
+    NavigationMark before_;
+    NavigationMark after_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,46 @@
+#pragma once
+// The field codes of the text editor's boxes: which record field a box edits. The numbers are the
+// ones the editor has always used (EditField, SliderField), so they stay fixed.
+
+#include <QString>
+
+namespace quorvel {
+
+enum class FieldCode : int {
+    None = -1,
+    Freq = 0,
+    Amplitude = 1,
+    DC_off = 2,
+    DutyCycle = 3,
+    Phase = 4,
+    WaveForm = 5,
+    Pitch = 6,
+    Volm = 7,
+    SegTime = 8,
+    SndMod = 9,
+    SndModPhs = 10,
+};
+
+constexpr int LedSlots = 8; // 0..3 start values of red, green, blue, white; 4..7 end values
+constexpr int LedChannels = 4;
+constexpr int SoundSlots = 4; // 0 left start, 1 right start, 2 left end, 3 right end
+constexpr int SoundSides = 2;
+
+// The LED parameters shown as eight start/end boxes (frequency to phase).
+inline bool isLedField(FieldCode f) {
+    return f >= FieldCode::Freq && f <= FieldCode::Phase;
+}
+// The fields stored as one byte per slot and committed by the byte rule.
+inline bool isByteField(FieldCode f) {
+    return (f >= FieldCode::Amplitude && f <= FieldCode::Phase) || f == FieldCode::Volm;
+}
+inline bool isSoundField(FieldCode f) {
+    return f == FieldCode::Pitch || f == FieldCode::Volm;
+}
+
+// How many boxes a field has (the range of its index).
+int boxCount(FieldCode f);
+// The name a change of the field carries in the undo history, e.g. "Frequency".
+QString fieldName(FieldCode f);
+
+} // namespace quorvel

@@ -1,0 +1,130 @@
+#pragma once
+// The text editor's logic: the focus model with its one pending edit, the commits of every box,
+// ShowSegment, the slider panel, presets and tool tips, the channel switches, insert, delete and
+// swap, segment navigation, segment times with their range menu, and undo/redo. Every change is
+// read from and written to the working copy at once; the widgets only mirror EditorState.
+
+#include "editor/EditorHooks.h"
+#include "editor/EditorState.h"
+#include "editor/SegmentPopup.h"
+#include "editor/UndoHistory.h"
+#include "platform/Host.h"
+#include "session/ConsistencyReport.h"
+#include "session/SessionState.h"
+#include "session/WorkFiles.h"
+
+#include <functional>
+#include <optional>
+
+namespace quorvel {
+
+class TextEditor {
+  public:
+    TextEditor(EditorState& state, SessionState& session, WorkFiles& files, Host& host,
+               ConsistencyState& consistency, EditorHooks hooks = {});
+
+    void setHooks(EditorHooks hooks) { hooks_ = std::move(hooks); }
+    EditorState& state() { return s_; }
+    const SessionState& session() const { return session_; }
+
+    // Called after every change the widgets show (boxes, panels, navigation, history).
+    std::function<void()> viewChanged;
+    // Shows a pop-up menu and returns the item chosen, or nothing when it was dismissed.
+    std::function<std::optional<PopupItem>(const PopupMenuModel&)> runPopup;
+
+    // --- Showing a segment (TextEditor.cpp)
+    void ShowSegment(int n);
+    // A new, opened or reset session: drops the pending edit and the panels, puts both segment
+    // boxes on CurrentSeg, refreshes the navigation and clears the history. Does not show.
+    void sessionReplaced();
+
+    // --- The focus model (TextEditor.cpp)
+    void boxGotFocus(FieldCode field, int index);
+    void boxLostFocus(FieldCode field, int index);
+    // What the user typed into a box (for cmboSndMod: its typed text, no entry chosen).
+    void setBoxText(FieldCode field, int index, const QString& text);
+    void CommitPendingEdit();
+    // The window is closing: a pending edit is dropped, not committed.
+    void closingDown();
+    // An entry chosen in Combo1 or cmboSndMod: committed at once.
+    void listChosen(FieldCode field, int index, int listIndex);
+    void txtSndModPhs_Click(int index);
+
+    // --- Slider panel, presets, tool tips, segment time slider (TextEditorSlider.cpp)
+    void boxClicked(FieldCode field, int index);
+    void sldrAdj_Change(int value);
+    // Before open and save, and whenever another panel takes the user's attention.
+    void hideSliderPanel();
+    void boxDoubleClicked(FieldCode field, int index);
+    QString toolTip(FieldCode field, int index) const;
+    // The time box pressed: opens the time slider; with Ctrl first the range menu.
+    void txtSeshnTime_MouseDown(bool ctrl);
+
+    // --- Channel switches, list operations, pop-up, undo (TextEditorList.cpp)
+    void chkClrActv_MouseUp(int channel, bool checked);
+    void chkSndActv_MouseUp(bool checked);
+    void InsertSegment();
+    void DeleteSegment();
+    void SwapChannels(int a, int b);
+    // The segment option pop-up of a graph (the graphics editor's right click).
+    void gofigure_stuff(const PopupTarget& target);
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    const UndoHistory& history() const { return history_; }
+    void undo();
+    void redo();
+    void clearHistory();
+
+    // --- Segment navigation (TextEditorNavigation.cpp)
+    void setSegNoText(int index, const QString& text);
+    void txtSegNo_Click(int index);
+    void sldrSeg_Change(int value);
+    void sldrSeg_Scroll(int value);
+    void sldrSeg_MouseDown(bool rightButton);
+    void refreshNavigation();
+
+  private:
+    // What follows a record change before it is recorded for undo.
+    enum class Follow { Nothing, Compile, CompileAndTime, Time, Show };
+
+    std::optional<SegmentRecord> readRecord(int n, const QString& proc) const;
+    bool writeRecord(int n, const SegmentRecord& r, const QString& proc);
+    // Reads segment n, lets `change` edit it, writes it back, runs `follow` and records the
+    // change for undo. False when the record could not be read or written.
+    bool editRecord(int n, const QString& what, Follow follow,
+                    const std::function<void(SegmentRecord&)>& change, int mergeId = 0);
+    void recordChange(int n, const QString& what, const QByteArray& before, int mergeId = 0);
+    void runFollow(Follow follow, int n);
+    void reportError(const QString& proc, const QString& description) const;
+
+    void closeSliderPanel();
+    // `chosen`: an entry was picked from a list, not just left.
+    void commitBox(FieldCode field, int index, bool chosen = false);
+    void commitSoundModulation(int side, bool chosen);
+    void clearPending();
+    void clearHighlights();
+    void highlightBox(FieldCode field, int index);
+    void stepHistory(bool back);
+    void applyEffect(const EditEffect& effect, const QString& proc);
+    void keepRunRangeValid();
+    int segNoValue(int index) const;
+    void openTimeSlider();
+    void timeSliderMoved(int tenths);
+    void notify();
+
+    void compileSegment(int n);
+    void compileSession();
+    void recomputeSessionTime();
+    void hideLoopingManager();
+    void hideOtherPanels();
+
+    EditorState& s_;
+    SessionState& session_;
+    WorkFiles& files_;
+    Host& host_;
+    ConsistencyState& consistency_;
+    EditorHooks hooks_;
+    UndoHistory history_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,206 @@
+// The slider panel fraDeSlider with sldrAdj, the double-click presets, the tool tips, and the
+// segment time slider with its range menu.
+
+#include "editor/FieldCommit.h"
+#include "editor/Presets.h"
+#include "editor/SliderMapping.h"
+#include "editor/TextEditor.h"
+#include "editor/ToolTips.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+bool outsideLimits(float v, float lo, float hi) {
+    return std::isnan(v) || v < lo || v > hi;
+}
+float limited(float v, float lo, float hi) {
+    return std::isnan(v) ? lo : std::clamp(v, lo, hi);
+}
+
+void placeSlider(SliderPanel& panel, const SliderSetting& setting) {
+    panel.minimum = setting.minimum;
+    panel.maximum = setting.maximum;
+    panel.value = setting.value;
+    panel.tickInterval = setting.tickInterval;
+    panel.visible = true;
+}
+
+// The tenths the time slider starts from: a minutes part at or past the range's maximum stands
+// for the maximum itself.
+int timeSliderTenths(const QString& text, int rangeCode, const NumberFormat& fmt) {
+    const int maximum = RangeMaxTenths(rangeCode);
+    const int colon = text.indexOf(':');
+    if (colon >= 0) {
+        const QString minutes = CleanNumberText(text.left(colon), fmt);
+        if (!minutes.isEmpty() && CleanTextToDouble(minutes, fmt) * 600 >= maximum) return maximum;
+    }
+    return TimeTextToTenths(text, fmt);
+}
+
+} // namespace
+
+void TextEditor::hideSliderPanel() {
+    closeSliderPanel();
+    notify();
+}
+
+void TextEditor::closeSliderPanel() {
+    s_.fraDeSlider.visible = false;
+    if (s_.HighlightField == s_.SliderField && s_.HighlightIndex == s_.SliderIndex &&
+        s_.HighlightField != FieldCode::None)
+        clearHighlights();
+    s_.TimeBoxHighlighted = false;
+    s_.SliderTimeMode = false;
+    s_.SliderField = FieldCode::None;
+    s_.SliderIndex = -1;
+}
+
+void TextEditor::boxClicked(FieldCode field, int index) {
+    const bool hasSlider = isLedField(field) || isSoundField(field);
+    if (!hasSlider || index < 0 || index >= boxCount(field)) return;
+    hideOtherPanels();
+    s_.SliderSetup = true;
+    clearHighlights();
+    s_.SliderTimeMode = false;
+    s_.SliderField = field;
+    s_.SliderIndex = index;
+    highlightBox(field, index);
+    ++s_.SliderSession;
+
+    const int seg = session_.CurrentSeg;
+    std::optional<SegmentRecord> r = readRecord(seg, "sldrAdj");
+    if (!r) {
+        s_.SliderSetup = false;
+        return;
+    }
+    // The slider cannot show a value outside its range: such a value is limited first.
+    const float lo = field == FieldCode::Freq ? session_.MinFreq : MinPitch;
+    const float hi = field == FieldCode::Freq ? MaxFreq : MaxPitch;
+    float* value = field == FieldCode::Freq    ? &r->Freq[index]
+                   : field == FieldCode::Pitch ? &r->Pitch[index]
+                                               : nullptr;
+    if (value && outsideLimits(*value, lo, hi)) {
+        const float v = limited(*value, lo, hi);
+        editRecord(
+            seg, fieldName(field), Follow::Nothing,
+            [&](SegmentRecord& rec) {
+                (field == FieldCode::Freq ? rec.Freq[index] : rec.Pitch[index]) = v;
+            },
+            s_.SliderSession);
+        *value = v;
+        *s_.view.textOf(field, index) = FreqText(v, session_.format);
+    }
+
+    s_.fraDeSlider.placement =
+        isSoundField(field) ? SliderPlacement::Sound : SliderPlacement::LedColumn;
+    s_.fraDeSlider.column = index % 4;
+    placeSlider(s_.fraDeSlider, SliderForValue(field, index, *r));
+    s_.SliderSetup = false;
+    notify();
+}
+
+void TextEditor::sldrAdj_Change(int value) {
+    if (s_.SliderSetup || !s_.fraDeSlider.visible) return;
+    s_.fraDeSlider.value = value;
+    if (s_.SliderTimeMode) {
+        timeSliderMoved(value);
+        return;
+    }
+    const FieldCode field = s_.SliderField;
+    const int index = s_.SliderIndex;
+    if (!s_.view.textOf(field, index)) return;
+    editRecord(
+        session_.CurrentSeg, fieldName(field), Follow::Nothing,
+        [&](SegmentRecord& r) {
+            *s_.view.textOf(field, index) =
+                ApplySliderValue(field, index, value, r, session_.format);
+        },
+        s_.SliderSession);
+    notify();
+}
+
+void TextEditor::boxDoubleClicked(FieldCode field, int index) {
+    const QString* box = s_.view.textOf(field, index);
+    if (!box) return;
+    const QString cleaned = CleanNumberText(*box, session_.format);
+    const double v = cleaned.isEmpty() ? 0.0 : CleanTextToDouble(cleaned, session_.format);
+    const auto preset = NextPreset(field, v);
+    if (!preset) return;
+    closeSliderPanel();
+    hideLoopingManager();
+    editRecord(session_.CurrentSeg, fieldName(field), Follow::Nothing, [&](SegmentRecord& r) {
+        const uint8_t p = static_cast<uint8_t>(*preset);
+        *ByteSlot(field, index, r) = p;
+        *s_.view.textOf(field, index) = ByteText(p);
+    });
+    notify();
+}
+
+QString TextEditor::toolTip(FieldCode field, int index) const {
+    const auto r = files_.working().read(session_.CurrentSeg);
+    if (!r) return {};
+    return ToolTipText(field, index, *r, session_.FineFreq, session_.format);
+}
+
+void TextEditor::txtSeshnTime_MouseDown(bool ctrl) {
+    const int seg = session_.CurrentSeg;
+    const QByteArray before = files_.working().readBytes(seg);
+    const QString what = "Segment Time Range";
+    s_.SliderTimeMode = true;
+    clearHighlights();
+    s_.TimeBoxHighlighted = true;
+    s_.SliderField = FieldCode::SegTime;
+    s_.SliderIndex = 0;
+    ++s_.SliderSession;
+
+    std::optional<SegmentRecord> r = readRecord(seg, "txtSeshnTime_MouseDown");
+    if (!r) return;
+    const QString normalised = TimeNormalise(r->SegTime, session_.format);
+    if (normalised != r->SegTime) {
+        r->SegTime = normalised;
+        writeRecord(seg, *r, "txtSeshnTime_MouseDown");
+    }
+    if (ctrl && runPopup) {
+        PopupMenuModel menu = TimeRangePopupMenu(*r);
+        if (const auto item = runPopup(menu); item && ChoosePopupItem(menu, *item, *r))
+            writeRecord(seg, *r, "txtSeshnTime_MouseDown");
+        r = readRecord(seg, "txtSeshnTime_MouseDown");
+        if (!r) return;
+    }
+    const NumberFormat& fmt = session_.format;
+    int t = 0;
+    for (;;) {
+        t = timeSliderTenths(r->SegTime, r->timeRangeCode(), fmt);
+        if (t < 2) {
+            t = 2;
+            r->SegTime = QString("00:00") + fmt.DecimalSeparator + "2";
+        }
+        if (t <= RangeMaxTenths(r->timeRangeCode())) break;
+        int code = SmallestRangeFor(std::min(t, 6000));
+        if (t > 6000) {
+            code = 0;
+            r->SegTime = RangeMaxText(0, fmt);
+        }
+        r->SegFlags = (r->SegFlags & ~SegFlag::TimeRangeMask) | uint16_t(code);
+    }
+    writeRecord(seg, *r, "txtSeshnTime_MouseDown");
+    recordChange(seg, what, before);
+    s_.view.txtSeshnTime = r->SegTime;
+    s_.fraDeSlider.placement = SliderPlacement::Time;
+    placeSlider(s_.fraDeSlider, SliderForTime(t, r->timeRangeCode()));
+    notify();
+}
+
+void TextEditor::timeSliderMoved(int tenths) {
+    const QString text = TimeSliderText(tenths, session_.format);
+    editRecord(
+        session_.CurrentSeg, fieldName(FieldCode::SegTime), Follow::Time,
+        [&](SegmentRecord& r) { r.SegTime = text; }, s_.SliderSession);
+    s_.view.txtSeshnTime = text;
+    notify();
+}
+
+} // namespace quorvel

@@ -1,0 +1,61 @@
+#include "editor/ToolTips.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+// A number in the "##0" form: rounded to a whole number.
+QString wholeNumber(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > 1e15) return "0"; // a damaged record's float
+    return QString::number(static_cast<long long>(std::round(v)));
+}
+
+// "#0.0" or "#0.000" in the user's decimal separator.
+QString decimals(double v, int places, const NumberFormat& fmt) {
+    QString t = QString::number(v, 'f', places);
+    t.replace('.', fmt.DecimalSeparator);
+    return t;
+}
+
+QString ledPrefix(int slot) {
+    static const char* colours[] = {"red ", "green ", "blue "};
+    const int channel = slot % 4;
+    if (channel == 3) return {}; // the white boxes carry no position or colour words
+    return QString(slot < 4 ? "Starting " : "Ending ") + colours[channel];
+}
+
+QString soundPrefix(int slot) {
+    return QString(slot < 2 ? "Starting " : "Ending ") + (slot % 2 ? "Right " : "Left ");
+}
+
+} // namespace
+
+QString ToolTipText(FieldCode field, int index, const SegmentRecord& r, bool fineFreq,
+                    const NumberFormat& fmt) {
+    if (index < 0 || index >= boxCount(field)) return {};
+    switch (field) {
+    case FieldCode::Freq:
+        return ledPrefix(index) + "Frequency = " + decimals(r.Freq[index], fineFreq ? 3 : 1, fmt) +
+               "Hz";
+    case FieldCode::Amplitude:
+        return ledPrefix(index) + "Amplitude = " + wholeNumber(r.Amplitude[index] / 2.55) + "%";
+    case FieldCode::DC_off:
+        return ledPrefix(index) + "DC Offset = " + wholeNumber((r.DC_off[index] - 127) / 1.28) +
+               "%";
+    case FieldCode::DutyCycle:
+        return ledPrefix(index) + "Duty Cycle = " + wholeNumber(r.DutyCycle[index] / 2.55) + "%";
+    case FieldCode::Phase:
+        return ledPrefix(index) + "phase = " + wholeNumber(r.Phase[index] * 3.6 / 2.55) +
+               QChar(0x00B0);
+    case FieldCode::Pitch:
+        return soundPrefix(index) + "Sound Pitch = " + wholeNumber(r.Pitch[index]) + "Hz";
+    case FieldCode::Volm:
+        return soundPrefix(index) + "Sound Volume = " + wholeNumber(r.Volm[index] / 2.55) + "%";
+    default:
+        return {};
+    }
+}
+
+} // namespace quorvel

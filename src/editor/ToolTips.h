@@ -1,0 +1,16 @@
+#pragma once
+// The descriptions the parameter boxes show as tool tips: position, channel, label, value, unit.
+
+#include "editor/FieldCode.h"
+#include "session/NumberText.h"
+#include "session/SegmentRecord.h"
+
+#include <QString>
+
+namespace quorvel {
+
+// Empty for a box without a description (lists, time, modulation phase).
+QString ToolTipText(FieldCode field, int index, const SegmentRecord& r, bool fineFreq,
+                    const NumberFormat& fmt);
+
+} // namespace quorvel

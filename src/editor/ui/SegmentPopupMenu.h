@@ -1,0 +1,30 @@
+#pragma once
+// The pop-up menu mnuPopupMnu: items mnuOpt1..mnuOpt5, the last with the sub-items
+// mnuOp5A..mnuOp5D. It shows a PopupMenuModel and reports the item chosen.
+
+#include "editor/SegmentPopup.h"
+
+#include <QMenu>
+#include <QPoint>
+#include <array>
+#include <optional>
+
+namespace quorvel {
+
+class SegmentPopupMenu {
+  public:
+    explicit SegmentPopupMenu(QWidget* parent);
+
+    // Shows the menu at a global position and waits for the user; nothing when dismissed.
+    std::optional<PopupItem> exec(const PopupMenuModel& model, const QPoint& globalPos);
+    QMenu* menu() const { return menu_; }
+
+  private:
+    void show(const PopupMenuModel& model);
+
+    QMenu* menu_;
+    QMenu* subMenu_;
+    std::array<QAction*, 9> actions_{}; // in PopupItem order
+};
+
+} // namespace quorvel

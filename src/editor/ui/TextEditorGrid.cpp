@@ -1,0 +1,297 @@
+#include "editor/ui/TextEditorGrid.h"
+
+#include "editor/ui/SegmentPopupMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QToolTip>
+
+namespace quorvel {
+
+namespace {
+
+QColor toColour(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+Qt::FocusReason focusReason(QEvent* event) {
+    return static_cast<QFocusEvent*>(event)->reason();
+}
+
+void setTextKeepingCursor(QLineEdit* e, const QString& text) {
+    if (e->text() != text) e->setText(text);
+}
+
+} // namespace
+
+TextEditorGrid::TextEditorGrid(TextEditor& editor, QWidget* parent)
+    : QWidget(parent), editor_(editor), state_(editor.state()) {
+    setObjectName("TextEditorGrid");
+    buildGrid();
+    editor_.viewChanged = [this] { refresh(); };
+    editor_.runPopup = [this](const PopupMenuModel& m) { return runPopup(m); };
+    refresh();
+}
+
+TextEditorGrid::~TextEditorGrid() {
+    editor_.viewChanged = nullptr;
+    editor_.runPopup = nullptr;
+}
+
+void TextEditorGrid::commitPendingEdit() {
+    editor_.CommitPendingEdit();
+}
+
+void TextEditorGrid::closingDown() {
+    editor_.closingDown();
+}
+
+void TextEditorGrid::watch(QWidget* w, FieldCode field, int index) {
+    boxes_.insert(w, BoxId{field, index});
+    w->installEventFilter(this);
+}
+
+std::optional<PopupItem> TextEditorGrid::runPopup(const PopupMenuModel& model) {
+    const QPoint at = popupAnchor_.isNull() ? QCursor::pos() : popupAnchor_;
+    popupAnchor_ = QPoint();
+    return popup_->exec(model, at);
+}
+
+bool TextEditorGrid::isEditorShortcut(QEvent* event) const {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* a : {mnuUndo_, mnuRedo_})
+        for (const QKeySequence& s : a->shortcuts())
+            if (s == pressed) return true;
+    return false;
+}
+
+bool TextEditorGrid::eventFilter(QObject* watched, QEvent* event) {
+    // Undo and redo act on the session even while a box has the keyboard: the box's own text
+    // undo would leave the pending edit and the history out of step.
+    if (event->type() == QEvent::ShortcutOverride && isEditorShortcut(event)) {
+        event->ignore();
+        return true;
+    }
+    if (watched == sldrSeg_ && event->type() == QEvent::MouseButtonPress) {
+        editor_.sldrSeg_MouseDown(static_cast<QMouseEvent*>(event)->button() == Qt::RightButton);
+        return false;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (watched == txtSegNo_[i] && event->type() == QEvent::MouseButtonPress) {
+            editor_.txtSegNo_Click(i);
+            return false;
+        }
+    const auto it = boxes_.constFind(watched);
+    if (it == boxes_.constEnd()) return QWidget::eventFilter(watched, event);
+    return boxEvent(*it, static_cast<QWidget*>(watched), event);
+}
+
+bool TextEditorGrid::boxEvent(const BoxId& id, QWidget* w, QEvent* event) {
+    switch (event->type()) {
+    // Focus that goes to a pop-up or another window and comes back is not the user leaving
+    // the box; a box that has the focus when the window is activated is being entered.
+    case QEvent::FocusIn:
+        if (focusReason(event) != Qt::PopupFocusReason) editor_.boxGotFocus(id.field, id.index);
+        break;
+    case QEvent::FocusOut:
+        if (focusReason(event) != Qt::PopupFocusReason &&
+            focusReason(event) != Qt::ActiveWindowFocusReason)
+            editor_.boxLostFocus(id.field, id.index);
+        break;
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (id.field == FieldCode::SegTime) {
+            popupAnchor_ = w->mapToGlobal(QPoint(0, w->height()));
+            editor_.txtSeshnTime_MouseDown(mouse->modifiers() & Qt::ControlModifier);
+        } else if (id.field == FieldCode::SndModPhs) {
+            if (mouse->button() == Qt::LeftButton) editor_.txtSndModPhs_Click(id.index);
+        } else if (mouse->button() == Qt::LeftButton) {
+            editor_.boxClicked(id.field, id.index);
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            editor_.boxDoubleClicked(id.field, id.index);
+        break;
+    case QEvent::MouseMove:
+    case QEvent::ToolTip:
+        w->setToolTip(editor_.toolTip(id.field, id.index));
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TextEditorGrid::setBoxColour(QWidget* w, bool highlighted, const Rgb& colour) {
+    QPalette pal = w->palette();
+    const QColor normal = QApplication::palette(w).color(QPalette::Base);
+    const QColor wanted = highlighted ? toColour(colour) : normal;
+    if (pal.color(QPalette::Base) == wanted) return;
+    pal.setColor(QPalette::Base, wanted);
+    w->setPalette(pal);
+}
+
+void TextEditorGrid::mirrorBoxes() {
+    const SegmentView& view = state_.view;
+    const SessionState& session = editor_.session();
+    auto highlighted = [this](FieldCode f, int i) {
+        return state_.HighlightField == f && state_.HighlightIndex == i;
+    };
+    for (int f = 0; f < 5; ++f)
+        for (int slot = 0; slot < LedSlots; ++slot) {
+            QLineEdit* e = ledBoxes_[f][slot];
+            const FieldCode field = static_cast<FieldCode>(f);
+            setTextKeepingCursor(e, view.text(field, slot));
+            e->setEnabled(view.chkClrActv[slot % 4]);
+            setBoxColour(e, highlighted(field, slot), HighlightColour(slot));
+        }
+    for (int c = 0; c < LedChannels; ++c) {
+        Combo1_[c]->setCurrentIndex(view.Combo1[c]);
+        Combo1_[c]->setEnabled(view.chkClrActv[c]);
+        setBoxColour(Combo1_[c], highlighted(FieldCode::WaveForm, c), HighlightColour(c));
+        chkClrActv_[c]->setChecked(view.chkClrActv[c]);
+        for (QLabel* l : channelCaptions_[c])
+            l->setEnabled(view.chkClrActv[c]);
+    }
+    fraLEDctrl_[3]->setVisible(session.WhiteEnabled);
+
+    for (int slot = 0; slot < SoundSlots; ++slot) {
+        for (FieldCode f : {FieldCode::Pitch, FieldCode::Volm}) {
+            QLineEdit* e = box(f, slot);
+            setTextKeepingCursor(e, view.text(f, slot));
+            e->setEnabled(view.chkSndActv);
+            setBoxColour(e, highlighted(f, slot), HighlightColour(slot));
+        }
+    }
+    for (int side = 0; side < SoundSides; ++side) {
+        QComboBox* combo = cmboSndMod_[side];
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        if (items != view.cmboSndModEntries) {
+            combo->clear();
+            combo->addItems(view.cmboSndModEntries);
+        }
+        if (view.cmboSndMod[side] >= 0) combo->setCurrentIndex(view.cmboSndMod[side]);
+        if (combo->currentText() != view.cmboSndModText[side])
+            combo->setEditText(view.cmboSndModText[side]);
+        combo->setEnabled(view.chkSndActv);
+        setBoxColour(combo, highlighted(FieldCode::SndMod, side), HighlightColour(side));
+        setTextKeepingCursor(txtSndModPhs_[side], view.txtSndModPhs[side]);
+        txtSndModPhs_[side]->setEnabled(view.chkSndActv);
+        setBoxColour(txtSndModPhs_[side], highlighted(FieldCode::SndModPhs, side),
+                     HighlightColour(side));
+    }
+    chkSndActv_->setChecked(view.chkSndActv);
+    for (QLabel* l : soundCaptions_)
+        l->setEnabled(view.chkSndActv);
+
+    setTextKeepingCursor(txtSeshnTime_, view.txtSeshnTime);
+    setBoxColour(txtSeshnTime_, state_.TimeBoxHighlighted, TimeSliderColour);
+}
+
+void TextEditorGrid::mirrorNavigation() {
+    for (int i = 0; i < 2; ++i) {
+        setTextKeepingCursor(txtSegNo_[i], state_.txtSegNo[i]);
+        QPalette pal = txtSegNo_[i]->palette();
+        const QColor face = QApplication::palette(txtSegNo_[i]).color(QPalette::Button);
+        pal.setColor(QPalette::Base,
+                     state_.ActiveSegBox == i ? toColour(ActiveSegBoxColour) : face);
+        txtSegNo_[i]->setPalette(pal);
+    }
+    const SegmentSlider& seg = state_.sldrSeg;
+    sldrSeg_->setVisible(seg.visible);
+    state_.SegSliderBusy = true;
+    sldrSeg_->setMaximum(std::max(1, seg.maximum));
+    sldrSeg_->setTickInterval(seg.tickInterval);
+    if (!sldrSeg_->isSliderDown()) sldrSeg_->setValue(seg.value);
+    state_.SegSliderBusy = false;
+    sldrSeg_->setToolTip(seg.text);
+    if (sldrSeg_->isSliderDown() && !seg.text.isEmpty())
+        QToolTip::showText(QCursor::pos(), seg.text, sldrSeg_);
+
+    const SliderPanel& panel = state_.fraDeSlider;
+    state_.SliderSetup = true;
+    sldrAdj_->setRange(panel.minimum, panel.maximum);
+    sldrAdj_->setTickInterval(panel.tickInterval);
+    sldrAdj_->setValue(panel.value);
+    state_.SliderSetup = false;
+    // The value being adjusted, described as its tool tip describes it.
+    const QString described = editor_.toolTip(state_.SliderField, state_.SliderIndex);
+    sliderCaption_->setText(state_.SliderTimeMode ? QString("Segment Time")
+                            : described.isEmpty() ? fieldName(state_.SliderField)
+                                                  : described);
+    if (panel.visible) placeSliderPanel();
+    fraDeSlider_->setVisible(panel.visible);
+
+    mnuUndo_->setEnabled(editor_.canUndo());
+    mnuRedo_->setEnabled(editor_.canRedo());
+    mnuUndo_->setStatusTip(editor_.history().undoText());
+    mnuRedo_->setStatusTip(editor_.history().redoText());
+}
+
+void TextEditorGrid::placeSliderPanel() {
+    const SliderPanel& panel = state_.fraDeSlider;
+    QWidget* over = nullptr;
+    switch (panel.placement) {
+    case SliderPlacement::LedColumn:
+        over = fraLEDctrl_[std::clamp(panel.column, 0, 3)];
+        break;
+    case SliderPlacement::Sound:
+        over = fraSound_;
+        break;
+    case SliderPlacement::Time:
+        over = txtSeshnTime_;
+        break;
+    }
+    const QRect strip = sliderStrip_->geometry();
+    const int width = std::min(std::max(over->width() + 80, 400), this->width());
+    int x = over->mapTo(this, QPoint(over->width() / 2, 0)).x() - width / 2;
+    x = std::clamp(x, 0, std::max(0, this->width() - width));
+    if (panel.placement == SliderPlacement::Time) {
+        // Just above the time box, kept inside the grid.
+        const QPoint boxTop = over->mapTo(this, QPoint(0, 0));
+        fraDeSlider_->setGeometry(x, std::max(0, boxTop.y() - strip.height()), width,
+                                  strip.height());
+    } else {
+        fraDeSlider_->setGeometry(x, strip.top(), width, strip.height());
+    }
+    fraDeSlider_->raise();
+}
+
+void TextEditorGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (state_.fraDeSlider.visible) placeSliderPanel();
+}
+
+void TextEditorGrid::refresh() {
+    // Mirroring can move the focus (a box being disabled), which reaches the editor and asks
+    // for another refresh; that one runs right after this pass.
+    if (mirroring_) {
+        refreshAgain_ = true;
+        return;
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        refreshAgain_ = false;
+        mirroring_ = true;
+        mirrorBoxes();
+        mirrorNavigation();
+        mirroring_ = false;
+        if (!refreshAgain_) break;
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,307 @@
+// Building the text editor grid: the channel frames, the sound frame, the navigation row, the
+// slider panel and the actions the main window puts into its menus.
+
+#include "editor/ui/SegmentPopupMenu.h"
+#include "editor/ui/TextEditorGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct ChannelLook {
+    const char* title;
+    const char* activeCaption;
+    QColor colour;
+};
+
+const ChannelLook channelLooks[] = {
+    {"Red", "Red LF active", QColor(196, 32, 32)},
+    {"Green", "Grn LF active", QColor(24, 136, 48)},
+    {"Blue", "Blu LF active", QColor(36, 72, 208)},
+    {"White", "Wht LF active", QColor(112, 112, 112)},
+};
+const QColor soundColour(96, 64, 144);
+
+constexpr int SliderStripHeight = 46;
+
+// A frame whose border and title carry the channel's colour.
+void colourFrame(QGroupBox* frame, const QColor& c) {
+    const QString rgb = QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    frame->setStyleSheet(QString("QGroupBox#%1 { border: 2px solid %2; border-radius: 5px;"
+                                 " margin-top: 1ex; padding-top: 6px; }"
+                                 "QGroupBox#%1::title { subcontrol-origin: margin;"
+                                 " subcontrol-position: top left; left: 10px; padding: 0 4px;"
+                                 " color: %2; font-weight: bold; }")
+                             .arg(frame->objectName(), rgb));
+}
+
+QLabel* caption(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = new QLabel(text);
+    l->setAlignment(align);
+    return l;
+}
+
+QLabel* columnHeading(const QString& text) {
+    QLabel* l = caption(text, Qt::AlignCenter);
+    QFont f = l->font();
+    f.setItalic(true);
+    l->setFont(f);
+    return l;
+}
+
+const char* const ledFieldNames[] = {"txtFreq", "txtAmplitude", "txtDC_off", "txtDutyCycle",
+                                     "txtPhase"};
+const char* const ledCaptions[] = {"Frequency (Hz)", "Amplitude", "DC offset", "Duty cycle",
+                                   "Phase"};
+
+} // namespace
+
+QLineEdit* TextEditorGrid::makeBox(FieldCode field, int index, const QString& name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(index < 0 ? name : name + "_" + QString::number(index));
+    e->setAlignment(Qt::AlignRight);
+    e->setMouseTracking(true);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance("000.000") + 14);
+    const int i = std::max(index, 0);
+    watch(e, field, i);
+    connect(e, &QLineEdit::textEdited, this,
+            [this, field, i](const QString& t) { editor_.setBoxText(field, i, t); });
+    return e;
+}
+
+QLineEdit* TextEditorGrid::box(FieldCode field, int index) const {
+    if (isLedField(field)) return ledBoxes_[static_cast<int>(field)][index];
+    switch (field) {
+    case FieldCode::Pitch:
+        return txtPitch_[index];
+    case FieldCode::Volm:
+        return txtVolm_[index];
+    case FieldCode::SegTime:
+        return txtSeshnTime_;
+    case FieldCode::SndModPhs:
+        return txtSndModPhs_[index];
+    default:
+        return nullptr;
+    }
+}
+
+QGroupBox* TextEditorGrid::buildChannelFrame(int c) {
+    const ChannelLook& look = channelLooks[c];
+    auto* frame = new QGroupBox(look.title, this);
+    frame->setObjectName("fraLEDctrl_" + QString::number(c));
+    colourFrame(frame, look.colour);
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(columnHeading("Start"), 0, 1);
+    grid->addWidget(columnHeading("End"), 0, 2);
+    for (int f = 0; f < 5; ++f) {
+        QLabel* l = caption(ledCaptions[f]);
+        channelCaptions_[c] << l;
+        grid->addWidget(l, f + 1, 0);
+        for (int end = 0; end < 2; ++end) {
+            const int slot = c + end * 4;
+            QLineEdit* e = makeBox(static_cast<FieldCode>(f), slot, ledFieldNames[f]);
+            ledBoxes_[f][slot] = e;
+            grid->addWidget(e, f + 1, 1 + end);
+        }
+    }
+    QLabel* waveCaption = caption("Waveform");
+    channelCaptions_[c] << waveCaption;
+    grid->addWidget(waveCaption, 6, 0);
+    auto* combo = new QComboBox(this);
+    combo->setObjectName("Combo1_" + QString::number(c));
+    combo->addItems({"Sine", "Square", "Triangular", "User"});
+    Combo1_[c] = combo;
+    watch(combo, FieldCode::WaveForm, c);
+    connect(combo, &QComboBox::activated, this,
+            [this, c](int i) { editor_.listChosen(FieldCode::WaveForm, c, i); });
+    grid->addWidget(combo, 6, 1, 1, 2);
+
+    auto* active = new QCheckBox(look.activeCaption, this);
+    active->setObjectName("chkClrActv_" + QString::number(c));
+    chkClrActv_[c] = active;
+    connect(active, &QCheckBox::clicked, this,
+            [this, c](bool on) { editor_.chkClrActv_MouseUp(c, on); });
+    grid->addWidget(active, 7, 0, 1, 3);
+    fraLEDctrl_[c] = frame;
+    return frame;
+}
+
+QGroupBox* TextEditorGrid::buildSoundFrame() {
+    auto* frame = new QGroupBox("Sound", this);
+    frame->setObjectName("fraSound");
+    colourFrame(frame, soundColour);
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(columnHeading("Left"), 0, 1, 1, 2);
+    grid->addWidget(columnHeading("Right"), 0, 3, 1, 2);
+    for (int col = 0; col < 4; ++col)
+        grid->addWidget(columnHeading(col % 2 ? "End" : "Start"), 1, col + 1);
+    // Columns: left start, left end, right start, right end; slots 0 left start, 1 right start,
+    // 2 left end, 3 right end.
+    const int slotOfColumn[] = {0, 2, 1, 3};
+    const QString rowCaptions[] = {"Pitch (Hz)", "Volume"};
+    for (int row = 0; row < 2; ++row) {
+        QLabel* l = caption(rowCaptions[row]);
+        soundCaptions_ << l;
+        grid->addWidget(l, row + 2, 0);
+        for (int col = 0; col < 4; ++col) {
+            const int slot = slotOfColumn[col];
+            const FieldCode f = row == 0 ? FieldCode::Pitch : FieldCode::Volm;
+            QLineEdit* e = makeBox(f, slot, row == 0 ? "txtPitch" : "txtVolm");
+            (row == 0 ? txtPitch_ : txtVolm_)[slot] = e;
+            grid->addWidget(e, row + 2, col + 1);
+        }
+    }
+    QLabel* modCaption = caption("Modulation");
+    QLabel* phaseCaption = caption("Mod. phase");
+    soundCaptions_ << modCaption << phaseCaption;
+    grid->addWidget(modCaption, 4, 0);
+    grid->addWidget(phaseCaption, 5, 0);
+    for (int side = 0; side < SoundSides; ++side) {
+        auto* combo = new QComboBox(this);
+        combo->setObjectName("cmboSndMod_" + QString::number(side));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        cmboSndMod_[side] = combo;
+        watch(combo, FieldCode::SndMod, side);
+        connect(combo, &QComboBox::activated, this,
+                [this, side](int i) { editor_.listChosen(FieldCode::SndMod, side, i); });
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, side](const QString& t) { editor_.setBoxText(FieldCode::SndMod, side, t); });
+        grid->addWidget(combo, 4, 1 + side * 2, 1, 2);
+
+        QLineEdit* phase = makeBox(FieldCode::SndModPhs, side, "txtSndModPhs");
+        phase->setReadOnly(true);
+        phase->setAlignment(Qt::AlignCenter);
+        phase->setFixedWidth(QWIDGETSIZE_MAX);
+        phase->setMinimumWidth(0);
+        phase->setCursor(Qt::PointingHandCursor);
+        txtSndModPhs_[side] = phase;
+        grid->addWidget(phase, 5, 1 + side * 2, 1, 2);
+    }
+    chkSndActv_ = new QCheckBox("Sound Active", this);
+    chkSndActv_->setObjectName("chkSndActv");
+    connect(chkSndActv_, &QCheckBox::clicked, this,
+            [this](bool on) { editor_.chkSndActv_MouseUp(on); });
+    grid->addWidget(chkSndActv_, 6, 0, 1, 5);
+    grid->setRowStretch(7, 1);
+    fraSound_ = frame;
+    return frame;
+}
+
+QWidget* TextEditorGrid::buildNavigationRow() {
+    auto* row = new QWidget(this);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(caption("Segment"));
+    for (int i = 0; i < 2; ++i) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName("txtSegNo_" + QString::number(i));
+        e->setAlignment(Qt::AlignCenter);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance("0000") + 16);
+        e->setAutoFillBackground(true);
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this,
+                [this, i](const QString& t) { editor_.setSegNoText(i, t); });
+        connect(e, &QLineEdit::returnPressed, this, [this, i] { editor_.txtSegNo_Click(i); });
+        txtSegNo_[i] = e;
+        h->addWidget(e);
+        if (i == 0) h->addWidget(caption("to"));
+    }
+    sldrSeg_ = new QSlider(Qt::Horizontal, this);
+    sldrSeg_->setObjectName("sldrSeg");
+    sldrSeg_->setMinimum(1);
+    sldrSeg_->setTracking(false); // a change is the end of a drag; moves in between are scrolls
+    sldrSeg_->setTickPosition(QSlider::TicksBelow);
+    sldrSeg_->installEventFilter(this);
+    connect(sldrSeg_, &QSlider::valueChanged, this, [this](int v) {
+        if (!mirroring_) editor_.sldrSeg_Change(v);
+    });
+    connect(sldrSeg_, &QSlider::sliderMoved, this, [this](int v) { editor_.sldrSeg_Scroll(v); });
+    h->addWidget(sldrSeg_, 1);
+    h->addSpacing(16);
+    h->addWidget(caption("Segment Time"));
+    txtSeshnTime_ = makeBox(FieldCode::SegTime, -1, "txtSeshnTime");
+    h->addWidget(txtSeshnTime_);
+    return row;
+}
+
+void TextEditorGrid::buildSliderPanel() {
+    fraDeSlider_ = new QFrame(this);
+    fraDeSlider_->setObjectName("fraDeSlider");
+    fraDeSlider_->setFrameShape(QFrame::StyledPanel);
+    fraDeSlider_->setAutoFillBackground(true);
+    auto* h = new QHBoxLayout(fraDeSlider_);
+    h->setContentsMargins(6, 2, 6, 2);
+    sliderCaption_ = new QLabel(fraDeSlider_);
+    h->addWidget(sliderCaption_);
+    sldrAdj_ = new QSlider(Qt::Horizontal, fraDeSlider_);
+    sldrAdj_->setObjectName("sldrAdj");
+    sldrAdj_->setTickPosition(QSlider::TicksBelow);
+    sldrAdj_->setMinimumWidth(160);
+    connect(sldrAdj_, &QSlider::valueChanged, this, [this](int v) {
+        if (!mirroring_) editor_.sldrAdj_Change(v);
+    });
+    h->addWidget(sldrAdj_, 1);
+    fraDeSlider_->hide();
+}
+
+void TextEditorGrid::buildActions() {
+    auto make = [this](const QString& name, const QString& text, auto slot) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        return a;
+    };
+    mnuInsertSeg_ = make("mnuInsertSeg", "Insert Segment", [this] { editor_.InsertSegment(); });
+    mnuDeleteSeg_ = make("mnuDeleteSeg", "Delete Segment", [this] { editor_.DeleteSegment(); });
+    mnuSwapRG_ = make("mnuSwapRG", "Red and Green", [this] { editor_.SwapChannels(0, 1); });
+    mnuSwapRB_ = make("mnuSwapRB", "Red and Blue", [this] { editor_.SwapChannels(0, 2); });
+    mnuSwapGB_ = make("mnuSwapGB", "Green and Blue", [this] { editor_.SwapChannels(1, 2); });
+    mnuUndo_ = make("mnuUndo", "Undo", [this] { editor_.undo(); });
+    mnuUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo_ = make("mnuRedo", "Redo", [this] { editor_.redo(); });
+    mnuRedo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+}
+
+void TextEditorGrid::buildGrid() {
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 0, 6, 6);
+    v->setSpacing(6);
+    // The slider panel appears in this strip, over the column of the value it adjusts.
+    sliderStrip_ = new QWidget(this);
+    sliderStrip_->setFixedHeight(SliderStripHeight);
+    v->addWidget(sliderStrip_);
+    // Red and green above blue and white, the sound frame beside them.
+    auto* frames = new QGridLayout;
+    frames->setSpacing(8);
+    for (int c = 0; c < LedChannels; ++c)
+        frames->addWidget(buildChannelFrame(c), c / 2, c % 2);
+    frames->addWidget(buildSoundFrame(), 0, 2, 2, 1, Qt::AlignTop);
+    frames->setColumnStretch(3, 1);
+    v->addLayout(frames);
+    v->addWidget(buildNavigationRow());
+    v->addStretch(1);
+    buildSliderPanel();
+    buildActions();
+    popup_ = std::make_unique<SegmentPopupMenu>(this);
+}
+
+} // namespace quorvel

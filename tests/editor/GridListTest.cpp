@@ -1,0 +1,166 @@
+// Insert, delete and swap from the grid's actions, and undo/redo of a mixed sequence of edits.
+
+#include "GridFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+void goToSegment(test::GridFixture& f, int n) {
+    f.type("txtSegNo_0", QString::number(n));
+    QTest::mouseClick(f.box("txtSegNo_0"), Qt::LeftButton);
+}
+
+// The new segment ramps from P's end values to X's start values.
+void expectRamp(const SegmentRecord& n, const SegmentRecord& p, const SegmentRecord& x) {
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(p.Freq[c + 4], n.Freq[c]);
+        EXPECT_EQ(x.Freq[c], n.Freq[c + 4]);
+        EXPECT_EQ(p.Amplitude[c + 4], n.Amplitude[c]);
+        EXPECT_EQ(x.Amplitude[c], n.Amplitude[c + 4]);
+        EXPECT_EQ(p.DC_off[c + 4], n.DC_off[c]);
+        EXPECT_EQ(x.DutyCycle[c], n.DutyCycle[c + 4]);
+        EXPECT_EQ(p.Phase[c + 4], n.Phase[c]);
+        EXPECT_EQ(x.Phase[c], n.Phase[c + 4]);
+    }
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(p.Pitch[s + 2], n.Pitch[s]);
+        EXPECT_EQ(x.Pitch[s], n.Pitch[s + 2]);
+        EXPECT_EQ(p.Volm[s + 2], n.Volm[s]);
+        EXPECT_EQ(x.Volm[s], n.Volm[s + 2]);
+    }
+    EXPECT_EQ(p.SegTime, n.SegTime);
+    EXPECT_EQ(p.WaveForm, n.WaveForm);
+}
+
+} // namespace
+
+TEST(GridList, InsertAfterAMiddleAndAfterTheLastSegment) {
+    test::GridFixture f(5);
+    const SegmentRecord old3 = f.record(3), old4 = f.record(4), old5 = f.record(5);
+    goToSegment(f, 3);
+    f.action("mnuInsertSeg")->trigger();
+    EXPECT_EQ(6, f.session.TopSegNum);
+    EXPECT_EQ(4, f.session.CurrentSeg);
+    EXPECT_EQ(QString("4"), f.box("txtSegNo_0")->text());
+    const SegmentRecord inserted = f.record(4);
+    EXPECT_EQ(4, inserted.SegNum);
+    expectRamp(inserted, old3, old4);
+    SegmentRecord moved = old4;
+    moved.SegNum = 5;
+    EXPECT_EQ(moved, f.record(5));
+    EXPECT_EQ(QString::number(old3.Freq[4]), f.box("txtFreq_0")->text());
+    EXPECT_EQ(6, f.find<QSlider>("sldrSeg")->maximum());
+
+    goToSegment(f, 6);
+    const SegmentRecord last = f.record(6);
+    f.action("mnuInsertSeg")->trigger();
+    EXPECT_EQ(7, f.session.TopSegNum);
+    EXPECT_EQ(7, f.session.CurrentSeg);
+    expectRamp(f.record(7), last, last);
+    EXPECT_EQ(old5.Freq[4], f.record(7).Freq[0]); // from the last segment's end values
+    EXPECT_EQ(old5.Freq[0], f.record(7).Freq[4]); // back to its start values
+    EXPECT_EQ(7 * RecordSize, f.workingBytes().size());
+}
+
+TEST(GridList, DeleteTheLastAndTheOnlySegment) {
+    test::GridFixture f(3);
+    goToSegment(f, 3);
+    f.type("txtSegNo_1", "3");
+    f.action("mnuDeleteSeg")->trigger();
+    EXPECT_EQ(2, f.session.TopSegNum);
+    EXPECT_EQ(2, f.session.CurrentSeg);
+    EXPECT_EQ(QString("2"), f.box("txtSegNo_0")->text());
+    EXPECT_EQ(QString("2"), f.box("txtSegNo_1")->text());
+    EXPECT_EQ(2 * RecordSize, f.workingBytes().size());
+    EXPECT_TRUE(f.host.messages.empty());
+
+    f.action("mnuDeleteSeg")->trigger();
+    EXPECT_EQ(1, f.session.TopSegNum);
+    EXPECT_FALSE(f.find<QSlider>("sldrSeg")->isVisible());
+    const QByteArray only = f.workingBytes();
+    f.action("mnuDeleteSeg")->trigger();
+    ASSERT_EQ(1u, f.host.messages.size());
+    EXPECT_EQ(QString("Can not delete segment!\nA session must contain at least one segment"),
+              f.host.messages[0].text);
+    EXPECT_EQ(Buttons::Ok, f.host.messages[0].buttons);
+    EXPECT_EQ(only, f.workingBytes());
+}
+
+TEST(GridList, SwapExchangesTwoChannelsOfTheCurrentSegment) {
+    test::GridFixture f(2);
+    SegmentRecord before = f.record(1);
+    before.ClrActv[0] = 0;
+    before.WaveForm[2] = 2;
+    before.SegFlags |= 0x0004 | 0x0020; // left modulation follows blue
+    f.load({before, f.record(2)});
+    f.action("mnuSwapRB")->trigger();
+    const SegmentRecord after = f.record(1);
+    for (int end : {0, 4}) {
+        EXPECT_EQ(before.Freq[2 + end], after.Freq[0 + end]);
+        EXPECT_EQ(before.Freq[0 + end], after.Freq[2 + end]);
+        EXPECT_EQ(before.Amplitude[2 + end], after.Amplitude[0 + end]);
+        EXPECT_EQ(before.DC_off[0 + end], after.DC_off[2 + end]);
+        EXPECT_EQ(before.DutyCycle[2 + end], after.DutyCycle[0 + end]);
+        EXPECT_EQ(before.Phase[0 + end], after.Phase[2 + end]);
+    }
+    EXPECT_EQ(2, after.WaveForm[0]);
+    EXPECT_EQ(1, after.WaveForm[2]);
+    EXPECT_EQ(-1, after.ClrActv[0]);
+    EXPECT_EQ(0, after.ClrActv[2]);
+    EXPECT_EQ(before.SegFlags, after.SegFlags);
+    EXPECT_EQ(before.Freq[1], after.Freq[1]);
+    EXPECT_EQ(f.record(2), test::DistinctSegment(2));
+    EXPECT_FALSE(f.box("txtFreq_2")->isEnabled());
+    EXPECT_EQ(QString::number(before.Freq[2]), f.box("txtFreq_0")->text());
+}
+
+TEST(GridList, UndoAllRestoresTheWorkingCopyByteForByte) {
+    test::GridFixture f(3);
+    const QByteArray original = f.workingBytes();
+    auto keyTarget = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : &f.grid;
+    };
+
+    f.type("txtFreq_0", "12.5");
+    auto* blue = f.find<QCheckBox>("chkClrActv_2");
+    QTest::mouseClick(blue, Qt::LeftButton, {}, QPoint(8, blue->height() / 2));
+    f.action("mnuInsertSeg")->trigger();
+    QTest::mouseDClick(f.box("txtAmplitude_4"), Qt::LeftButton);
+    f.action("mnuSwapRG")->trigger();
+    goToSegment(f, 3);
+    f.action("mnuDeleteSeg")->trigger();
+    f.type("txtSeshnTime", "45");
+    QTest::mouseClick(f.box("txtSeshnTime"), Qt::LeftButton); // opens the time slider
+    f.find<QSlider>("sldrAdj")->setValue(452);
+    QTest::mouseClick(f.box("txtVolm_1"), Qt::LeftButton);
+    f.find<QSlider>("sldrAdj")->setValue(9);
+    f.typeWithoutLeaving("txtPitch_2", "333"); // still pending when undo is pressed
+    const QByteArray edited = f.workingBytes();
+    ASSERT_NE(original, edited);
+
+    int undos = 0;
+    while (f.editor.canUndo() && undos < 50) {
+        QTest::keyClick(keyTarget(), Qt::Key_Z, Qt::ControlModifier);
+        ++undos;
+    }
+    EXPECT_EQ(original, f.workingBytes());
+    EXPECT_EQ(3, f.session.TopSegNum);
+    EXPECT_EQ(12, undos);
+    EXPECT_FALSE(f.action("mnuUndo")->isEnabled());
+
+    while (f.editor.canRedo())
+        QTest::keyClick(keyTarget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_NE(original, f.workingBytes());
+    EXPECT_EQ(333, f.record(f.session.CurrentSeg).Pitch[2]);
+    EXPECT_EQ(QString("0:45.2"), f.record(3).SegTime.trimmed());
+    EXPECT_EQ(9, f.record(3).Volm[1]);
+}

@@ -1,0 +1,45 @@
+// The segment-number boxes keep the current segment and the run range inside the session.
+
+#include "EditorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+TEST(Navigation, SegmentBoxesAreKeptInRange) {
+    test::EditorFixture f(4);
+    struct Case {
+        const char* box0;
+        const char* box1;
+        int clicked;
+        const char* shown0;
+        const char* shown1;
+        int current;
+    } cases[] = {
+        {"3", "2", 0, "3", "3", 3}, // box 1 never below box 0
+        {"9", "9", 1, "4", "4", 4}, // nor above the last segment
+        {"0", "2", 0, "1", "2", 1}, {"abc", "", 0, "1", "1", 1}, {"2", "4", 1, "2", "4", 2},
+    };
+    for (const auto& c : cases) {
+        f.editor.setSegNoText(0, c.box0);
+        f.editor.setSegNoText(1, c.box1);
+        f.editor.txtSegNo_Click(c.clicked);
+        EXPECT_EQ(QString(c.shown0), f.state.txtSegNo[0]) << c.box0 << " " << c.box1;
+        EXPECT_EQ(QString(c.shown1), f.state.txtSegNo[1]) << c.box0 << " " << c.box1;
+        EXPECT_EQ(c.current, f.session.CurrentSeg);
+        EXPECT_EQ(c.clicked, f.state.ActiveSegBox);
+        EXPECT_EQ(c.current, f.state.sldrSeg.value);
+    }
+    EXPECT_EQ(4, f.state.sldrSeg.maximum);
+    EXPECT_EQ(1, f.state.sldrSeg.tickInterval);
+    EXPECT_TRUE(f.state.sldrSeg.visible);
+}
+
+TEST(Navigation, CountOutOfRangeIsReportedAndRepaired) {
+    test::EditorFixture f(2);
+    f.session.TopSegNum = 0;
+    f.editor.txtSegNo_Click(0);
+    EXPECT_EQ(QString("txtSegNo_Click "), f.consistency.ReportProc);
+    EXPECT_EQ(1, f.session.TopSegNum);
+    EXPECT_FALSE(f.state.sldrSeg.visible); // one segment: no slider
+}

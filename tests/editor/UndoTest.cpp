@@ -1,0 +1,51 @@
+// The undo history: a dragged slider is one change; redo puts back what undo took away; a new
+// change forgets what was undone.
+
+#include "EditorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+TEST(Undo, ASliderDragIsOneChangeAndRedoRestoresIt) {
+    test::EditorFixture f(2);
+    const QByteArray original = f.workingBytes();
+
+    f.editor.boxClicked(FieldCode::DutyCycle, 6);
+    ASSERT_TRUE(f.state.fraDeSlider.visible);
+    EXPECT_EQ(18, f.state.fraDeSlider.value); // segment 1, slot 6: 1 x 10 + 6 + 2
+    for (int v : {40, 60, 90})
+        f.editor.sldrAdj_Change(v);
+    EXPECT_EQ(90, f.record(1).DutyCycle[6]);
+    EXPECT_EQ(QString("90"), f.state.view.text(FieldCode::DutyCycle, 6));
+    const QByteArray dragged = f.workingBytes();
+
+    f.editor.undo();
+    EXPECT_EQ(original, f.workingBytes());
+    EXPECT_FALSE(f.editor.canUndo());
+    EXPECT_EQ(QString("18"), f.state.view.text(FieldCode::DutyCycle, 6));
+    f.editor.redo();
+    EXPECT_EQ(dragged, f.workingBytes());
+
+    // Undone, then a new change: the undone drag cannot come back.
+    f.editor.undo();
+    f.editor.chkSndActv_MouseUp(false);
+    EXPECT_FALSE(f.editor.canRedo());
+    EXPECT_EQ(0, f.record(1).SndActv);
+
+    f.editor.clearHistory();
+    EXPECT_FALSE(f.editor.canUndo());
+}
+
+TEST(Undo, UndoingAChangeOnAnotherSegmentShowsThatSegment) {
+    test::EditorFixture f(3);
+    f.session.CurrentSeg = 3;
+    f.editor.ShowSegment(3);
+    f.editor.SwapChannels(0, 2);
+    f.session.CurrentSeg = 1;
+    f.editor.ShowSegment(1);
+    f.editor.undo();
+    EXPECT_EQ(3, f.session.CurrentSeg);
+    EXPECT_EQ(QString("3"), f.state.txtSegNo[0]);
+    EXPECT_EQ(QString("3"), f.state.view.text(FieldCode::Freq, 0));
+}
