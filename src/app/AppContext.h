@@ -2,6 +2,8 @@
 // Everything the running editor keeps for the life of the process, owned in one place and handed
 // to the subsystems by reference.
 
+#include "compiler/Compiler.h"
+#include "editor/EditorState.h"
 #include "platform/AppFolder.h"
 #include "platform/WaitFlags.h"
 #include "session/ConsistencyReport.h"
@@ -23,6 +25,8 @@ struct AppContext {
     ConsistencyState consistency;
     WaitFlags wait;
     ScaleFactors scales;
+    CompilerState compiler;
+    EditorState editor;
     bool ClosingDown = false;
     // The maintenance levels revealed by the settings file's marker lines.
     bool EnhancedOn = false;

@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "app/MenuTable.h"
+#include "compiler/ui/LoopingManagerPanel.h"
+#include "editor/TextEditor.h"
+#include "editor/ui/TextEditorGrid.h"
 #include "firmware/ConvertS19Command.h"
 #include "session/ui/HeaderPanelWidget.h"
 
@@ -20,13 +23,17 @@ namespace quorvel {
 MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     : QMainWindow(parent), ctx_(context), qtHost_(host ? nullptr : std::make_unique<QtHost>(this)),
       host_(host ? *host : *qtHost_),
+      compiler_(ctx_.compiler, ctx_.session, ctx_.files, ctx_.scales, host_, ctx_.wait),
       commands_(ctx_.session, ctx_.files, ctx_.settings, host_, ctx_.consistency),
-      headerPanel_(ctx_.session, host_), startupLog_(host_, ctx_.folder) {
+      headerPanel_(ctx_.session, host_, [this] { return refreshSessionTime(); }),
+      startupLog_(host_, ctx_.folder) {
     setObjectName("frmRGBW");
     normalPalette_ = palette();
     buildMenus();
     buildCentralArea();
     connectSessionCommands();
+    wireCompiler();
+    wireEditor();
     statusBar()->setObjectName("StatusBar1");
     Timer1.setObjectName("Timer1");
     connect(&Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
@@ -76,8 +83,9 @@ void MainWindow::buildCentralArea() {
     lblTotSesTime_ = new QLabel(central);
     lblTotSesTime_->setObjectName("lblTotSesTime");
     lblTotSesTime_->setMinimumWidth(90);
+    lblTotSesTime_->setText(ctx_.compiler.lblTotSesTime);
     infoRow->addWidget(lblTotSesTime_);
-    lblLoopInd_ = new QLabel(central);
+    lblLoopInd_ = new QLabel("Looping", central);
     lblLoopInd_->setObjectName("lblLoopInd");
     infoRow->addWidget(lblLoopInd_);
     infoRow->addStretch(1);
@@ -153,6 +161,7 @@ void MainWindow::connectSessionCommands() {
 
 void MainWindow::hideEditingPanels() {
     if (hidePanels) hidePanels();
+    if (fraMangLoops_) fraMangLoops_->hide();
 }
 
 void MainWindow::refreshSessionViews() {

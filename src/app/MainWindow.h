@@ -4,6 +4,7 @@
 
 #include "app/AppContext.h"
 #include "app/QtHost.h"
+#include "compiler/Compiler.h"
 #include "session/HeaderPanel.h"
 #include "session/SessionCommands.h"
 #include "session/StartupLog.h"
@@ -21,7 +22,11 @@ class QVBoxLayout;
 
 namespace quorvel {
 
+class EncodedDataWindow;
+class TextEditor;
+class TextEditorGrid;
 class HeaderPanelWidget;
+class LoopingManagerPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -36,6 +41,7 @@ public:
     Host& host() { return host_; }
     AppContext& context() { return ctx_; }
     SessionCommands& sessionCommands() { return commands_; }
+    SessionCompiler& compiler() { return compiler_; }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     // Shows the state of the open session: caption, header panel.
     void refreshSessionViews();
@@ -44,8 +50,15 @@ public:
     // does to the link (empty the queue, close the port).
     std::function<void()> startupPortTest;
     std::function<void()> shutdownLink;
-    // Hides the slider panel and the Looping Manager before a command runs.
+    // Hides the slider panel before a command runs (the Looping Manager is hidden here).
     std::function<void()> hidePanels;
+    // Set by the text editor when it is wired.
+    std::function<void()> commitPendingEdit;
+    std::function<void(int)> showSegment;
+    std::function<void()> sessionReplaced;
+    std::function<void(const QString&)> setSegmentTimeTip;
+    std::function<void()> closingDown;
+    std::function<void()> hideOtherPanels;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +69,12 @@ private:
     void connectSessionCommands();
     void applyMenuLevels();
     void hideEditingPanels();
+    void wireCompiler();
+    void wireEditor();
+    // Puts a subsystem's own action in the place of the menu's placeholder item.
+    void adoptAction(const QString& objectName, QAction* replacement);
+    // Recomputes the total session time and shows it in lblTotSesTime.
+    QString refreshSessionTime();
     void Timer1_Timer();
     void stepFlash();
     // Form_QueryUnload: false keeps the program running.
@@ -65,6 +84,7 @@ private:
     AppContext& ctx_;
     std::unique_ptr<QtHost> qtHost_;
     Host& host_;
+    SessionCompiler compiler_;
     SessionCommands commands_;
     HeaderPanel headerPanel_;
     StartupLog startupLog_;
@@ -76,6 +96,11 @@ private:
     QVBoxLayout* editorArea_ = nullptr;   // the text editor grid goes here
     QVBoxLayout* sidePanels_ = nullptr;   // header panel, Looping Manager, port panel, about
     HeaderPanelWidget* fraSesHeader_ = nullptr;
+    LoopingManagerPanel* fraMangLoops_ = nullptr;
+    EncodedDataWindow* frmEncoData_ = nullptr;
+    std::unique_ptr<TextEditor> editor_;
+    // Owned here as well as by its parent widget, so it goes before the editor it shows.
+    std::unique_ptr<TextEditorGrid> grid_;
     QLabel* lblTotSesTime_ = nullptr;
     QLabel* lblLoopInd_ = nullptr;
     QLabel* lblPortStat_ = nullptr;

@@ -90,6 +90,7 @@ void MainWindow::Form_Load() {
 
 bool MainWindow::Form_QueryUnload() {
     ctx_.ClosingDown = true;
+    if (closingDown) closingDown();
     if (!commands_.SaveChangesPrompt()) {
         ctx_.ClosingDown = false;
         return false;

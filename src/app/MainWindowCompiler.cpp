@@ -1,0 +1,96 @@
+// The compiler's place in the main window: the session-time label, the Looping Manager, the
+// encoded-data view and the compile and cancel commands.
+
+#include "app/MainWindow.h"
+
+#include "compiler/ui/EncodedDataWindow.h"
+#include "compiler/ui/LoopingManagerPanel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+// lblLoopInd opens the Looping Manager on a click.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> onClick)
+        : QObject(parent), onClick_(std::move(onClick)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) onClick_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+} // namespace
+
+QString MainWindow::refreshSessionTime() {
+    const SessionTimeResult result = compiler_.ComputeSessionTime();
+    lblTotSesTime_->setText(ctx_.compiler.lblTotSesTime);
+    return result.text;
+}
+
+void MainWindow::wireCompiler() {
+    fraMangLoops_ = new LoopingManagerPanel(compiler_, centralWidget());
+    sidePanels_->insertWidget(1, fraMangLoops_);
+    frmEncoData_ = new EncodedDataWindow(this);
+    frmEncoData_->setWindowFlag(Qt::Window);
+    frmEncoData_->hide();
+
+    compiler_.showEncodedData = [this](const CompiledSegment& segment) {
+        frmEncoData_->showSegment(segment);
+    };
+    compiler_.setCancelTips = [this](const QString& tip) {
+        lblTotSesTime_->setToolTip(tip);
+        if (setSegmentTimeTip) setSegmentTimeTip(tip);
+    };
+    compiler_.showLoopManager = [this] { fraMangLoops_->showRefreshed(); };
+    connect(fraMangLoops_, &LoopingManagerPanel::loopsUpdated, this, [this] {
+        compiler_.compileSession();
+        refreshSessionTime();
+    });
+
+    commands_.setHooks({
+        [this] { if (commitPendingEdit) commitPendingEdit(); },
+        [this] { hideEditingPanels(); },
+        [this] { compiler_.compileSession(); },
+        [this] { refreshSessionTime(); },
+        [this](int n) { if (showSegment) showSegment(n); },
+        [this] { if (sessionReplaced) sessionReplaced(); },
+    });
+
+    auto openLoops = [this] {
+        if (commitPendingEdit) commitPendingEdit();
+        fraMangLoops_->openPanel();
+    };
+    auto bind = [this](const QString& name, auto&& fn) {
+        QAction* a = action(name);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, fn);
+    };
+    bind("mnuLoopCntrl", openLoops);
+    lblLoopInd_->installEventFilter(new ClickFilter(lblLoopInd_, openLoops));
+    lblLoopInd_->setCursor(Qt::PointingHandCursor);
+    bind("mnuCompile", [this] {
+        if (commitPendingEdit) commitPendingEdit();
+        compiler_.compileSession();
+    });
+    bind("mnuCancelCmnd", [this] {
+        ctx_.wait.CancelRequested = true;
+        hideEditingPanels();
+    });
+    bind("mnuViewSegData", [this] {
+        frmEncoData_->setWhiteEnabled(ctx_.session.WhiteEnabled);
+        frmEncoData_->show();
+        frmEncoData_->raise();
+    });
+}
+
+} // namespace quorvel

@@ -1,0 +1,56 @@
+// The text editor's place in the main window: the grid, its hooks into the compiler and the
+// session commands, and its actions in the Edit menu.
+
+#include "app/MainWindow.h"
+
+#include "compiler/ui/LoopingManagerPanel.h"
+#include "editor/ui/TextEditorGrid.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+void MainWindow::adoptAction(const QString& objectName, QAction* replacement) {
+    QAction* placeholder = actions_.value(objectName);
+    if (!placeholder || !replacement) return;
+    replacement->setObjectName(objectName);
+    replacement->setText(placeholder->text());
+    if (replacement->shortcut().isEmpty()) replacement->setShortcut(placeholder->shortcut());
+    for (QMenu* menu : findChildren<QMenu*>())
+        if (menu->actions().contains(placeholder)) menu->insertAction(placeholder, replacement);
+    actions_.insert(objectName, replacement);
+    delete placeholder;
+}
+
+void MainWindow::wireEditor() {
+    editor_ = std::make_unique<TextEditor>(ctx_.editor, ctx_.session, ctx_.files, host_,
+                                           ctx_.consistency);
+    editor_->setHooks({
+        [this](int n) { compiler_.compileSegment(n); },
+        [this] { compiler_.compileSession(); },
+        [this] { refreshSessionTime(); },
+        [this] { fraMangLoops_->hide(); },
+        [this] { fraMangLoops_->openPanel(); },
+        [this] { if (hideOtherPanels) hideOtherPanels(); },
+    });
+    grid_ = std::make_unique<TextEditorGrid>(*editor_, centralWidget());
+    editorArea_->addWidget(grid_.get());
+
+    commitPendingEdit = [this] { grid_->commitPendingEdit(); };
+    showSegment = [this](int n) { editor_->ShowSegment(n); };
+    sessionReplaced = [this] { editor_->sessionReplaced(); };
+    hidePanels = [this] { editor_->hideSliderPanel(); };
+    closingDown = [this] { grid_->closingDown(); };
+
+    adoptAction("mnuInsertSeg", grid_->insertSegmentAction());
+    adoptAction("mnuDeleteSeg", grid_->deleteSegmentAction());
+    adoptAction("mnuSwapRG", grid_->swapRedGreenAction());
+    adoptAction("mnuSwapRB", grid_->swapRedBlueAction());
+    adoptAction("mnuSwapGB", grid_->swapGreenBlueAction());
+    adoptAction("mnuUndo", grid_->undoAction());
+    adoptAction("mnuRedo", grid_->redoAction());
+}
+
+} // namespace quorvel
