@@ -31,6 +31,8 @@ QtSerialPort::QtSerialPort() {
     port_.setReadBufferSize(ReadBufferSize);
     QObject::connect(&port_, &QSerialPort::errorOccurred,
                      [this](QSerialPort::SerialPortError error) { noteError(error); });
+    // With an event loop running, arrivals are answered at once rather than on the next tick.
+    QObject::connect(&port_, &QSerialPort::readyRead, [this] { notifyArrival(); });
 }
 
 PortOpenResult QtSerialPort::open(const QString& device, int baud) {

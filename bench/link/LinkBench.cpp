@@ -1,0 +1,100 @@
+// Throughput of the link against the simulated unit with the wire time modelled: 512 program
+// messages of 71 bytes, each answered "Sent message okay" (6 bytes). The modelled time from the
+// first queued message to the last reply is reported as a ratio to the pure wire time of those
+// bytes; the benchmark's own time is what the program spends on it.
+
+#include "link/StandaloneLink.h"
+#include "platform/ScriptedHost.h"
+#include "sim/SimulatedPort.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int Messages = 512;
+constexpr int MessageBytes = 71;
+constexpr int ReplyBytes = 6;
+constexpr double TickSeconds = 0.01;
+
+UnitConfig configAt(int baud) {
+    UnitConfig c;
+    c.baud = baud;
+    return c;
+}
+
+struct ModelledParts {
+    explicit ModelledParts(int baud)
+        : folder(dir.path()), unit(configAt(baud)), port(unit, [this] { return t; }) {}
+    QTemporaryDir dir;
+    AppFolder folder;
+    ScriptedHost host;
+    double t = 100.0;
+    SimulatedUnit unit;
+    SimulatedPort port;
+};
+
+// The link and the simulated unit on a clock that jumps from one event to the next.
+class ModelledLink : public ModelledParts, public StandaloneLink {
+  public:
+    explicit ModelledLink(int baud) : ModelledParts(baud), StandaloneLink(host, folder) {
+        useDevice(PortMap::SimulatedUnitPath);
+        state.Baud = QString::number(baud);
+        link.setPorts(&port, &port);
+        host.onYield = [this] { advance(); };
+        link.OpenCommPort();
+        while (!idle())
+            advance();
+    }
+
+    // Moves the clock to the next thing that happens: a byte on the wire or a timer tick.
+    void advance() {
+        const double wire = port.nextWireEvent();
+        if (wire < nextTick) {
+            t = std::max(t, wire);
+            host.clock = float(t);
+            if (port.bytesWaiting() > 0) link.BytesArrived();
+            return;
+        }
+        t = nextTick;
+        nextTick += TickSeconds;
+        host.clock = float(t);
+        link.LinkTick();
+    }
+    // Seconds of modelled time to program `Messages` blocks.
+    double program() {
+        const double start = t;
+        QByteArray data(64, '\x5A');
+        for (int i = 0; i < Messages; ++i)
+            link.queue(AddressDataMessage(Cmd::ProgramSessionFlash, 0x6C00 + 64 * i, data));
+        while (!idle())
+            advance();
+        return t - start;
+    }
+
+    double nextTick = 100.0;
+};
+
+void ProgramMessages(benchmark::State& state) {
+    const int baud = int(state.range(0));
+    const double wire = double(Messages) * (MessageBytes + ReplyBytes) * 10.0 / baud;
+    double modelled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto link = std::make_unique<ModelledLink>(baud);
+        state.ResumeTiming();
+        modelled = link->program();
+        benchmark::DoNotOptimize(modelled);
+        if (link->unit.framesReceived() < Messages + 2) state.SkipWithError("messages were lost");
+    }
+    state.counters["wire_s"] = wire;
+    state.counters["modelled_s"] = modelled;
+    state.counters["ratio"] = modelled / wire;
+}
+
+} // namespace
+
+BENCHMARK(ProgramMessages)->Arg(115200)->Arg(19200)->Unit(benchmark::kMillisecond);

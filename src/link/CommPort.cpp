@@ -1,0 +1,169 @@
+// Opening and closing the port, and the "Open COM Port" / "Close COM Port" menu item.
+
+#include "link/Link.h"
+#include "link/LinkTime.h"
+#include "link/StatusResponse.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr float CloseDrainSeconds = 5.0f;
+constexpr int CloseTicks = 10;
+
+} // namespace
+
+Link::~Link() {
+    for (SerialPort* p : {devicePort_, simulatedPort_})
+        if (p) p->setArrivalHandler({});
+}
+
+void Link::setPorts(SerialPort* devicePort, SerialPort* simulatedPort) {
+    for (SerialPort* p : {devicePort_, simulatedPort_})
+        if (p) p->setArrivalHandler({});
+    devicePort_ = devicePort;
+    simulatedPort_ = simulatedPort;
+    for (SerialPort* p : {devicePort_, simulatedPort_})
+        if (p) p->setArrivalHandler([this] { BytesArrived(); });
+    if (!port_ || (port_ != devicePort_ && port_ != simulatedPort_)) port_ = devicePort_;
+}
+
+bool Link::portOpen() const {
+    return port_ && port_->isOpen();
+}
+
+QString Link::comName() const {
+    return "COM" + QString::number(c_.settings.PortNumber);
+}
+
+void Link::activatePortFor(const QString& path) {
+    SerialPort* wanted =
+        (path == PortMap::SimulatedUnitPath && simulatedPort_) ? simulatedPort_ : devicePort_;
+    if (wanted == port_) return;
+    if (port_ && port_->isOpen()) port_->close();
+    port_ = wanted;
+}
+
+PortOpenResult Link::openPortAt(int number, int baud) {
+    const QString path = c_.ports.path(number);
+    if (path.isEmpty()) return {PortOpenError::NoSuchPort, "No device is assigned to this port."};
+    activatePortFor(path);
+    if (!port_) return {PortOpenError::NoSuchPort, "No serial port is available."};
+    return port_->open(path, baud);
+}
+
+void Link::clearUnitLabels() {
+    s_.view.lblAbout[AboutLabel::Os].clear();
+    s_.view.lblAbout[AboutLabel::Core].clear();
+}
+
+void Link::startupLine(const QString& text) {
+    if (startupLog_) startupLog_->WriteStartupLog(text);
+}
+
+bool Link::OpenCommPort() {
+    s_.ReplyTimeout = 0.5f;
+    if (portOpen()) return true;
+
+    const int n = c_.settings.PortNumber;
+    const PortOpenResult result = openPortAt(n, s_.Baud.toInt());
+    if (!result.ok()) {
+        c_.host.status("Can't connect to Port" + QString::number(n), 3);
+        if (result.error == PortOpenError::InUse || result.error == PortOpenError::NoSuchPort)
+            c_.host.message(comName() + " is not available.\n" + result.description +
+                                "\nPlease selet a new COM port.",
+                            Buttons::Ok);
+        return false;
+    }
+
+    c_.host.yield();
+    const QString openText = comName() + " port is open @ " + s_.Baud + " baud.";
+    if (portOpen()) {
+        if (startupLog_) {
+            startupLog_->writeLine("");
+            startupLog_->WriteStartupLog(openText);
+            startupLog_->closeQuietly();
+        }
+        c_.host.status(openText, 3);
+        s_.view.mnuSetCommPortEnabled = false;
+        s_.view.mnuInstallUSBVisible = false;
+    } else {
+        s_.view.mnuSetCommPortEnabled = true;
+        s_.view.mnuInstallUSBVisible = true;
+        startupLine(comName() + " port failed to open.");
+        clearUnitLabels();
+    }
+
+    s_.rx.reset();
+    s_.HeartbeatTime = now();
+    s_.PortOk = true;
+    setIndicator(IndicatorColour::Yellow);
+    // When the port did not open this asks whether to try again; a retry that fails in turn
+    // does not ask once more.
+    if (portOpen() || openDepth_ == 0) {
+        ++openDepth_;
+        ShowVersionAndQuery(true);
+        --openDepth_;
+    }
+    return portOpen();
+}
+
+void Link::CloseCommPort(bool fromTimer) {
+    s_.ReplyTimeout = 0.5f;
+    if (portOpen()) {
+        if (!fromTimer && !s_.InTick) {
+            // Let the timer send what is queued, then give the port time to drain.
+            const float start = now();
+            if (s_.Reconnecting) {
+                emptyQueue();
+                s_.TickCountdown = 0;
+            } else {
+                s_.TickCountdown = CloseTicks;
+            }
+            while (SecondsSince(now(), start) < CloseDrainSeconds && portOpen()) {
+                if (c_.wait.shouldGiveUp()) break;
+                if (s_.queue.empty() && port_->bytesToSend() == 0 && s_.TickCountdown <= 0) break;
+                c_.host.yield();
+            }
+        }
+        if (port_) port_->close();
+        s_.PortOk = false;
+        c_.host.status(comName() + " port is closed.", 3);
+    }
+    emptyQueue();
+    if (port_) port_->clearOutput();
+    // Whatever was being re-sent or awaited belongs to the closed line.
+    s_.Reconnecting = false;
+    s_.NoReplyCount = 0;
+    s_.ReplyState = Reply::Ready;
+    setIndicator(IndicatorColour::Red);
+    s_.view.mnuSetCommPortEnabled = true;
+    s_.view.mnuInstallUSBVisible = true;
+    s_.view.mnuAccessCommPortCaption = "Open COM Port";
+    clearUnitLabels();
+}
+
+void Link::mnuAccessCommPort_Click(bool fromAutoDetect) {
+    if (hooks.hideEditorPanels) hooks.hideEditorPanels();
+    if (portOpen()) {
+        CloseCommPort();
+        if (!fromAutoDetect) {
+            s_.PortClosedByUser = true;
+            s_.OpenRequested = false;
+        }
+    } else if (fromAutoDetect || !c_.settings.AutoPortDetect) {
+        if (OpenCommPort()) {
+            s_.view.mnuAccessCommPortCaption = "Close COM Port";
+            s_.PortClosedByUser = false;
+        }
+    } else {
+        s_.OpenRequested = true;
+        s_.PortClosedByUser = false;
+    }
+}
+
+void Link::mnuEnblReply_Click(bool checked) {
+    s_.ReplyChecking = checked;
+}
+
+} // namespace quorvel

@@ -1,0 +1,148 @@
+#pragma once
+// The link to the unit: opening and closing the port, queuing and sending messages stop-and-wait,
+// decoding what the unit sends, supervising replies, and the link log. Everything runs on the
+// caller's thread: the application calls LinkTick() from a 10 ms timer (and BytesArrived() when
+// the port has data); tests call them directly with a fake clock. Long waits yield through Host,
+// which lets the timer run meanwhile.
+
+#include "link/LinkState.h"
+#include "platform/AppFolder.h"
+#include "platform/BridgeDiscovery.h"
+#include "platform/Host.h"
+#include "platform/PortMap.h"
+#include "platform/SerialPort.h"
+#include "platform/WaitFlags.h"
+#include "session/ScaleFactors.h"
+#include "session/SessionState.h"
+#include "session/Settings.h"
+#include "session/StartupLog.h"
+
+#include <QIODevice>
+#include <functional>
+
+namespace quorvel {
+
+// The application state the link reads and writes besides its own.
+struct LinkContext {
+    Host& host;
+    const AppFolder& folder;
+    Settings& settings; // PortNumber, AutoPortDetect, UpdateRate
+    SessionState& session;
+    ScaleFactors& scales;
+    WaitFlags& wait; // StopRequested, CancelRequested
+    PortMap& ports;
+};
+
+// What the link asks of the windows it does not own. Every hook may be left empty.
+struct LinkHooks {
+    std::function<void()> hideEditorPanels;      // the slider panel and the Looping Manager
+    std::function<void()> hideTransferPanels;    // "Sending data ...", mode select, read-out
+    std::function<void()> audioStrobeSetup;      // each tick while a 1500-core unit is open
+    std::function<void()> sessionHeaderReceived; // txtSesHedr holds the unit's header
+    // A memory block asked for by the code-memory dump (DumpRequested).
+    std::function<void(int address, const QByteArray& data)> dumpBlock;
+};
+
+class Link {
+  public:
+    Link(LinkState& state, const LinkContext& context);
+    ~Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    LinkState& state() { return s_; }
+    const LinkState& state() const { return s_; }
+    LinkHooks hooks;
+    // The archive being written (session-data blocks are appended as archive lines); not owned.
+    QIODevice* ArchiveFile = nullptr;
+
+    // The port for device paths, and the one for PortMap::SimulatedUnitPath (may be null). The
+    // link hears of arriving bytes through their arrival handlers.
+    void setPorts(SerialPort* devicePort, SerialPort* simulatedPort = nullptr);
+    void setBridgeDiscovery(const BridgeDiscovery* discovery) { discovery_ = discovery; }
+    void setStartupLog(StartupLog* log) { startupLog_ = log; }
+    bool portOpen() const;
+
+    // Port commands.
+    bool OpenCommPort();
+    void CloseCommPort(bool fromTimer = false);
+    void mnuAccessCommPort_Click(bool fromAutoDetect = false);
+    void mnuSetCommPort_Click();
+    void optPortNum_Click(int number);
+    void fraSelctPort_Cancel();
+    void mnuEnblReply_Click(bool checked);
+    void FindBridgePorts();
+    // The start-up test of COM ports 1..16, written to the start-up log.
+    void TestComPorts();
+
+    // Senders.
+    void QueueMessage();
+    void queue(const MessageRecord& m); // MesgBuffer := m, then QueueMessage
+    bool CheckPortOpen();
+    bool SendModeChange(int mode);
+    bool ShowVersionAndQuery(bool quiet = false);
+    bool StopSessionNow();
+    void StoreSettingsBlock();
+    // Reads the unit's session address table from 0xEC00, block by block.
+    void RequestSessionTable();
+    void LogOutgoing(const MessageRecord& m);
+
+    // Reception and supervision.
+    void DecodeIncoming();
+    void LinkTick();
+    // Bytes came in: take them in, handle the reply and send the next message at once, as the
+    // tick would, without waiting for it.
+    void BytesArrived();
+    void handleCommEvents(const std::vector<CommEvent>& events);
+
+    // Link log.
+    void mnuOpenLog_Click();
+    // For the consistency report: writes a line while the log is open.
+    std::function<void(const QString&)> logLineSink() { return s_.log.lineSink(); }
+
+  private:
+    float now() const;
+    QString comName() const;
+    void setIndicator(uint32_t colour) { s_.view.shpCirkl = colour; }
+    void clearUnitLabels();
+    void logWithTime(const QString& text);
+    void emptyQueue() { s_.queue.clear(); }
+    void startupLine(const QString& text);
+    PortOpenResult openPortAt(int number, int baud);
+    void activatePortFor(const QString& path);
+    bool waitForTransmitter(bool stopOnStop);
+
+    // Tick steps.
+    void watchPortAndBridges(bool& openAtStart);
+    void autoOpen();
+    void checkBridgePresent();
+    void probeIfQuiet();
+    void receiveAndSend(bool openAtStart);
+    bool receive();
+    void replyHandling(bool openAtStart);
+    void takeNextAndSend(bool openAtStart);
+    void sendSentMesg(bool openAtStart);
+    void replyTimeout(bool openAtStart);
+    void lostContact();
+
+    // Incoming messages.
+    void dispatchIncoming(QString& logText);
+    void memoryContents(QString& logText);
+    void sessionTableBlock();
+    void sessionDataBlock(QString& logText);
+    void sessionHeader();
+    void statusResponse(QString& logText);
+    void writeIncomingEntry(const QString& logText);
+    void writeHexLines(const QString& hex, int fallbackCut, const QString& amissText);
+
+    LinkState& s_;
+    LinkContext c_;
+    SerialPort* devicePort_ = nullptr;
+    SerialPort* simulatedPort_ = nullptr;
+    SerialPort* port_ = nullptr; // the one in use
+    const BridgeDiscovery* discovery_ = nullptr;
+    StartupLog* startupLog_ = nullptr;
+    int openDepth_ = 0;
+};
+
+} // namespace quorvel

@@ -1,0 +1,66 @@
+// "Open Log File" / "Close Log File": the link log's opening and closing lines.
+
+#include "link/Link.h"
+
+#include <QLocale>
+
+namespace quorvel {
+
+namespace {
+
+// A positive number as the log has always printed it: with a leading blank.
+QString printed(double v) {
+    return " " + QString::number(v, 'g', 7);
+}
+
+} // namespace
+
+void Link::mnuOpenLog_Click() {
+    if (hooks.hideEditorPanels) hooks.hideEditorPanels();
+    LinkLog& log = s_.log;
+    const QString dateLine = QLocale::system().toString(c_.host.today(), QLocale::ShortFormat) +
+                             "=" + " " + SecondsText(now());
+
+    if (log.LinkLogOn()) {
+        s_.view.mnuOpenLogCaption = "Open Log File";
+        log.line("End Quorvel log file");
+        log.line(dateLine);
+        log.close();
+        return;
+    }
+
+    QString error;
+    if (!log.open(c_.folder, &error)) {
+        c_.host.status("'mnuOpenLog' Error : " + error + " : " +
+                           QString::number(int(QFileDevice::OpenError)),
+                       5);
+        return;
+    }
+    s_.view.mnuOpenLogCaption = "Close Log File";
+    log.line("Quorvel log file #" + printed(log.fileNumber()));
+    log.line(dateLine);
+    const QChar sep = c_.session.format.DecimalSeparator;
+    if (sep == '.' || sep == ',') {
+        log.line(QString("Using <") + sep + "> as decimal separator");
+    } else {
+        const QLocale locale = QLocale::system();
+        log.line("Ambiguous test results...");
+        log.line("3.54 ... CSng " + QString::number(locale.toFloat("3.54")));
+        log.line("3,54 ... CSng " + QString::number(locale.toFloat("3,54")));
+    }
+    const auto& about = s_.view.lblAbout;
+    if (portOpen()) {
+        log.line("Port " + QString::number(c_.settings.PortNumber) + " is open @ " + s_.Baud +
+                 " baud");
+        log.line(about[AboutLabel::Editor]);
+        log.line(about[AboutLabel::Os]);
+        log.line(about[AboutLabel::Core]);
+        if (c_.session.FineFreq) log.line(about[AboutLabel::Serial]);
+        log.line("");
+    } else {
+        log.line("Port is closed");
+        log.line(about[AboutLabel::Editor]);
+    }
+}
+
+} // namespace quorvel

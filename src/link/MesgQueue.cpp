@@ -1,0 +1,19 @@
+#include "link/MesgQueue.h"
+
+namespace quorvel {
+
+bool MesgQueue::push(const MessageRecord& m) {
+    if (full()) return false;
+    slots_[++count_] = m;
+    return true;
+}
+
+MessageRecord MesgQueue::takeOldest() {
+    const MessageRecord oldest = slots_[1];
+    for (int k = 1; k < count_; ++k)
+        slots_[k] = slots_[k + 1];
+    if (count_ > 0) --count_;
+    return oldest;
+}
+
+} // namespace quorvel

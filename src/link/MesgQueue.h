@@ -1,0 +1,31 @@
+#pragma once
+// The outgoing queue: at most 64 messages, oldest first. The link sends them one at a time and
+// waits for the unit's reply before taking the next.
+
+#include "link/Frame.h"
+
+#include <array>
+
+namespace quorvel {
+
+constexpr int MesgQueueDepth = 64;
+
+class MesgQueue {
+  public:
+    int MesgQueueCount() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    bool full() const { return count_ >= MesgQueueDepth; }
+
+    // False (nothing queued) when the queue is full.
+    bool push(const MessageRecord& m);
+    // The oldest message; the queue must not be empty.
+    MessageRecord takeOldest();
+    void clear() { count_ = 0; }
+
+  private:
+    // Slot 0 is scratch; queued messages occupy slots 1..count.
+    std::array<MessageRecord, MesgQueueDepth + 1> slots_{};
+    int count_ = 0;
+};
+
+} // namespace quorvel

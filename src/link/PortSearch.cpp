@@ -1,0 +1,180 @@
+// Finding the unit's port: bridge discovery, automatic detection, examining ports by hand
+// ("Set COM Port") and the start-up test of all sixteen port numbers.
+
+#include "link/Link.h"
+#include "link/LinkTime.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int ScansBeforeStartupLogCloses = 20;
+constexpr int ExamineTicks = 5;
+constexpr int OpenAttempts = 3;
+
+// Characters of a device text, counted from 1 as the lists are documented.
+QString characters(const QString& text, int from, int count) {
+    return text.mid(from - 1, count);
+}
+
+} // namespace
+
+void Link::FindBridgePorts() {
+    ++s_.BridgeScanCount;
+    if (s_.BridgeScanCount > ScansBeforeStartupLogCloses && startupLog_ && startupLog_->isOpen())
+        startupLog_->close();
+    if (startupLog_) startupLog_->writeLine("");
+    if (!discovery_) {
+        s_.PortList.fill(0);
+        return;
+    }
+    const BridgeSearch found = discovery_->search(
+        s_.LookForCP2102 ? BridgeFamily::CP2102 : BridgeFamily::TUSB3410, c_.ports);
+    for (const QString& line : found.logLines)
+        startupLine(line);
+    for (int k = 0; k <= MaxBridges; ++k) {
+        s_.PortList[k] = found.PortList[k];
+        s_.DeviceIdList[k] = found.DeviceIdList[k];
+    }
+    s_.PortList[0] = std::clamp(s_.PortList[0], 0, MaxBridges);
+    if (s_.view.txtUSBinfo != found.infoText) s_.view.txtUSBinfo = found.infoText;
+}
+
+void Link::autoOpen() {
+    // The tick comes here only when the user has not closed the port or has asked to open it.
+    if (!c_.settings.AutoPortDetect) return;
+    if (SecondsSince(now(), s_.LastBridgeScan) <= 1.0f) return;
+    s_.LastBridgeScan = now();
+    FindBridgePorts();
+    if (s_.PortList[0] == 0) {
+        s_.LookForCP2102 = !s_.LookForCP2102;
+        return;
+    }
+    for (int k = 1; k <= s_.PortList[0]; ++k) {
+        if (s_.PortClosedByUser) return;
+        const int number = s_.PortList[k];
+        if (number < 1 || number > PortCount) {
+            s_.PortClosedByUser = true;
+            return;
+        }
+        c_.settings.PortNumber = number;
+        mnuAccessCommPort_Click(true);
+        if (portOpen()) {
+            const QString& text = s_.DeviceIdList[k];
+            s_.view.lblAbout[AboutLabel::VidPid] =
+                "VID = " + characters(text, 9, 4) + "   PID = " + characters(text, 18, 4);
+            s_.ShownSerial = characters(text, 29, 6);
+            s_.view.lblAbout[AboutLabel::Serial] = "Quorvel Serial # " + s_.ShownSerial;
+            // The request is served; left set it would undo the user's next close.
+            s_.OpenRequested = false;
+            return;
+        }
+    }
+}
+
+void Link::checkBridgePresent() {
+    for (int k = 1; k <= s_.PortList[0]; ++k)
+        if (!s_.ShownSerial.isEmpty() && characters(s_.DeviceIdList[k], 29, 6) == s_.ShownSerial)
+            return;
+    CloseCommPort(true);
+}
+
+void Link::mnuSetCommPort_Click() {
+    if (hooks.hideEditorPanels) hooks.hideEditorPanels();
+    // Examining opens every port in turn on the one port object; not while the unit is on it.
+    if (portOpen()) return;
+    auto& panel = s_.view.fraSelctPort;
+    panel.visible = false;
+    s_.LinkPaused = true;
+    panel.caption = "Examining Ports";
+    panel.examining = true;
+    panel.cancelRequested = false;
+    panel.selected = 0;
+    for (auto& button : panel.optPortNum) {
+        button = PortButtonView{};
+        button.visible = false;
+    }
+    panel.visible = true;
+
+    auto finish = [&] {
+        panel.caption = "Available Ports";
+        panel.examining = false;
+        s_.LinkPaused = false;
+    };
+
+    s_.TickCountdown = ExamineTicks;
+    while (s_.TickCountdown > 0 && !s_.InTick) {
+        if (c_.wait.shouldGiveUp() || panel.cancelRequested) {
+            // Abandoned: the link must not stay paused.
+            finish();
+            panel.visible = false;
+            return;
+        }
+        c_.host.yield();
+    }
+
+    s_.view.mnuSetCommPortEnabled = false;
+    s_.view.mnuInstallUSBVisible = false;
+    for (int n = 1; n <= PortCount; ++n) {
+        PortButtonView& button = panel.optPortNum[n - 1];
+        button.visible = true;
+        button.devicePath = c_.ports.path(n);
+        const PortOpenResult r = openPortAt(n, s_.Baud.toInt());
+        if (r.error == PortOpenError::InUse) {
+            button.colour = PortButtonColour::InUse;
+        } else if (r.error == PortOpenError::NoSuchPort) {
+            button.colour = PortButtonColour::Missing;
+        } else {
+            button.colour = PortButtonColour::Normal;
+            if (n == c_.settings.PortNumber) panel.selected = n;
+            if (port_) port_->close();
+        }
+    }
+    s_.view.mnuSetCommPortEnabled = true;
+    s_.view.mnuInstallUSBVisible = true;
+    finish();
+}
+
+void Link::optPortNum_Click(int number) {
+    if (s_.LinkPaused || number < 1 || number > PortCount) return;
+    c_.settings.PortNumber = number;
+    s_.view.fraSelctPort.selected = number;
+    s_.view.fraSelctPort.visible = false;
+}
+
+void Link::fraSelctPort_Cancel() {
+    s_.view.fraSelctPort.cancelRequested = true;
+    if (!s_.LinkPaused) s_.view.fraSelctPort.visible = false;
+}
+
+void Link::TestComPorts() {
+    startupLine("Testing COM Ports");
+    if (portOpen()) return;
+    for (int n = 1; n <= PortCount; ++n) {
+        const QString com = "COM" + QString::number(n);
+        QString line;
+        for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+            const PortOpenResult r = openPortAt(n, s_.Baud.toInt());
+            if (r.ok()) {
+                line = com + " is available.";
+                if (port_) port_->close();
+                break;
+            }
+            if (r.error == PortOpenError::NoSuchPort) {
+                line = com + " is not available.";
+                break;
+            }
+            if (r.error == PortOpenError::InUse) {
+                line = com + " is open by another process.";
+                break;
+            }
+            line = "Port closed with unhandled error (" + QString::number(int(r.error)) + ") on " +
+                   com;
+        }
+        startupLine(line);
+    }
+}
+
+} // namespace quorvel

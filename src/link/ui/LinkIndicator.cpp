@@ -1,0 +1,42 @@
+#include "link/ui/LinkIndicator.h"
+
+#include <QPainter>
+
+namespace quorvel {
+
+namespace {
+
+QColor fromBgr(uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+} // namespace
+
+LinkIndicator::LinkIndicator(QWidget* parent) : QWidget(parent) {
+    setObjectName("shpCirkl");
+    setFixedSize(sizeHint());
+}
+
+void LinkIndicator::setColour(uint32_t bgr) {
+    if (bgr == bgr_) return;
+    bgr_ = bgr;
+    update();
+}
+
+void LinkIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(fromBgr(bgr_));
+    p.drawEllipse(rect().adjusted(1, 1, -1, -1));
+}
+
+PortStatusLabel::PortStatusLabel(QWidget* parent) : QLabel(parent) {
+    setObjectName("lblPortStat");
+}
+
+void PortStatusLabel::refresh(const LinkState& state) {
+    if (text() != state.view.lblPortStat) setText(state.view.lblPortStat);
+}
+
+} // namespace quorvel

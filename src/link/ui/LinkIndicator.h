@@ -1,0 +1,37 @@
+#pragma once
+// The link's small displays in the main window: the round indicator shpCirkl and the port label
+// lblPortStat. Both show LinkState; the window calls refresh() after each link tick.
+
+#include "link/LinkState.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace quorvel {
+
+class LinkIndicator : public QWidget {
+    Q_OBJECT
+  public:
+    explicit LinkIndicator(QWidget* parent = nullptr);
+
+    void refresh(const LinkState& state) { setColour(state.view.shpCirkl); }
+    // Colour as 0xBBGGRR.
+    void setColour(uint32_t bgr);
+    uint32_t colour() const { return bgr_; }
+    QSize sizeHint() const override { return {14, 14}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    uint32_t bgr_ = IndicatorColour::Red;
+};
+
+class PortStatusLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit PortStatusLabel(QWidget* parent = nullptr);
+    void refresh(const LinkState& state);
+};
+
+} // namespace quorvel

@@ -1,0 +1,88 @@
+#include "link/ui/PortPanel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QRadioButton>
+
+namespace quorvel {
+
+namespace {
+
+QString buttonStyle(uint32_t bgr) {
+    if (bgr == PortButtonColour::Normal) return {};
+    return QString("background-color: rgb(%1, %2, %3);")
+        .arg(bgr & 0xFF)
+        .arg((bgr >> 8) & 0xFF)
+        .arg((bgr >> 16) & 0xFF);
+}
+
+} // namespace
+
+PortPanel::PortPanel(QWidget* parent) : QGroupBox(parent) {
+    setObjectName("fraSelctPort");
+    setTitle("Available Ports");
+    auto* grid = new QGridLayout(this);
+    for (int i = 0; i < PortCount; ++i) {
+        auto* b = new QRadioButton(this);
+        b->setObjectName("optPortNum_" + QString::number(i));
+        b->setText("COM" + QString::number(i + 1));
+        grid->addWidget(b, i % 8, i / 8);
+        connect(b, &QRadioButton::clicked, this, [this, i] {
+            if (!refreshing_) emit portChosen(i + 1);
+        });
+        buttons_[i] = b;
+    }
+    // Pointing a number at a device: any path (a pseudo-terminal, say) or the simulated unit.
+    auto* pointRow = new QHBoxLayout;
+    pointNumber_ = new QSpinBox(this);
+    pointNumber_->setObjectName("spnPointPort");
+    pointNumber_->setRange(1, PortCount);
+    pointNumber_->setPrefix("COM");
+    pointPath_ = new QLineEdit(this);
+    pointPath_->setObjectName("txtPointPath");
+    pointPath_->setPlaceholderText("device path, empty for none");
+    auto* point = new QPushButton("Point", this);
+    point->setObjectName("cmdPointPort");
+    auto* simulated = new QPushButton("Simulated unit", this);
+    simulated->setObjectName("cmdPointSimulated");
+    pointRow->addWidget(pointNumber_);
+    pointRow->addWidget(pointPath_, 1);
+    pointRow->addWidget(point);
+    pointRow->addWidget(simulated);
+    grid->addLayout(pointRow, 8, 0, 1, 2);
+    connect(point, &QPushButton::clicked, this,
+            [this] { emit pointRequested(pointNumber_->value(), pointPath_->text().trimmed()); });
+    connect(simulated, &QPushButton::clicked, this,
+            [this] { emit simulatedUnitRequested(pointNumber_->value()); });
+
+    close_ = new QPushButton("Close", this);
+    close_->setObjectName("cmdClosePorts");
+    grid->addWidget(close_, 9, 0, 1, 2);
+    connect(close_, &QPushButton::clicked, this, &PortPanel::cancelled);
+    hide();
+}
+
+void PortPanel::refresh(const PortPanelView& view) {
+    refreshing_ = true;
+    setTitle(view.caption);
+    setStyleSheet(view.examining ? "QGroupBox#fraSelctPort { background-color: red; }" : "");
+    for (int i = 0; i < PortCount; ++i) {
+        const PortButtonView& b = view.optPortNum[i];
+        QRadioButton* button = buttons_[i];
+        QString text = "COM" + QString::number(i + 1);
+        if (!b.devicePath.isEmpty()) text += "  " + b.devicePath;
+        button->setText(text);
+        button->setStyleSheet(buttonStyle(b.colour));
+        button->setVisible(b.visible);
+        button->setAutoExclusive(false);
+        button->setChecked(view.selected == i + 1);
+        button->setAutoExclusive(true);
+    }
+    setVisible(view.visible);
+    refreshing_ = false;
+}
+
+} // namespace quorvel

@@ -1,0 +1,86 @@
+#include "LinkRig.h"
+
+#include <QTextStream>
+
+namespace quorvel::test {
+
+namespace {
+
+constexpr double TickSeconds = 0.01;
+constexpr double YieldSeconds = 0.0005;
+
+} // namespace
+
+LinkRig::LinkRig(Peer peer, UnitConfig config) : StandaloneLink(host, dir.folder()) {
+    sync();
+    settings.PortNumber = 4;
+    if (peer == Peer::Unit) {
+        unit = std::make_unique<SimulatedUnit>(config);
+        simPort = std::make_unique<SimulatedPort>(*unit, [this] { return t; });
+        ports.point(4, PortMap::SimulatedUnitPath);
+        link.setPorts(&scripted, simPort.get());
+    } else {
+        ports.point(4, "/dev/scripted");
+        link.setPorts(&scripted);
+    }
+    host.onYield = [this] {
+        t += YieldSeconds;
+        sync();
+        if (ticksOnYield && t >= nextTick) {
+            nextTick += TickSeconds;
+            link.LinkTick();
+        }
+    };
+}
+
+void LinkRig::step() {
+    if (arrivals && simPort) {
+        const double wire = simPort->nextWireEvent();
+        if (wire > t && wire < nextTick) {
+            t = wire;
+            sync();
+            if (simPort->bytesWaiting() > 0) link.BytesArrived();
+            return;
+        }
+    }
+    t = std::max(t, nextTick);
+    nextTick = t + TickSeconds;
+    sync();
+    link.LinkTick();
+}
+
+void LinkRig::runFor(double seconds) {
+    const double end = t + seconds;
+    while (t < end)
+        step();
+}
+
+void LinkRig::tick() {
+    nextTick = t + TickSeconds;
+    link.LinkTick();
+}
+
+bool LinkRig::open(const QString& baud) {
+    state.Baud = baud;
+    link.mnuAccessCommPort_Click();
+    return link.portOpen();
+}
+
+void LinkRig::queueProgram(int address) {
+    QByteArray data(64, '\0');
+    for (int i = 0; i < 64; ++i)
+        data[i] = char((address + i) & 0xFF);
+    link.queue(AddressDataMessage(Cmd::ProgramSessionFlash, address, data));
+}
+
+QStringList LinkRig::logLines() const {
+    QFile f(state.log.path());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QStringList lines;
+    QTextStream in(&f);
+    while (!in.atEnd())
+        lines << in.readLine();
+    return lines;
+}
+
+} // namespace quorvel::test

@@ -1,0 +1,50 @@
+// The link's widgets show LinkState and hand the user's choice back.
+
+#include "link/ui/LinkIndicator.h"
+#include "link/ui/PortPanel.h"
+
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+TEST(PortPanel, ShowsSixteenPortsWithTheirDevicesAndReportsTheChoice) {
+    PortPanel panel;
+    PortPanelView view;
+    view.visible = true;
+    view.optPortNum[2].devicePath = "/dev/ttyUSB0";
+    view.optPortNum[5].colour = PortButtonColour::InUse;
+    view.selected = 3;
+    panel.refresh(view);
+    EXPECT_EQ(panel.objectName(), "fraSelctPort");
+    EXPECT_EQ(panel.title(), "Available Ports");
+    auto* third = panel.findChild<QRadioButton*>("optPortNum_2");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->text(), "COM3  /dev/ttyUSB0");
+    EXPECT_TRUE(third->isChecked());
+    EXPECT_NE(panel.findChild<QRadioButton*>("optPortNum_15"), nullptr);
+    EXPECT_TRUE(
+        panel.findChild<QRadioButton*>("optPortNum_5")->styleSheet().contains("255, 255, 192"));
+
+    QSignalSpy chosen(&panel, &PortPanel::portChosen);
+    panel.findChild<QRadioButton*>("optPortNum_6")->click();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 7);
+    panel.refresh(view); // refreshing is not a choice
+    EXPECT_EQ(chosen.count(), 1);
+}
+
+TEST(LinkIndicator, ShowsTheStateColour) {
+    LinkState state;
+    LinkIndicator indicator;
+    PortStatusLabel label;
+    state.view.shpCirkl = IndicatorColour::Green;
+    state.view.lblPortStat = "Port 3 115200";
+    indicator.refresh(state);
+    label.refresh(state);
+    EXPECT_EQ(indicator.objectName(), "shpCirkl");
+    EXPECT_EQ(indicator.colour(), 0x00FF00u);
+    EXPECT_EQ(label.objectName(), "lblPortStat");
+    EXPECT_EQ(label.text(), "Port 3 115200");
+}
