@@ -4,7 +4,9 @@
 
 #include "compiler/Compiler.h"
 #include "editor/EditorState.h"
+#include "link/LinkState.h"
 #include "platform/AppFolder.h"
+#include "platform/PortMap.h"
 #include "platform/WaitFlags.h"
 #include "session/ConsistencyReport.h"
 #include "session/ScaleFactors.h"
@@ -27,6 +29,8 @@ struct AppContext {
     ScaleFactors scales;
     CompilerState compiler;
     EditorState editor;
+    LinkState link;
+    PortMap portMap;
     bool ClosingDown = false;
     // The maintenance levels revealed by the settings file's marker lines.
     bool EnhancedOn = false;

@@ -3,6 +3,9 @@
 #include "app/MenuTable.h"
 #include "compiler/ui/LoopingManagerPanel.h"
 #include "editor/TextEditor.h"
+#include "link/Link.h"
+#include "platform/QtSerialPort.h"
+#include "sim/SimulatedPort.h"
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ConvertS19Command.h"
 #include "session/ui/HeaderPanelWidget.h"
@@ -34,6 +37,7 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     connectSessionCommands();
     wireCompiler();
     wireEditor();
+    wireLink();
     statusBar()->setObjectName("StatusBar1");
     Timer1.setObjectName("Timer1");
     connect(&Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
@@ -89,10 +93,8 @@ void MainWindow::buildCentralArea() {
     lblLoopInd_->setObjectName("lblLoopInd");
     infoRow->addWidget(lblLoopInd_);
     infoRow->addStretch(1);
-    lblPortStat_ = new QLabel(central);
-    lblPortStat_->setObjectName("lblPortStat");
-    infoRow->addWidget(lblPortStat_);
     left->addLayout(infoRow);
+    infoRow_ = infoRow;
 
     auto* buttons = new QHBoxLayout;
     auto* cmdNewSeshn = new QPushButton("New Session", central);
@@ -169,7 +171,11 @@ void MainWindow::refreshSessionViews() {
     fraSesHeader_->refresh();
 }
 
-void MainWindow::Timer1_Timer() { stepFlash(); }
+void MainWindow::Timer1_Timer() {
+    link_->LinkTick();
+    refreshLinkViews();
+    stepFlash();
+}
 
 void MainWindow::stepFlash() {
     // A consistency report flashes the window red, green and blue, half a second each.

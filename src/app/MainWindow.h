@@ -15,6 +15,8 @@
 #include <memory>
 
 class QAction;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -22,7 +24,15 @@ class QVBoxLayout;
 
 namespace quorvel {
 
+class BridgeDiscovery;
 class EncodedDataWindow;
+class Link;
+class LinkIndicator;
+class PortPanel;
+class PortStatusLabel;
+class QtSerialPort;
+class SimulatedPort;
+class SimulatedUnit;
 class TextEditor;
 class TextEditorGrid;
 class HeaderPanelWidget;
@@ -71,6 +81,9 @@ private:
     void hideEditingPanels();
     void wireCompiler();
     void wireEditor();
+    void wireLink();
+    void refreshLinkViews();
+    void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
     void adoptAction(const QString& objectName, QAction* replacement);
     // Recomputes the total session time and shows it in lblTotSesTime.
@@ -103,7 +116,18 @@ private:
     std::unique_ptr<TextEditorGrid> grid_;
     QLabel* lblTotSesTime_ = nullptr;
     QLabel* lblLoopInd_ = nullptr;
-    QLabel* lblPortStat_ = nullptr;
+    QHBoxLayout* infoRow_ = nullptr;
+    LinkIndicator* shpCirkl_ = nullptr;
+    PortStatusLabel* lblPortStat_ = nullptr;
+    PortPanel* fraSelctPort_ = nullptr;
+    QGroupBox* fraAbout_ = nullptr;
+    std::array<QLabel*, 10> lblAbout_{};
+    // The ports the link may use: a device (or pseudo-terminal), or the simulated unit.
+    std::unique_ptr<QtSerialPort> devicePort_;
+    std::unique_ptr<SimulatedUnit> simulatedUnit_;
+    std::unique_ptr<SimulatedPort> simulatedPort_;
+    std::unique_ptr<BridgeDiscovery> discovery_;
+    std::unique_ptr<Link> link_;
     QPushButton* cmdEditHdr_ = nullptr;
 };
 

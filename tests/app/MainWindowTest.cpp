@@ -4,6 +4,7 @@
 #include "support/TempAppFolder.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,4 +116,36 @@ TEST_F(MainWindowTest, ClosingAChangedSessionCanBeCancelled) {
     EXPECT_EQ(QStringList{"Do you wish to save the scratch data as a session?"},
               host.messageTexts());
     EXPECT_TRUE(dir.exists("temp.QVq"));
+}
+
+TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersions) {
+    dir.write("Ports.map", "1=Simulated unit\n");
+    start();
+    ctx.settings.PortNumber = 1;
+    QElapsedTimer clock;
+    clock.start();
+    // The link measures time with the host's clock, the simulated unit with the real one.
+    auto runFor = [&](int ms) {
+        const qint64 until = clock.elapsed() + ms;
+        while (clock.elapsed() < until) {
+            host.clock = clock.elapsed() / 1000.0f;
+            QTest::qWait(10);
+        }
+    };
+    host.onYield = [&] {
+        host.clock = clock.elapsed() / 1000.0f;
+        QCoreApplication::processEvents();
+    };
+    window->action("mnuAccessCommPort")->trigger();
+    runFor(3000);
+    EXPECT_EQ(QString("Close COM Port"), window->action("mnuAccessCommPort")->text());
+    // The simulated unit speaks 115200 baud; the link finds it by probing from 19200.
+    EXPECT_EQ(QString("Port 1 115200"), find<QLabel>("lblPortStat")->text());
+    EXPECT_EQ(0xFF00u, ctx.link.view.shpCirkl); // green
+    window->action("mnuAbout")->trigger();
+    runFor(100);
+    EXPECT_TRUE(find<QLabel>("lblAbout_1")->text().startsWith("OS")) << find<QLabel>("lblAbout_1")->text().toStdString();
+    EXPECT_FALSE(find<QLabel>("lblAbout_2")->text().isEmpty());
+    if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT"))
+        window->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT"));
 }

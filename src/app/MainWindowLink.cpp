@@ -1,0 +1,133 @@
+// The link's place in the main window: the port menu items, the link indicator and port label,
+// the "Available Ports" panel, the About labels, and the ports the link may use.
+
+#include "app/MainWindow.h"
+
+#include "link/Link.h"
+#include "link/ui/LinkIndicator.h"
+#include "link/ui/PortPanel.h"
+#include "platform/QtSerialPort.h"
+#include "session/ui/HeaderPanelWidget.h"
+#include "sim/SimulatedPort.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+void MainWindow::wireLink() {
+    QStringList problems;
+    ctx_.portMap = PortMap::load(ctx_.folder, &problems);
+    for (const QString& p : problems) host_.status(p, 5);
+
+    devicePort_ = std::make_unique<QtSerialPort>();
+    simulatedUnit_ = std::make_unique<SimulatedUnit>();
+    simulatedPort_ = std::make_unique<SimulatedPort>(*simulatedUnit_, SimulatedPort::steadyClock());
+    discovery_ = std::make_unique<BridgeDiscovery>();
+    link_ = std::make_unique<Link>(ctx_.link,
+                                   LinkContext{host_, ctx_.folder, ctx_.settings, ctx_.session,
+                                               ctx_.scales, ctx_.wait, ctx_.portMap});
+    link_->setPorts(devicePort_.get(), simulatedPort_.get());
+    link_->setBridgeDiscovery(discovery_.get());
+    link_->setStartupLog(&startupLog_);
+    ctx_.link.editorVersion = {0, 1, 0};
+    ctx_.consistency.logLine = link_->logLineSink();
+    link_->hooks.hideEditorPanels = [this] { hideEditingPanels(); };
+    link_->hooks.sessionHeaderReceived = [this] {
+        ctx_.session.HeaderPanelVisible = true;
+        fraSesHeader_->refresh();
+    };
+
+    shpCirkl_ = new LinkIndicator(centralWidget());
+    lblPortStat_ = new PortStatusLabel(centralWidget());
+    infoRow_->addWidget(shpCirkl_);
+    infoRow_->addWidget(lblPortStat_);
+
+    fraSelctPort_ = new PortPanel(centralWidget());
+    sidePanels_->insertWidget(0, fraSelctPort_);
+    connect(fraSelctPort_, &PortPanel::portChosen, this, [this](int n) {
+        link_->optPortNum_Click(n);
+        refreshLinkViews();
+    });
+    connect(fraSelctPort_, &PortPanel::cancelled, this, [this] {
+        link_->fraSelctPort_Cancel();
+        refreshLinkViews();
+    });
+    connect(fraSelctPort_, &PortPanel::pointRequested, this, &MainWindow::pointPort);
+    connect(fraSelctPort_, &PortPanel::simulatedUnitRequested, this,
+            [this](int n) { pointPort(n, PortMap::SimulatedUnitPath); });
+
+    fraAbout_ = new QGroupBox("About Quorvel", centralWidget());
+    fraAbout_->setObjectName("fraAbout");
+    auto* about = new QVBoxLayout(fraAbout_);
+    for (int i = 0; i < int(lblAbout_.size()); ++i) {
+        lblAbout_[i] = new QLabel(fraAbout_);
+        lblAbout_[i]->setObjectName(QString("lblAbout_%1").arg(i));
+        about->addWidget(lblAbout_[i]);
+    }
+    fraAbout_->hide();
+    sidePanels_->insertWidget(0, fraAbout_);
+    hideOtherPanels = [this] {
+        ctx_.link.view.AboutPanelVisible = false;
+        link_->fraSelctPort_Cancel();
+        refreshLinkViews();
+    };
+
+    auto bind = [this](const QString& name, auto&& fn) {
+        QAction* a = action(name);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, fn](bool checked) {
+            fn(checked);
+            refreshLinkViews();
+        });
+    };
+    bind("mnuAccessCommPort", [this](bool) { link_->mnuAccessCommPort_Click(); });
+    bind("mnuSetCommPort", [this](bool) { link_->mnuSetCommPort_Click(); });
+    bind("mnuTryAutoPortOpen", [this](bool checked) { ctx_.settings.AutoPortDetect = checked; });
+    bind("mnuOpenLog", [this](bool) { link_->mnuOpenLog_Click(); });
+    bind("mnuEnblReply", [this](bool checked) { link_->mnuEnblReply_Click(checked); });
+    bind("mnuAbout", [this](bool) {
+        ctx_.link.view.AboutPanelVisible = !fraAbout_->isVisible();
+    });
+    action("mnuEnblReply")->setChecked(ctx_.link.ReplyChecking);
+
+    startupPortTest = [this] { link_->TestComPorts(); };
+    shutdownLink = [this] {
+        ctx_.wait.StopRequested = true;
+        ctx_.link.queue.clear();
+        link_->CloseCommPort(true);
+    };
+    refreshLinkViews();
+}
+
+void MainWindow::pointPort(int number, const QString& path) {
+    ctx_.portMap.point(number, path);
+    QString error;
+    if (!ctx_.portMap.save(ctx_.folder, &error))
+        host_.message("The port choice could not be saved.\n" + error, Buttons::Ok,
+                      Icon::Warning);
+    ctx_.link.view.fraSelctPort.optPortNum[number - 1].devicePath = ctx_.portMap.path(number);
+    refreshLinkViews();
+}
+
+void MainWindow::refreshLinkViews() {
+    const LinkView& v = ctx_.link.view;
+    shpCirkl_->refresh(ctx_.link);
+    lblPortStat_->refresh(ctx_.link);
+    fraSelctPort_->refresh(v.fraSelctPort);
+    fraAbout_->setVisible(v.AboutPanelVisible);
+    for (int i = 0; i < int(lblAbout_.size()); ++i) {
+        lblAbout_[i]->setText(v.lblAbout[i]);
+        lblAbout_[i]->setVisible(!v.lblAbout[i].isEmpty());
+    }
+    action("mnuAccessCommPort")->setText(v.mnuAccessCommPortCaption);
+    action("mnuSetCommPort")->setEnabled(v.mnuSetCommPortEnabled);
+    action("mnuInstallUSB")->setVisible(v.mnuInstallUSBVisible);
+    action("mnuOpenLog")->setText(v.mnuOpenLogCaption);
+    action("mnuGetSesHdr")->setEnabled(false); // the header request comes with device control
+}
+
+} // namespace quorvel
