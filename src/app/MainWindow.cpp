@@ -121,43 +121,41 @@ void MainWindow::buildCentralArea() {
     setCentralWidget(central);
 }
 
+void MainWindow::bindAction(const QString& name, std::function<void(bool)> handler) {
+    QAction* a = action(name);
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)](bool checked) {
+        handler(checked);
+    });
+}
+
 void MainWindow::connectSessionCommands() {
-    auto bind = [this](const QString& name, auto&& fn) {
-        QAction* a = action(name);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, fn);
+    auto sessionCommand = [this](const QString& name, bool (SessionCommands::*command)()) {
+        bindAction(name, [this, command](bool) {
+            (commands_.*command)();
+            refreshSessionViews();
+        });
     };
-    bind("mnuNewSession", [this] {
-        commands_.cmdNewSeshn_Click();
+    sessionCommand("mnuNewSession", &SessionCommands::cmdNewSeshn_Click);
+    sessionCommand("mnuOpen", &SessionCommands::mnuOpen_Click);
+    sessionCommand("mnuSave", &SessionCommands::mnuSave_Click);
+    sessionCommand("mnuSaveAS", &SessionCommands::mnuSaveAS_Click);
+    bindAction("mnuClose", [this](bool) {
+        // Close keeps the segments on screen as the scratch session; their history goes.
+        if (commands_.mnuClose_Click() && sessionClosed) sessionClosed();
         refreshSessionViews();
     });
-    bind("mnuOpen", [this] {
-        commands_.mnuOpen_Click();
-        refreshSessionViews();
-    });
-    bind("mnuSave", [this] {
-        commands_.mnuSave_Click();
-        refreshSessionViews();
-    });
-    bind("mnuSaveAS", [this] {
-        commands_.mnuSaveAS_Click();
-        refreshSessionViews();
-    });
-    bind("mnuClose", [this] {
-        commands_.mnuClose_Click();
-        refreshSessionViews();
-    });
-    bind("mnuExit", [this] { close(); });
-    bind("mnuConvS19", [this] {
+    bindAction("mnuExit", [this](bool) { close(); });
+    bindAction("mnuConvS19", [this](bool) {
         hideEditingPanels();
         mnuConvS19_Click(host_, ctx_.settings, ctx_.folder);
     });
-    bind("mnuStatusBar", [this](bool checked) { statusBar()->setVisible(checked); });
+    bindAction("mnuStatusBar", [this](bool checked) { statusBar()->setVisible(checked); });
     auto editHeader = [this] {
         headerPanel_.cmdEditHdr_Click();
         fraSesHeader_->refresh();
     };
-    bind("mnuEditHeader", editHeader);
+    bindAction("mnuEditHeader", [editHeader](bool) { editHeader(); });
     connect(cmdEditHdr_, &QPushButton::clicked, this, editHeader);
 }
 

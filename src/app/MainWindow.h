@@ -66,6 +66,7 @@ public:
     std::function<void()> commitPendingEdit;
     std::function<void(int)> showSegment;
     std::function<void()> sessionReplaced;
+    std::function<void()> sessionClosed;
     std::function<void(const QString&)> setSegmentTimeTip;
     std::function<void()> closingDown;
     std::function<void()> hideOtherPanels;
@@ -77,6 +78,8 @@ private:
     void buildMenus();
     void buildCentralArea();
     void connectSessionCommands();
+    // Enables a menu item and runs the handler when it is chosen (with its check state).
+    void bindAction(const QString& name, std::function<void(bool)> handler);
     void applyMenuLevels();
     void hideEditingPanels();
     void wireCompiler();

@@ -70,23 +70,18 @@ void MainWindow::wireCompiler() {
         if (commitPendingEdit) commitPendingEdit();
         fraMangLoops_->openPanel();
     };
-    auto bind = [this](const QString& name, auto&& fn) {
-        QAction* a = action(name);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, fn);
-    };
-    bind("mnuLoopCntrl", openLoops);
+    bindAction("mnuLoopCntrl", [openLoops](bool) { openLoops(); });
     lblLoopInd_->installEventFilter(new ClickFilter(lblLoopInd_, openLoops));
     lblLoopInd_->setCursor(Qt::PointingHandCursor);
-    bind("mnuCompile", [this] {
+    bindAction("mnuCompile", [this](bool) {
         if (commitPendingEdit) commitPendingEdit();
         compiler_.compileSession();
     });
-    bind("mnuCancelCmnd", [this] {
+    bindAction("mnuCancelCmnd", [this](bool) {
         ctx_.wait.CancelRequested = true;
         hideEditingPanels();
     });
-    bind("mnuViewSegData", [this] {
+    bindAction("mnuViewSegData", [this](bool) {
         frmEncoData_->setWhiteEnabled(ctx_.session.WhiteEnabled);
         frmEncoData_->show();
         frmEncoData_->raise();

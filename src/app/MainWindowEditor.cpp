@@ -41,6 +41,7 @@ void MainWindow::wireEditor() {
     commitPendingEdit = [this] { grid_->commitPendingEdit(); };
     showSegment = [this](int n) { editor_->ShowSegment(n); };
     sessionReplaced = [this] { editor_->sessionReplaced(); };
+    sessionClosed = [this] { editor_->clearHistory(); };
     hidePanels = [this] { editor_->hideSliderPanel(); };
     closingDown = [this] { grid_->closingDown(); };
 

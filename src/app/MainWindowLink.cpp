@@ -76,10 +76,8 @@ void MainWindow::wireLink() {
         refreshLinkViews();
     };
 
-    auto bind = [this](const QString& name, auto&& fn) {
-        QAction* a = action(name);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, fn](bool checked) {
+    auto bind = [this](const QString& name, std::function<void(bool)> fn) {
+        bindAction(name, [this, fn](bool checked) {
             fn(checked);
             refreshLinkViews();
         });
