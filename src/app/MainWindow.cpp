@@ -80,7 +80,7 @@ void MainWindow::buildCentralArea() {
     outer->addLayout(left, 1);
 
     editorArea_ = new QVBoxLayout;
-    left->addLayout(editorArea_, 1);
+    left->addLayout(editorArea_);
 
     auto* infoRow = new QHBoxLayout;
     infoRow->addWidget(new QLabel("Session time:", central));
@@ -109,6 +109,7 @@ void MainWindow::buildCentralArea() {
     buttons->addWidget(cmdEditHdr_);
     buttons->addStretch(1);
     left->addLayout(buttons);
+    left->addStretch(1);
 
     sidePanels_ = new QVBoxLayout;
     outer->addLayout(sidePanels_);

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -148,4 +150,19 @@ TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersi
     EXPECT_FALSE(find<QLabel>("lblAbout_2")->text().isEmpty());
     if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT"))
         window->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT"));
+}
+
+TEST_F(MainWindowTest, AvailablePortsPointANumberAtADeviceOrTheSimulatedUnit) {
+    start();
+    auto* number = find<QSpinBox>("spnPointPort");
+    number->setValue(3);
+    QTest::mouseClick(find<QPushButton>("cmdPointSimulated"), Qt::LeftButton);
+    number->setValue(5);
+    find<QLineEdit>("txtPointPath")->setText("/dev/pts/7");
+    QTest::mouseClick(find<QPushButton>("cmdPointPort"), Qt::LeftButton);
+    const QString map = dir.read("Ports.map");
+    EXPECT_TRUE(map.contains("3=Simulated unit")) << map.toStdString();
+    EXPECT_TRUE(map.contains("5=/dev/pts/7")) << map.toStdString();
+    QTest::qWait(30);
+    EXPECT_EQ(QString("COM5  /dev/pts/7"), find<QRadioButton>("optPortNum_4")->text());
 }

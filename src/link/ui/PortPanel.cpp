@@ -50,9 +50,9 @@ PortPanel::PortPanel(QWidget* parent) : QGroupBox(parent) {
     simulated->setObjectName("cmdPointSimulated");
     pointRow->addWidget(pointNumber_);
     pointRow->addWidget(pointPath_, 1);
-    pointRow->addWidget(point);
-    pointRow->addWidget(simulated);
     grid->addLayout(pointRow, 8, 0, 1, 2);
+    grid->addWidget(point, 9, 0);
+    grid->addWidget(simulated, 9, 1);
     connect(point, &QPushButton::clicked, this,
             [this] { emit pointRequested(pointNumber_->value(), pointPath_->text().trimmed()); });
     connect(simulated, &QPushButton::clicked, this,
@@ -60,7 +60,7 @@ PortPanel::PortPanel(QWidget* parent) : QGroupBox(parent) {
 
     close_ = new QPushButton("Close", this);
     close_->setObjectName("cmdClosePorts");
-    grid->addWidget(close_, 9, 0, 1, 2);
+    grid->addWidget(close_, 10, 0, 1, 2);
     connect(close_, &QPushButton::clicked, this, &PortPanel::cancelled);
     hide();
 }
