@@ -28,6 +28,8 @@ protected:
         window = std::make_unique<MainWindow>(ctx, &host);
         window->Form_Load();
         window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) ADD_FAILURE() << "the window is not active";
     }
     template <typename T> T* find(const QString& name) {
         return window->findChild<T*>(name);
@@ -85,15 +87,26 @@ TEST_F(MainWindowTest, HeaderPanelEditsAndShortcuts) {
     EXPECT_EQ(QString("ann"), ctx.session.SavedHeader[2]);
 }
 
-TEST_F(MainWindowTest, OpenAndSaveThroughTheMenus) {
+TEST_F(MainWindowTest, OpenEditInTheGridAndSaveThroughTheMenus) {
     start();
     SegmentRecord r = defaultSegment('.', true);
+    r.Freq[0] = 5;
     dir.write("walk.QVw", encodeRecord(r));
     host.fileAnswers.push_back(dir.file("walk.QVw"));
     window->action("mnuOpen")->trigger();
     EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), window->windowTitle());
-    window->action("mnuSave")->trigger();
+    auto* amplitude = find<QLineEdit>("txtAmplitude_1");
+    ASSERT_NE(nullptr, amplitude);
+    EXPECT_EQ(QString("255"), amplitude->text());
+    amplitude->setFocus();
+    amplitude->selectAll();
+    QTest::keyClicks(amplitude, "77");
+    window->action("mnuSave")->trigger(); // commits the pending edit first
     EXPECT_EQ(EncodeHeader({}), dir.read("walk.QVh"));
+    const SegmentRecord saved = decodeRecord(dir.read("walk.QVw"));
+    EXPECT_EQ(77, saved.Amplitude[1]);
+    EXPECT_FLOAT_EQ(5, saved.Freq[0]);
+    EXPECT_EQ(QString("  0:00:10.0"), find<QLabel>("lblTotSesTime")->text());
 }
 
 TEST_F(MainWindowTest, ClosingSavesSettingsAndRemovesWorkingFiles) {
