@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,9 +141,10 @@ TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersi
     QElapsedTimer clock;
     clock.start();
     // The link measures time with the host's clock, the simulated unit with the real one.
-    auto runFor = [&](int ms) {
-        const qint64 until = clock.elapsed() + ms;
-        while (clock.elapsed() < until) {
+    // Runs the window until the condition holds (or a generous limit passes).
+    auto runUntil = [&](const std::function<bool()>& done, int limitMs) {
+        const qint64 until = clock.elapsed() + limitMs;
+        while (!done() && clock.elapsed() < until) {
             host.clock = clock.elapsed() / 1000.0f;
             QTest::qWait(10);
         }
@@ -152,13 +154,15 @@ TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersi
         QCoreApplication::processEvents();
     };
     window->action("mnuAccessCommPort")->trigger();
-    runFor(3000);
+    runUntil([&] { return !find<QLabel>("lblAbout_2")->text().isEmpty() &&
+                          ctx.link.view.shpCirkl == 0xFF00u; },
+             20000);
     EXPECT_EQ(QString("Close COM Port"), window->action("mnuAccessCommPort")->text());
     // The simulated unit speaks 115200 baud; the link finds it by probing from 19200.
     EXPECT_EQ(QString("Port 1 115200"), find<QLabel>("lblPortStat")->text());
     EXPECT_EQ(0xFF00u, ctx.link.view.shpCirkl); // green
     window->action("mnuAbout")->trigger();
-    runFor(100);
+    QTest::qWait(50);
     EXPECT_TRUE(find<QLabel>("lblAbout_1")->text().startsWith("OS")) << find<QLabel>("lblAbout_1")->text().toStdString();
     EXPECT_FALSE(find<QLabel>("lblAbout_2")->text().isEmpty());
     if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT"))
