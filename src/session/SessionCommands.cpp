@@ -313,11 +313,8 @@ bool SessionCommands::saveTo(const QString& segmentPath) {
                       Buttons::Ok, Icon::Critical);
         return false;
     }
-    files_.closeAll();
     WriteFileSafely(files_.path(WorkFileName::Copy), segmentBytes);
-    WriteFileSafely(files_.path(WorkFileName::Reference), segmentBytes);
-    WriteFileSafely(files_.path(WorkFileName::Working), segmentBytes);
-    files_.openAll();
+    resetWorkingCopies(segmentBytes, "mnuSave");
 
     s_.CurrentFile = segmentPath;
     const QString title = FileTitle(segmentPath);
@@ -325,6 +322,15 @@ bool SessionCommands::saveTo(const QString& segmentPath) {
     s_.SessionName = title.chopped(4);
     s_.SessionUnchanged = true;
     return true;
+}
+
+void SessionCommands::resetWorkingCopies(const QByteArray& segmentBytes, const QString& proc) {
+    files_.closeAll();
+    QString error;
+    const bool ok = WriteFileSafely(files_.path(WorkFileName::Reference), segmentBytes, &error) &&
+                    WriteFileSafely(files_.path(WorkFileName::Working), segmentBytes, &error);
+    if (!files_.openAll() && error.isEmpty()) error = "the working files could not be opened";
+    if (!ok || !error.isEmpty()) host_.status("'" + proc + "' Error : " + error, 5);
 }
 
 bool SessionCommands::writeHeaderStaging() {
@@ -355,10 +361,7 @@ bool SessionCommands::mnuClose_Click() {
     call(hooks_.commitPendingEdit);
     if (!SaveChangesPrompt()) return false;
     const QByteArray segmentBytes = sessionRecordBytes();
-    files_.closeAll();
-    WriteFileSafely(files_.path(WorkFileName::Reference), segmentBytes);
-    WriteFileSafely(files_.path(WorkFileName::Working), segmentBytes);
-    files_.openAll();
+    resetWorkingCopies(segmentBytes, "mnuClose");
     s_.CurrentFile = files_.scratchPath();
     s_.SessionName.clear();
     s_.Caption = "Quorvel project : Editing ... scratch.QVw";

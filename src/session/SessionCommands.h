@@ -54,6 +54,9 @@ private:
     // Records 1..TopSegNum of the working copy in the stored form.
     QByteArray sessionRecordBytes() const;
     bool writeHeaderStaging();
+    // The working and reference copies both become these records (after Save and Close);
+    // a failure is posted in the status bar under the command's name.
+    void resetWorkingCopies(const QByteArray& segmentBytes, const QString& proc);
     void readHeaderStaging();
     void setCaptionFor(const QString& title);
     void abandonToScratch();
