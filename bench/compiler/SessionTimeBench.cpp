@@ -53,15 +53,15 @@ struct BenchSession {
             SegmentRecord r = defaultSegment('.', true);
             r.SegNum = static_cast<int16_t>(n);
             const TimedSegment& t = segments[n - 1];
-            r.SegTime = TenthsToTimeText(t.tenths, session.format);
+            r.segmentTime = tenthsToTimeText(t.tenths, session.format);
             if (t.loopStart) {
-                r.SegFlags |= SegFlag::LoopStart;
-                r.LoopRepeat = static_cast<uint8_t>(t.LoopRepeat);
-                r.LoopLength = static_cast<uint8_t>(t.LoopLength);
+                r.flags |= SegmentFlag::LoopStart;
+                r.loopRepeat = static_cast<uint8_t>(t.loopRepeat);
+                r.loopLength = static_cast<uint8_t>(t.loopLength);
             }
             files.working().write(n, r);
         }
-        session.TopSegNum = Segments;
+        session.segmentCount = Segments;
     }
 };
 

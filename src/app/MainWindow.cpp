@@ -69,7 +69,7 @@ void MainWindow::applyMenuLevels() {
         const auto level = static_cast<MenuLevel>(a->property("level").toInt());
         a->setVisible(level == MenuLevel::Normal ||
                       (level == MenuLevel::Enhanced && ctx_.EnhancedOn) ||
-                      (level == MenuLevel::Developer && ctx_.session.FineFreq));
+                      (level == MenuLevel::Developer && ctx_.session.fineFrequency));
     }
 }
 
@@ -97,13 +97,13 @@ void MainWindow::buildCentralArea() {
     infoRow_ = infoRow;
 
     auto* buttons = new QHBoxLayout;
-    auto* cmdNewSeshn = new QPushButton("New Session", central);
-    cmdNewSeshn->setObjectName("cmdNewSeshn");
-    connect(cmdNewSeshn, &QPushButton::clicked, this, [this] {
-        commands_.cmdNewSeshn_Click();
+    auto* newSessionButton = new QPushButton("New Session", central);
+    newSessionButton->setObjectName("cmdNewSeshn");
+    connect(newSessionButton, &QPushButton::clicked, this, [this] {
+        commands_.newSession();
         refreshSessionViews();
     });
-    buttons->addWidget(cmdNewSeshn);
+    buttons->addWidget(newSessionButton);
     cmdEditHdr_ = new QPushButton("Edit Session Header", central);
     cmdEditHdr_->setObjectName("cmdEditHdr");
     buttons->addWidget(cmdEditHdr_);
@@ -137,13 +137,13 @@ void MainWindow::connectSessionCommands() {
             refreshSessionViews();
         });
     };
-    sessionCommand("mnuNewSession", &SessionCommands::cmdNewSeshn_Click);
-    sessionCommand("mnuOpen", &SessionCommands::mnuOpen_Click);
-    sessionCommand("mnuSave", &SessionCommands::mnuSave_Click);
-    sessionCommand("mnuSaveAS", &SessionCommands::mnuSaveAS_Click);
+    sessionCommand("mnuNewSession", &SessionCommands::newSession);
+    sessionCommand("mnuOpen", &SessionCommands::openSession);
+    sessionCommand("mnuSave", &SessionCommands::saveSession);
+    sessionCommand("mnuSaveAS", &SessionCommands::saveSessionAs);
     bindAction("mnuClose", [this](bool) {
         // Close keeps the segments on screen as the scratch session; their history goes.
-        if (commands_.mnuClose_Click() && sessionClosed) sessionClosed();
+        if (commands_.closeSession() && sessionClosed) sessionClosed();
         refreshSessionViews();
     });
     bindAction("mnuExit", [this](bool) { close(); });
@@ -153,7 +153,7 @@ void MainWindow::connectSessionCommands() {
     });
     bindAction("mnuStatusBar", [this](bool checked) { statusBar()->setVisible(checked); });
     auto editHeader = [this] {
-        headerPanel_.cmdEditHdr_Click();
+        headerPanel_.editHeader();
         fraSesHeader_->refresh();
     };
     bindAction("mnuEditHeader", [editHeader](bool) { editHeader(); });
@@ -166,7 +166,7 @@ void MainWindow::hideEditingPanels() {
 }
 
 void MainWindow::refreshSessionViews() {
-    setWindowTitle(ctx_.session.Caption);
+    setWindowTitle(ctx_.session.caption);
     fraSesHeader_->refresh();
 }
 
@@ -179,13 +179,13 @@ void MainWindow::Timer1_Timer() {
 void MainWindow::stepFlash() {
     // A consistency report flashes the window red, green and blue, half a second each.
     ConsistencyState& c = ctx_.consistency;
-    if (c.FlashStepsLeft <= 0) return;
+    if (c.flashStepsLeft <= 0) return;
     const float now = host_.timeOfDay();
     if (lastFlashTime_ >= 0 && now - lastFlashTime_ < 0.5f && now >= lastFlashTime_) return;
     lastFlashTime_ = now;
     static const QColor steps[] = {Qt::blue, Qt::green, Qt::red};
     QPalette p = normalPalette_;
-    if (--c.FlashStepsLeft > 0) p.setColor(QPalette::Window, steps[c.FlashStepsLeft - 1]);
+    if (--c.flashStepsLeft > 0) p.setColor(QPalette::Window, steps[c.flashStepsLeft - 1]);
     else lastFlashTime_ = -1;
     setAutoFillBackground(true);
     setPalette(p);

@@ -78,11 +78,11 @@ void MainWindow::wireCompiler() {
         compiler_.compileSession();
     });
     bindAction("mnuCancelCmnd", [this](bool) {
-        ctx_.wait.CancelRequested = true;
+        ctx_.wait.cancelRequested = true;
         hideEditingPanels();
     });
     bindAction("mnuViewSegData", [this](bool) {
-        frmEncoData_->setWhiteEnabled(ctx_.session.WhiteEnabled);
+        frmEncoData_->setWhiteEnabled(ctx_.session.whiteEnabled);
         frmEncoData_->show();
         frmEncoData_->raise();
     });

@@ -37,7 +37,7 @@ void MainWindow::wireLink() {
     ctx_.consistency.logLine = link_->logLineSink();
     link_->hooks.hideEditorPanels = [this] { hideEditingPanels(); };
     link_->hooks.sessionHeaderReceived = [this] {
-        ctx_.session.HeaderPanelVisible = true;
+        ctx_.session.headerPanelVisible = true;
         fraSesHeader_->refresh();
     };
 
@@ -84,7 +84,7 @@ void MainWindow::wireLink() {
     };
     bind("mnuAccessCommPort", [this](bool) { link_->mnuAccessCommPort_Click(); });
     bind("mnuSetCommPort", [this](bool) { link_->mnuSetCommPort_Click(); });
-    bind("mnuTryAutoPortOpen", [this](bool checked) { ctx_.settings.AutoPortDetect = checked; });
+    bind("mnuTryAutoPortOpen", [this](bool checked) { ctx_.settings.autoPortDetect = checked; });
     bind("mnuOpenLog", [this](bool) { link_->mnuOpenLog_Click(); });
     bind("mnuEnblReply", [this](bool checked) { link_->mnuEnblReply_Click(checked); });
     bind("mnuAbout", [this](bool) {
@@ -94,7 +94,7 @@ void MainWindow::wireLink() {
 
     startupPortTest = [this] { link_->TestComPorts(); };
     shutdownLink = [this] {
-        ctx_.wait.StopRequested = true;
+        ctx_.wait.stopRequested = true;
         ctx_.link.queue.clear();
         link_->CloseCommPort(true);
     };

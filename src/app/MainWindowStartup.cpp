@@ -18,16 +18,16 @@ constexpr float TwipsPerPixel = 15.0f;
 
 // The developer level as the settings file's four marker lines carry it.
 void RestoreDeveloperLevel(AppContext& ctx) {
-    const auto& m = ctx.settings.DeveloperMarkers;
+    const auto& m = ctx.settings.developerMarkers;
     ctx.EnhanceLocked = m[0] == "True";
     ctx.EnhancedOn = m[2] == "Yeas";
-    ctx.session.FineFreq = m[3] == "Nix Nobly";
+    ctx.session.fineFrequency = m[3] == "Nix Nobly";
 }
 
 std::array<QString, 4> DeveloperMarkersOf(const AppContext& ctx) {
     if (!ctx.EnhanceLocked) return {"False", "False", "False", "False"};
     return {"True", "Y ess", ctx.EnhancedOn ? "Yeas" : "False",
-            ctx.session.FineFreq ? "Nix Nobly" : "False"};
+            ctx.session.fineFrequency ? "Nix Nobly" : "False"};
 }
 
 } // namespace
@@ -35,12 +35,12 @@ std::array<QString, 4> DeveloperMarkersOf(const AppContext& ctx) {
 void MainWindow::Form_Load() {
     // 1-2: the start-up log, the locale and the system tests.
     startupLog_.start();
-    const LocaleTestResult locale = RunLocaleTest();
+    const LocaleTestResult locale = runLocaleTest();
     ctx_.session.format = locale.format;
-    startupLog_.WriteStartupLog(locale.logLine);
-    const OsTestResult os = RunOsTest();
-    for (const QString& line : os.logLines) startupLog_.WriteStartupLog(line);
-    bool manualPortMode = os.ManualPortMode;
+    startupLog_.write(locale.logLine);
+    const OsTestResult os = runOsTest();
+    for (const QString& line : os.logLines) startupLog_.write(line);
+    bool manualPortMode = os.manualPortMode;
 
     // 3-4: menus at the normal level, then the settings file.
     WindowFit fit;
@@ -50,39 +50,39 @@ void MainWindow::Form_Load() {
         fit.screenWidth = screen->availableGeometry().width() * TwipsPerPixel;
         fit.screenHeight = screen->availableGeometry().height() * TwipsPerPixel;
     }
-    const SettingsLoad loaded = LoadSettings(ctx_.folder, fit);
+    const SettingsLoad loaded = loadSettings(ctx_.folder, fit);
     ctx_.settings = loaded.settings;
-    if (!loaded.problem.isEmpty()) startupLog_.WriteStartupLog(loaded.problem);
-    move(static_cast<int>(ctx_.settings.WindowLeft / TwipsPerPixel),
-         static_cast<int>(ctx_.settings.WindowTop / TwipsPerPixel));
-    statusBar()->setVisible(ctx_.settings.StatusBarVisible);
-    action("mnuStatusBar")->setChecked(ctx_.settings.StatusBarVisible);
-    action("mnuTryAutoPortOpen")->setChecked(ctx_.settings.AutoPortDetect);
+    if (!loaded.problem.isEmpty()) startupLog_.write(loaded.problem);
+    move(static_cast<int>(ctx_.settings.windowLeft / TwipsPerPixel),
+         static_cast<int>(ctx_.settings.windowTop / TwipsPerPixel));
+    statusBar()->setVisible(ctx_.settings.statusBarVisible);
+    action("mnuStatusBar")->setChecked(ctx_.settings.statusBarVisible);
+    action("mnuTryAutoPortOpen")->setChecked(ctx_.settings.autoPortDetect);
     RestoreDeveloperLevel(ctx_);
     applyMenuLevels();
-    ctx_.scales = ScaleFactors::fromUpdateRate(ctx_.settings.UpdateRate);
-    ctx_.session.MinFreq = ctx_.session.FineFreq ? FineMinFreq : CoarseMinFreq;
+    ctx_.scales = ScaleFactors::fromUpdateRate(ctx_.settings.updateRate);
+    ctx_.session.minFrequency = ctx_.session.fineFrequency ? FineMinFreq : CoarseMinFreq;
 
     // 5-7: the editor-type caption, the timer.
-    action("mnuDispType")->setText(ctx_.settings.UseGraphicsEditor ? "Use Text Editor"
+    action("mnuDispType")->setText(ctx_.settings.useGraphicsEditor ? "Use Text Editor"
                                                                    : "Use Graphics Editor");
     Timer1.start(10);
     host_.yield();
     ctx_.link.LastBridgeScan = host_.timeOfDay() - 1.0f;
 
     // 8: the port mode; without manual port mode the bridge driver is looked for.
-    if (ctx_.settings.AutoPortDetect) manualPortMode = false;
+    if (ctx_.settings.autoPortDetect) manualPortMode = false;
     QAction* install = action("mnuInstallUSB");
     if (manualPortMode) {
         action("mnuSetCommPort")->setVisible(true);
         install->setVisible(false);
         install->setEnabled(false);
     } else {
-        RunUsbDriverCheck(host_, [this](const QString& line) { startupLog_.WriteStartupLog(line); });
+        runUsbDriverCheck(host_, [this](const QString& line) { startupLog_.write(line); });
     }
 
     // 9-10: the scratch session.
-    commands_.NewSessionRecord();
+    commands_.newSessionRecord();
     refreshSessionViews();
 
     // 11: the COM port test.
@@ -92,20 +92,20 @@ void MainWindow::Form_Load() {
 bool MainWindow::Form_QueryUnload() {
     ctx_.ClosingDown = true;
     if (closingDown) closingDown();
-    if (!commands_.SaveChangesPrompt()) {
+    if (!commands_.saveChangesPrompt()) {
         ctx_.ClosingDown = false;
         return false;
     }
-    ctx_.wait.StopRequested = true;
+    ctx_.wait.stopRequested = true;
     if (shutdownLink) shutdownLink();
 
-    ctx_.settings.WindowTop = y() * TwipsPerPixel;
-    ctx_.settings.WindowLeft = x() * TwipsPerPixel;
-    ctx_.settings.StatusBarVisible = statusBar()->isVisible();
-    ctx_.settings.AutoPortDetect = action("mnuTryAutoPortOpen")->isChecked();
-    ctx_.settings.DeveloperMarkers = DeveloperMarkersOf(ctx_);
+    ctx_.settings.windowTop = y() * TwipsPerPixel;
+    ctx_.settings.windowLeft = x() * TwipsPerPixel;
+    ctx_.settings.statusBarVisible = statusBar()->isVisible();
+    ctx_.settings.autoPortDetect = action("mnuTryAutoPortOpen")->isChecked();
+    ctx_.settings.developerMarkers = DeveloperMarkersOf(ctx_);
     QString error;
-    if (!SaveSettings(ctx_.folder, ctx_.settings, &error))
+    if (!saveSettings(ctx_.folder, ctx_.settings, &error))
         host_.message("The settings could not be saved.\n" + error, Buttons::Ok, Icon::Warning);
 
     startupLog_.close();

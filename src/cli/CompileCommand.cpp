@@ -17,7 +17,7 @@ int runCompile(const QStringList& args, Io& io) {
         return 2;
     }
     QString error;
-    const auto session = LoadSessionFiles(options->input, &error);
+    const auto session = loadSessionFiles(options->input, &error);
     if (!session) {
         io.err << "quorvel-cli compile: " << QString(error).replace('\n', ' ') << "\n";
         return 1;
@@ -40,7 +40,7 @@ int runCompile(const QStringList& args, Io& io) {
     CompileSettings settings;
     settings.channels = options->white ? 4 : 3;
     settings.scale = options->scale;
-    settings.normalize.MinFreq = FineMinFreq; // keeps every frequency the unit can play
+    settings.normalize.minFrequency = FineMinFreq; // keeps every frequency the unit can play
     CompileBuffer buffer;
     CompileWorkingRange(buffer, working, compiled, 1, top, top, settings);
 
@@ -51,7 +51,7 @@ int runCompile(const QStringList& args, Io& io) {
         io.err << "quorvel-cli compile: the compiled records could not be written\n";
         return 1;
     }
-    if (!WriteFileSafely(options->output, bytes, &error)) {
+    if (!writeFileSafely(options->output, bytes, &error)) {
         io.err << "quorvel-cli compile: cannot write " << options->output << ": " << error << "\n";
         return 1;
     }

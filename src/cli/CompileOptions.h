@@ -15,7 +15,7 @@ struct CompileOptions {
     QString input;
     QString output;
     bool white = false;
-    ScaleFactors scale; // from the update rate; TimeScale 1.0
+    ScaleFactors scale; // from the update rate; timeScale 1.0
 };
 
 constexpr int MinUpdateRate = 5000;

@@ -11,7 +11,7 @@ int runInfo(const QStringList& args, Io& io) {
         return 2;
     }
     QString error;
-    const auto session = LoadSessionFiles(p.positional()[0], &error);
+    const auto session = loadSessionFiles(p.positional()[0], &error);
     if (!session) {
         io.err << "quorvel-cli info: " << QString(error).replace('\n', ' ') << "\n";
         return 1;
@@ -23,12 +23,12 @@ int runInfo(const QStringList& args, Io& io) {
                                                   "Date",       "Session Time", "Description"};
     for (int i = 0; i < HeaderLineCount; ++i)
         io.out << "header " << i << " (" << labels[i] << "): " << session->header[i] << "\n";
-    const LoopTable loops = LoopTableFromRecords(records);
+    const LoopTable loops = loopTableFromRecords(records);
     io.out << "loops: " << loops.count() << "\n";
     for (int i = 1; i <= loops.count(); ++i)
-        io.out << "  loop " << i << ": segments " << loops.LoopStart[i] << ".." << loops.LoopFin[i]
-               << " x " << loops.LoopTimes[i] << "\n";
-    for (const auto& r : records) io.out << "segment " << r.SegNum << ": " << r.SegTime << "\n";
+        io.out << "  loop " << i << ": segments " << loops.start[i] << ".." << loops.finish[i]
+               << " x " << loops.repeats[i] << "\n";
+    for (const auto& r : records) io.out << "segment " << r.SegNum << ": " << r.segmentTime << "\n";
     return 0;
 }
 

@@ -20,15 +20,15 @@ int runNormalize(const QStringList& args, Io& io) {
         return 2;
     }
     QString error;
-    auto session = LoadSessionFiles(input, &error);
+    auto session = loadSessionFiles(input, &error);
     if (!session) {
         io.err << "quorvel-cli normalize: " << QString(error).replace('\n', ' ') << "\n";
         return 1;
     }
     NormalizeOptions options; // point decimal separator, 0.1 Hz minimum
     int n = 0;
-    for (auto& r : session->records) NormalizeRecord(r, ++n, options);
-    if (!WriteFileSafely(*output, EncodeSegmentFile(session->records), &error)) {
+    for (auto& r : session->records) normalizeRecord(r, ++n, options);
+    if (!writeFileSafely(*output, encodeSegmentFile(session->records), &error)) {
         io.err << "quorvel-cli normalize: cannot write " << *output << ": " << error << "\n";
         return 1;
     }

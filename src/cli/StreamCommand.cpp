@@ -24,11 +24,11 @@ int runStream(const QStringList& args, Io& io) {
         io.err << "quorvel-cli stream: " << QString(error).replace('\n', ' ') << "\n";
         return 1;
     }
-    if (!WriteFileSafely(options->output, image->bytes, &error)) {
+    if (!writeFileSafely(options->output, image->bytes, &error)) {
         io.err << "quorvel-cli stream: cannot write " << options->output << ": " << error << "\n";
         return 1;
     }
-    if (tracker && !WriteFileSafely(*tracker, image->trackerText().toLatin1(), &error)) {
+    if (tracker && !writeFileSafely(*tracker, image->trackerText().toLatin1(), &error)) {
         io.err << "quorvel-cli stream: cannot write " << *tracker << ": " << error << "\n";
         return 1;
     }

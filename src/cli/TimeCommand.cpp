@@ -12,7 +12,7 @@ int runTime(const QStringList& args, Io& io) {
         return 2;
     }
     QString error;
-    const auto session = LoadSessionFiles(p.positional()[0], &error);
+    const auto session = loadSessionFiles(p.positional()[0], &error);
     if (!session) {
         io.err << "quorvel-cli time: " << QString(error).replace('\n', ' ') << "\n";
         return 1;

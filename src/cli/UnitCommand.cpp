@@ -112,7 +112,7 @@ int runUnit(const QStringList& args, Io& io) {
     io.out << "OS version: " << labelValue(about[AboutLabel::Os]) << "\n";
     io.out << "core version: " << labelValue(about[AboutLabel::Core]) << "\n";
     io.out << "serial number: " << q.unit.state.UnitSerialText << "\n";
-    io.out << "update rate: " << q.unit.settings.UpdateRate << " Hz\n";
+    io.out << "update rate: " << q.unit.settings.updateRate << " Hz\n";
     if (!tableRead || q.unit.state.SessionCount < 0) {
         io.out.flush();
         if (!q.unit.link.portOpen() || q.unit.state.LinkFlowState == 10) return fail();

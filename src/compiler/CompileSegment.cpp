@@ -17,7 +17,7 @@ bool needsData(const Values& current, const Values* previous, int startSlot, int
 uint8_t packedWaveforms(const SegmentRecord& r) {
     int sum = 0;
     for (int k = 0; k < 4; ++k)
-        sum += r.WaveForm[k] << (2 * k);
+        sum += r.waveform[k] << (2 * k);
     return static_cast<uint8_t>(sum);
 }
 
@@ -30,10 +30,10 @@ struct LedByteParam {
 };
 
 constexpr LedByteParam LedByteParams[] = {
-    {&SegmentRecord::Amplitude, &CompiledSegment::AvDC, true, Mcb::AmpOffset, Slot::Amplitude},
-    {&SegmentRecord::DC_off, &CompiledSegment::AvDC, false, Mcb::AmpOffset, Slot::DcOffset},
-    {&SegmentRecord::DutyCycle, &CompiledSegment::DuPh, true, Mcb::DutyPhase, Slot::DutyCycle},
-    {&SegmentRecord::Phase, &CompiledSegment::DuPh, false, Mcb::DutyPhase, Slot::Phase},
+    {&SegmentRecord::amplitude, &CompiledSegment::amplitudeOffsetChanges, true, Mcb::AmpOffset, Slot::Amplitude},
+    {&SegmentRecord::dcOffset, &CompiledSegment::amplitudeOffsetChanges, false, Mcb::AmpOffset, Slot::DcOffset},
+    {&SegmentRecord::dutyCycle, &CompiledSegment::dutyPhaseChanges, true, Mcb::DutyPhase, Slot::DutyCycle},
+    {&SegmentRecord::phase, &CompiledSegment::dutyPhaseChanges, false, Mcb::DutyPhase, Slot::Phase},
 };
 
 class SegmentCompiler {
@@ -42,14 +42,14 @@ public:
         : b_(b), cur_(in.current), prev_(in.FirstSegment ? nullptr : in.previous), s_(s) {}
 
     void run(int segNum, bool isLast) {
-        b_.MCB = b_.LFWv = b_.LFAud = b_.AvDC = b_.DuPh = 0;
+        b_.masterControl = b_.waveforms = b_.frequencySoundChanges = b_.amplitudeOffsetChanges = b_.dutyPhaseChanges = 0;
         b_.SegNum = static_cast<int16_t>(segNum);
-        const int t = ScaledSegmentTime(cur_.SegTime, s_.normalize.format, s_.scale.TimeScale);
+        const int t = ScaledSegmentTime(cur_.segmentTime, s_.normalize.format, s_.scale.timeScale);
         b_.TimeHi = static_cast<uint8_t>(t / 256);
         b_.TimeLo = static_cast<uint8_t>(t % 256);
 
         for (int c = 0; c < s_.channels; ++c) {
-            const bool switched = first() || cur_.ClrActv[c] != prev_->ClrActv[c];
+            const bool switched = first() || cur_.channelActive[c] != prev_->channelActive[c];
             compileActive(c, switched);
             compileWaveform(c);
             compileFrequency(c, switched);
@@ -58,10 +58,10 @@ public:
             if (c < 2) compileSoundSide(c);
         }
 
-        if (first() || (cur_.SegFlags & ~SegFlag::TimeRangeMask) !=
-                           (prev_->SegFlags & ~SegFlag::TimeRangeMask)) {
-            SetModulationBits(cur_.SegFlags, b_.CB[1], b_.CB[2]);
-            b_.MCB |= Mcb::controlByte(2) | Mcb::controlByte(1);
+        if (first() || (cur_.flags & ~SegmentFlag::TimeRangeMask) !=
+                           (prev_->flags & ~SegmentFlag::TimeRangeMask)) {
+            SetModulationBits(cur_.flags, b_.CB[1], b_.CB[2]);
+            b_.masterControl |= Mcb::controlByte(2) | Mcb::controlByte(1);
         }
         if (isLast) {
             markChange(Mcb::controlByte(0));
@@ -70,7 +70,7 @@ public:
             b_.CB[0] &= ~SessionEndBit;
         }
         if (soundSwitched()) markChange(Mcb::controlByte(1));
-        if (cur_.SndActv == -1)
+        if (cur_.soundActive == -1)
             b_.CB[1] |= SoundOnBit;
         else
             b_.CB[1] &= ~SoundOnBit;
@@ -79,43 +79,43 @@ public:
 
 private:
     bool first() const { return prev_ == nullptr; }
-    bool soundSwitched() const { return first() || cur_.SndActv != prev_->SndActv; }
+    bool soundSwitched() const { return first() || cur_.soundActive != prev_->soundActive; }
     void markChange(uint8_t mcbBits) {
         b_.TimeHi |= TimeChangeFlag;
-        b_.MCB |= mcbBits;
+        b_.masterControl |= mcbBits;
     }
 
     void compileActive(int c, bool switched) {
         if (!switched) return;
         markChange(Mcb::controlByte(c));
-        b_.CB[c] = cur_.ClrActv[c] == -1 ? ChannelActiveBit : 0;
+        b_.CB[c] = cur_.channelActive[c] == -1 ? ChannelActiveBit : 0;
         // CB1 and CB2 also carry the sound modulation, which a channel switch must not lose.
         if (c == 1 || c == 2) {
             uint8_t cb1 = b_.CB[1];
             uint8_t cb2 = b_.CB[2];
-            SetModulationBits(cur_.SegFlags, cb1, cb2);
+            SetModulationBits(cur_.flags, cb1, cb2);
             b_.CB[c] = c == 1 ? cb1 : cb2;
         }
     }
 
     void compileWaveform(int c) {
-        if (!first() && cur_.WaveForm[c] == prev_->WaveForm[c]) return;
-        b_.MCB |= Mcb::Waveforms;
-        b_.LFWv = packedWaveforms(cur_);
+        if (!first() && cur_.waveform[c] == prev_->waveform[c]) return;
+        b_.masterControl |= Mcb::Waveforms;
+        b_.waveforms = packedWaveforms(cur_);
     }
 
     // A channel that was switched gets all its values written, so that the data the packer
     // forces for a channel switched on are this segment's own.
     void compileFrequency(int c, bool switched) {
-        const bool changed = needsData(cur_.Freq, prev_ ? &prev_->Freq : nullptr, c, c + 4);
+        const bool changed = needsData(cur_.frequency, prev_ ? &prev_->frequency : nullptr, c, c + 4);
         if (changed) {
             markChange(Mcb::FreqSound);
-            b_.LFAud |= uint8_t(1 << (c + 4));
+            b_.frequencySoundChanges |= uint8_t(1 << (c + 4));
         }
         if (changed || switched) {
-            b_.FrqCode[c] = FrequencyCode(cur_.Freq[c], s_.scale.FreqScale, FrequencyKind::Led);
+            b_.FrqCode[c] = FrequencyCode(cur_.frequency[c], s_.scale.frequencyScale, FrequencyKind::Led);
             b_.FrqCode[c + 4] =
-                FrequencyCode(cur_.Freq[c + 4], s_.scale.FreqScale, FrequencyKind::Led);
+                FrequencyCode(cur_.frequency[c + 4], s_.scale.frequencyScale, FrequencyKind::Led);
         }
     }
 
@@ -135,24 +135,24 @@ private:
 
     // Side s (0 left, 1 right). As with a channel, sound switched on gets its own values written.
     void compileSoundSide(int s) {
-        const bool pitchChanged = needsData(cur_.Pitch, prev_ ? &prev_->Pitch : nullptr, s, s + 2);
+        const bool pitchChanged = needsData(cur_.pitch, prev_ ? &prev_->pitch : nullptr, s, s + 2);
         if (pitchChanged) {
             markChange(Mcb::FreqSound);
-            b_.LFAud |= uint8_t(1 << (2 * s + 1));
+            b_.frequencySoundChanges |= uint8_t(1 << (2 * s + 1));
         }
         if (pitchChanged || soundSwitched()) {
-            b_.PtchCode[s] = FrequencyCode(cur_.Pitch[s], s_.scale.FreqScale, FrequencyKind::Pitch);
+            b_.PtchCode[s] = FrequencyCode(cur_.pitch[s], s_.scale.frequencyScale, FrequencyKind::Pitch);
             b_.PtchCode[s + 2] =
-                FrequencyCode(cur_.Pitch[s + 2], s_.scale.FreqScale, FrequencyKind::Pitch);
+                FrequencyCode(cur_.pitch[s + 2], s_.scale.frequencyScale, FrequencyKind::Pitch);
         }
-        const bool volumeChanged = needsData(cur_.Volm, prev_ ? &prev_->Volm : nullptr, s, s + 2);
+        const bool volumeChanged = needsData(cur_.volume, prev_ ? &prev_->volume : nullptr, s, s + 2);
         if (volumeChanged) {
             markChange(Mcb::FreqSound);
-            b_.LFAud |= uint8_t(1 << (2 * s));
+            b_.frequencySoundChanges |= uint8_t(1 << (2 * s));
         }
         if (volumeChanged || soundSwitched()) {
-            b_.ParamBytes[Slot::Volume + s] = cur_.Volm[s];
-            b_.ParamBytes[Slot::Volume + s + 2] = cur_.Volm[s + 2];
+            b_.ParamBytes[Slot::Volume + s] = cur_.volume[s];
+            b_.ParamBytes[Slot::Volume + s + 2] = cur_.volume[s + 2];
         }
     }
 
@@ -185,9 +185,9 @@ void SetModulationBits(uint16_t flags, uint8_t& cb1, uint8_t& cb2) {
 }
 
 void ApplyZeroGuard(SegmentRecord& r, float minFreq) {
-    for (float& f : r.Freq)
+    for (float& f : r.frequency)
         if (f == 0.0f) f = minFreq;
-    for (float& p : r.Pitch)
+    for (float& p : r.pitch)
         if (p == 0.0f) p = MinPitch;
 }
 

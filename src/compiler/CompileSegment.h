@@ -35,7 +35,7 @@ struct SegmentToCompile {
 void CompileSegment(CompileBuffer& buffer, const SegmentToCompile& segment,
                     const CompileSettings& settings);
 
-// Copies the sound-modulation bits of SegFlags into CB1 and CB2, keeping their other bits.
+// Copies the sound-modulation bits of flags into CB1 and CB2, keeping their other bits.
 void SetModulationBits(uint16_t segFlags, uint8_t& cb1, uint8_t& cb2);
 
 // A frequency of exactly 0 becomes minFreq and a pitch of 0 becomes 60 Hz, so no zero reaches

@@ -9,8 +9,8 @@ QByteArray encodeCompiled(const CompiledSegment& s) {
     char* p = out.data();
     qToLittleEndian<int16_t>(s.SegNum, p);
     p += 2;
-    for (uint8_t b : {s.TimeHi, s.TimeLo, s.MCB, s.CB[0], s.CB[1], s.CB[2], s.CB[3], s.LFWv,
-                      s.LFAud, s.AvDC, s.DuPh})
+    for (uint8_t b : {s.TimeHi, s.TimeLo, s.masterControl, s.CB[0], s.CB[1], s.CB[2], s.CB[3], s.waveforms,
+                      s.frequencySoundChanges, s.amplitudeOffsetChanges, s.dutyPhaseChanges})
         *p++ = char(b);
     for (int32_t v : s.FrqCode) {
         qToLittleEndian<int32_t>(v, p);
@@ -31,8 +31,8 @@ CompiledSegment decodeCompiled(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
     s.SegNum = qFromLittleEndian<int16_t>(p);
     p += 2;
-    for (uint8_t* b : {&s.TimeHi, &s.TimeLo, &s.MCB, &s.CB[0], &s.CB[1], &s.CB[2], &s.CB[3],
-                       &s.LFWv, &s.LFAud, &s.AvDC, &s.DuPh})
+    for (uint8_t* b : {&s.TimeHi, &s.TimeLo, &s.masterControl, &s.CB[0], &s.CB[1], &s.CB[2], &s.CB[3],
+                       &s.waveforms, &s.frequencySoundChanges, &s.amplitudeOffsetChanges, &s.dutyPhaseChanges})
         *b = *p++;
     for (int32_t& v : s.FrqCode) {
         v = qFromLittleEndian<int32_t>(p);

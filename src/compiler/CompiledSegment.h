@@ -15,12 +15,12 @@ constexpr int CompiledSegmentSize = 97;
 constexpr uint8_t TimeChangeFlag = 0x20;
 constexpr uint8_t LoopMarkerCode = 0xD0;
 
-// MCB bits below the four control-byte bits (c + 4 for control byte CB[c]).
+// masterControl bits below the four control-byte bits (c + 4 for control byte CB[c]).
 namespace Mcb {
-constexpr uint8_t Waveforms = 0x08; // LFWv present
-constexpr uint8_t FreqSound = 0x04; // LFAud present
-constexpr uint8_t AmpOffset = 0x02; // AvDC present
-constexpr uint8_t DutyPhase = 0x01; // DuPh present
+constexpr uint8_t Waveforms = 0x08; // waveforms present
+constexpr uint8_t FreqSound = 0x04; // frequencySoundChanges present
+constexpr uint8_t AmpOffset = 0x02; // amplitudeOffsetChanges present
+constexpr uint8_t DutyPhase = 0x01; // dutyPhaseChanges present
 constexpr uint8_t controlByte(int c) {
     return uint8_t(0x10 << c);
 }
@@ -44,12 +44,12 @@ struct CompiledSegment {
     int16_t SegNum = 0;
     uint8_t TimeHi = 0;
     uint8_t TimeLo = 0;
-    uint8_t MCB = 0;
+    uint8_t masterControl = 0;
     std::array<uint8_t, 4> CB{}; // CB0..CB3: red, green, blue, white control bytes
-    uint8_t LFWv = 0;
-    uint8_t LFAud = 0;
-    uint8_t AvDC = 0;
-    uint8_t DuPh = 0;
+    uint8_t waveforms = 0;
+    uint8_t frequencySoundChanges = 0;
+    uint8_t amplitudeOffsetChanges = 0;
+    uint8_t dutyPhaseChanges = 0;
     std::array<int32_t, 8> FrqCode{};  // 0..3 start of red..white, 4..7 end
     std::array<int32_t, 4> PtchCode{}; // 0 left start, 1 right start, 2 left end, 3 right end
     std::array<uint8_t, 36> ParamBytes{};

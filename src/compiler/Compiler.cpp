@@ -7,7 +7,7 @@ namespace quorvel {
 
 CompileSettings SessionCompiler::settings() const {
     CompileSettings s;
-    s.channels = session_.WhiteEnabled ? 4 : 3;
+    s.channels = session_.whiteEnabled ? 4 : 3;
     s.scale = scale_;
     s.normalize = session_.normalizeOptions();
     return s;
@@ -15,7 +15,7 @@ CompileSettings SessionCompiler::settings() const {
 
 void SessionCompiler::mnuCompile_Click() {
     const CompileSettings s = settings();
-    const int top = session_.TopSegNum;
+    const int top = session_.segmentCount;
     if (state_.PreviewCompile) {
         CompilePreviewSegment(state_.workingBuffer, files_.working(), state_.PreviewSegNo, top, s);
         return;
@@ -59,17 +59,17 @@ SessionTimeResult SessionCompiler::ComputeSessionTime() {
 
     std::vector<TimedSegment> segments;
     state_.SegmentTenths.clear();
-    for (int k = 1; k <= session_.TopSegNum; ++k) {
+    for (int k = 1; k <= session_.segmentCount; ++k) {
         const auto r = files_.working().read(k);
         segments.push_back(r ? TimedSegmentOf(*r, session_.format) : TimedSegment{});
         state_.SegmentTenths.push_back(segments.back().tenths);
     }
 
-    flags_.CancelRequested = false;
+    flags_.cancelRequested = false;
     if (setCancelTips) setCancelTips("Press <F2> to cancel");
     const SessionTimeWalk walk = WalkSessionTime(segments, [this] {
         host_.yield();
-        return flags_.CancelRequested;
+        return flags_.cancelRequested;
     });
 
     SessionTimeResult result{Outcome::Shown, state_.lblTotSesTime, 0};
@@ -104,7 +104,7 @@ CompileSettings UploadSettings(bool whiteEnabled, const ScaleFactors& scale) {
     CompileSettings s;
     s.channels = whiteEnabled ? 4 : 3;
     s.scale = scale;
-    s.normalize.MinFreq = FineMinFreq;
+    s.normalize.minFrequency = FineMinFreq;
     return s;
 }
 
@@ -118,7 +118,7 @@ UploadImage SessionStream(const std::vector<SegmentRecord>& records, const Heade
 
 std::optional<UploadImage> SessionStreamForFile(const QString& path, CompileBuffer& uploadBuffer,
                                                 const CompileSettings& settings, QString* error) {
-    const auto session = LoadSessionFiles(path, error);
+    const auto session = loadSessionFiles(path, error);
     if (!session) return std::nullopt;
     return SessionStream(session->records, session->header, uploadBuffer, settings);
 }

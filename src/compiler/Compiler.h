@@ -71,7 +71,7 @@ public:
     SessionTimeResult ComputeSessionTime();
 
     LoopManager loopManager() {
-        return LoopManager(state_.loopManager, session_.loops, files_.working(), session_.TopSegNum,
+        return LoopManager(state_.loopManager, session_.loops, files_.working(), session_.segmentCount,
                            host_);
     }
 

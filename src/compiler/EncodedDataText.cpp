@@ -16,7 +16,7 @@ QString StartEndText(int32_t start, int32_t end) {
 
 QString BitRowCaption(BitRow row) {
     switch (row) {
-    case BitRow::MCB:
+    case BitRow::MasterControl:
         return "M CB";
     case BitRow::CB3:
         return "CB 3";
@@ -26,13 +26,13 @@ QString BitRowCaption(BitRow row) {
         return "CB1";
     case BitRow::CB0:
         return "CB 0";
-    case BitRow::LFWv:
+    case BitRow::Waveforms:
         return "LFWv";
-    case BitRow::LFAud:
+    case BitRow::FrequencySound:
         return "LF Aud";
-    case BitRow::AvDC:
+    case BitRow::AmplitudeOffset:
         return "Av +/- ";
-    case BitRow::DuPh:
+    case BitRow::DutyPhase:
         return "Du Ph";
     }
     return {};
@@ -40,8 +40,8 @@ QString BitRowCaption(BitRow row) {
 
 uint8_t BitRowByte(const CompiledSegment& s, BitRow row) {
     switch (row) {
-    case BitRow::MCB:
-        return s.MCB;
+    case BitRow::MasterControl:
+        return s.masterControl;
     case BitRow::CB3:
         return s.CB[3];
     case BitRow::CB2:
@@ -50,14 +50,14 @@ uint8_t BitRowByte(const CompiledSegment& s, BitRow row) {
         return s.CB[1];
     case BitRow::CB0:
         return s.CB[0];
-    case BitRow::LFWv:
-        return s.LFWv;
-    case BitRow::LFAud:
-        return s.LFAud;
-    case BitRow::AvDC:
-        return s.AvDC;
-    case BitRow::DuPh:
-        return s.DuPh;
+    case BitRow::Waveforms:
+        return s.waveforms;
+    case BitRow::FrequencySound:
+        return s.frequencySoundChanges;
+    case BitRow::AmplitudeOffset:
+        return s.amplitudeOffsetChanges;
+    case BitRow::DutyPhase:
+        return s.dutyPhaseChanges;
     }
     return 0;
 }

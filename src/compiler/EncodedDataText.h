@@ -15,7 +15,7 @@ QString BitRowText(uint8_t byte);
 QString StartEndText(int32_t start, int32_t end);
 
 // The bit rows in their order on the view, with their captions.
-enum class BitRow { MCB, CB3, CB2, CB1, CB0, LFWv, LFAud, AvDC, DuPh };
+enum class BitRow { MasterControl, CB3, CB2, CB1, CB0, Waveforms, FrequencySound, AmplitudeOffset, DutyPhase };
 constexpr int BitRowCount = 9;
 QString BitRowCaption(BitRow row);
 uint8_t BitRowByte(const CompiledSegment& s, BitRow row);

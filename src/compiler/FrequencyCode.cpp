@@ -20,7 +20,7 @@ int FrequencyCode(float hz, float freqScale, FrequencyKind kind) {
 }
 
 int ScaledSegmentTime(const QString& segTime, const NumberFormat& fmt, float timeScale) {
-    const int tenths = TimeTextToTenths(TimeNormalise(segTime, fmt), fmt);
+    const int tenths = timeTextToTenths(normalizeTimeText(segTime, fmt), fmt);
     const float scaled = std::nearbyint(static_cast<float>(tenths) * timeScale);
     if (!(scaled > 0.0f)) return 0;
     return static_cast<int>(std::min(scaled, 32767.0f));

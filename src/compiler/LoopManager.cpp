@@ -46,9 +46,9 @@ void LoopManager::RefreshLoopTable() {
         ++loopStarts;
         if (state_.KeepLoopEdits || state_.LoopCount >= MaxLoops) continue;
         const int row = ++state_.LoopCount;
-        table_.LoopStart[row] = j;
-        table_.LoopTimes[row] = r->LoopRepeat;
-        table_.LoopFin[row] = j + r->LoopLength - 1;
+        table_.start[row] = j;
+        table_.repeats[row] = r->loopRepeat;
+        table_.finish[row] = j + r->loopLength - 1;
     }
 
     const int first = std::clamp(LoopBoxValue(state_.rows.Text2[0]), 1, LastFirstRow);
@@ -56,11 +56,11 @@ void LoopManager::RefreshLoopTable() {
     for (int k = 0; k < LoopRowsShown; ++k) {
         const int r = first + k;
         state_.rows.Text2[k] = QString::number(r);
-        state_.rows.txtLMStrt[k] = shown(table_.LoopStart[r]);
-        state_.rows.txtLMFin[k] = shown(table_.LoopFin[r]);
-        state_.rows.txtLMTimes[k] = shown(table_.LoopTimes[r]);
+        state_.rows.txtLMStrt[k] = shown(table_.start[r]);
+        state_.rows.txtLMFin[k] = shown(table_.finish[r]);
+        state_.rows.txtLMTimes[k] = shown(table_.repeats[r]);
     }
-    table_.LoopStart[0] = loopStarts;
+    table_.start[0] = loopStarts;
     state_.rows.lblLM0 = LoopCountCaption(loopStarts);
 }
 
@@ -72,9 +72,9 @@ void LoopManager::sldrLM_Change() {
         return;
     }
     for (int k = 0; k < LoopRowsShown; ++k) {
-        table_.LoopStart[first + k] = LoopBoxValue(rows.txtLMStrt[k]);
-        table_.LoopFin[first + k] = LoopBoxValue(rows.txtLMFin[k]);
-        table_.LoopTimes[first + k] = LoopBoxValue(rows.txtLMTimes[k]);
+        table_.start[first + k] = LoopBoxValue(rows.txtLMStrt[k]);
+        table_.finish[first + k] = LoopBoxValue(rows.txtLMFin[k]);
+        table_.repeats[first + k] = LoopBoxValue(rows.txtLMTimes[k]);
     }
     const int v = rows.sldrLM;
     rows.Text2[0] = QString::number(v <= 4 ? 1 : std::min(v - 3, LastFirstRow));
@@ -96,9 +96,9 @@ bool LoopManager::cmdLM_Click() {
 void LoopManager::clampRows() {
     const int top = top_;
     for (int i = MaxLoops; i >= 1; --i) {
-        int& start = table_.LoopStart[i];
-        int& fin = table_.LoopFin[i];
-        int& times = table_.LoopTimes[i];
+        int& start = table_.start[i];
+        int& fin = table_.finish[i];
+        int& times = table_.repeats[i];
         if (start <= 0) continue;
         if (start > top) start = top;
         if (fin < start) fin = start;
@@ -112,22 +112,22 @@ void LoopManager::clampRows() {
 int LoopManager::packRows() {
     int used = 0;
     for (int i = 1; i <= MaxLoops; ++i) {
-        if (table_.LoopStart[i] <= 0) continue;
+        if (table_.start[i] <= 0) continue;
         ++used;
         if (i == used) continue;
-        table_.LoopStart[used] = std::exchange(table_.LoopStart[i], 0);
-        table_.LoopFin[used] = std::exchange(table_.LoopFin[i], 0);
-        table_.LoopTimes[used] = std::exchange(table_.LoopTimes[i], 0);
+        table_.start[used] = std::exchange(table_.start[i], 0);
+        table_.finish[used] = std::exchange(table_.finish[i], 0);
+        table_.repeats[used] = std::exchange(table_.repeats[i], 0);
     }
     for (int i = used + 1; i <= MaxLoops; ++i)
-        table_.LoopStart[i] = table_.LoopFin[i] = table_.LoopTimes[i] = 0;
+        table_.start[i] = table_.finish[i] = table_.repeats[i] = 0;
     return used;
 }
 
 bool LoopManager::startsAreDistinct(int used) {
     for (int b = 1; b <= used; ++b)
         for (int i = b + 1; i <= used; ++i)
-            if (table_.LoopStart[b] == table_.LoopStart[i]) {
+            if (table_.start[b] == table_.start[i]) {
                 host_.message(DuplicateLoopStartMessage(b, i));
                 return false;
             }
@@ -140,13 +140,13 @@ void LoopManager::sortRows(int used) {
     };
     std::vector<Row> rows;
     for (int i = 1; i <= used; ++i)
-        rows.push_back({table_.LoopStart[i], table_.LoopFin[i], table_.LoopTimes[i]});
+        rows.push_back({table_.start[i], table_.finish[i], table_.repeats[i]});
     std::sort(rows.begin(), rows.end(),
               [](const Row& a, const Row& b) { return a.start < b.start; });
     for (int i = 1; i <= used; ++i) {
-        table_.LoopStart[i] = rows[i - 1].start;
-        table_.LoopFin[i] = rows[i - 1].fin;
-        table_.LoopTimes[i] = rows[i - 1].times;
+        table_.start[i] = rows[i - 1].start;
+        table_.finish[i] = rows[i - 1].fin;
+        table_.repeats[i] = rows[i - 1].times;
     }
 }
 
@@ -155,13 +155,13 @@ void LoopManager::writeBack(int used) {
     for (int j = 1; j <= top_; ++j) {
         auto r = working_.read(j);
         if (!r) continue;
-        if (row <= used && table_.LoopStart[row] == j) {
-            r->SegFlags |= SegFlag::LoopStart;
-            r->LoopRepeat = static_cast<uint8_t>(table_.LoopTimes[row]);
-            r->LoopLength = static_cast<uint8_t>(table_.LoopFin[row] - j + 1);
+        if (row <= used && table_.start[row] == j) {
+            r->flags |= SegmentFlag::LoopStart;
+            r->loopRepeat = static_cast<uint8_t>(table_.repeats[row]);
+            r->loopLength = static_cast<uint8_t>(table_.finish[row] - j + 1);
             ++row;
         } else {
-            r->SegFlags &= ~SegFlag::LoopStart;
+            r->flags &= ~SegmentFlag::LoopStart;
         }
         working_.write(j, *r);
     }

@@ -21,19 +21,19 @@ void appendCode(QByteArray& out, int32_t code) {
 
 // The change bits of channel c in the three group bytes.
 struct Groups {
-    uint8_t LFAud;
-    uint8_t AvDC;
-    uint8_t DuPh;
+    uint8_t frequencySoundChanges;
+    uint8_t amplitudeOffsetChanges;
+    uint8_t dutyPhaseChanges;
 
     void force(int c) {
-        LFAud |= uint8_t(1 << (c + 4));
-        AvDC |= uint8_t((1 << (c + 4)) | (1 << c));
-        DuPh |= uint8_t((1 << (c + 4)) | (1 << c));
+        frequencySoundChanges |= uint8_t(1 << (c + 4));
+        amplitudeOffsetChanges |= uint8_t((1 << (c + 4)) | (1 << c));
+        dutyPhaseChanges |= uint8_t((1 << (c + 4)) | (1 << c));
     }
     void drop(int c) {
-        LFAud &= uint8_t(~(1 << (c + 4)));
-        AvDC &= uint8_t(~((1 << (c + 4)) | (1 << c)));
-        DuPh &= uint8_t(~((1 << (c + 4)) | (1 << c)));
+        frequencySoundChanges &= uint8_t(~(1 << (c + 4)));
+        amplitudeOffsetChanges &= uint8_t(~((1 << (c + 4)) | (1 << c)));
+        dutyPhaseChanges &= uint8_t(~((1 << (c + 4)) | (1 << c)));
     }
 };
 
@@ -43,16 +43,16 @@ void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Gr
     const auto& pb = r.ParamBytes;
     if (mcb & Mcb::FreqSound) {
         for (int c = 3; c >= 0; --c)
-            if (bit(g.LFAud, c + 4)) {
+            if (bit(g.frequencySoundChanges, c + 4)) {
                 appendCode(out, r.FrqCode[c]);
                 appendCode(out, r.FrqCode[c + 4]);
             }
         for (int s = 1; s >= 0; --s) { // right side first, pitch before volume
-            if (bit(g.LFAud, 2 * s + 1)) {
+            if (bit(g.frequencySoundChanges, 2 * s + 1)) {
                 appendCode(out, r.PtchCode[s]);
                 appendCode(out, r.PtchCode[s + 2]);
             }
-            if (bit(g.LFAud, 2 * s)) {
+            if (bit(g.frequencySoundChanges, 2 * s)) {
                 out.append(char(pb[Slot::Volume + s]));
                 out.append(char(pb[Slot::Volume + s + 2]));
             }
@@ -66,12 +66,12 @@ void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Gr
             }
     };
     if (mcb & Mcb::AmpOffset) {
-        appendPairs(g.AvDC, 4, Slot::Amplitude);
-        appendPairs(g.AvDC, 0, Slot::DcOffset);
+        appendPairs(g.amplitudeOffsetChanges, 4, Slot::Amplitude);
+        appendPairs(g.amplitudeOffsetChanges, 0, Slot::DcOffset);
     }
     if (mcb & Mcb::DutyPhase) {
-        appendPairs(g.DuPh, 4, Slot::DutyCycle);
-        appendPairs(g.DuPh, 0, Slot::Phase);
+        appendPairs(g.dutyPhaseChanges, 4, Slot::DutyCycle);
+        appendPairs(g.dutyPhaseChanges, 0, Slot::Phase);
     }
 }
 
@@ -82,15 +82,15 @@ QByteArray PackedEntry(const CompiledSegment& r, const CompiledSegment* previous
     if (r.isLoopMarker()) {
         out.append(char(LoopMarkerCode));
         out.append(char(r.TimeLo));
-        out.append(char(r.MCB));
+        out.append(char(r.masterControl));
         return out;
     }
     const QByteArray timeOnly(1, char(r.TimeHi & ~TimeChangeFlag));
-    if (r.MCB == 0) return timeOnly + char(r.TimeLo);
+    if (r.masterControl == 0) return timeOnly + char(r.TimeLo);
     if (previous == nullptr) first = true;
 
-    uint8_t mcb = r.MCB;
-    Groups g{r.LFAud, r.AvDC, r.DuPh};
+    uint8_t mcb = r.masterControl;
+    Groups g{r.frequencySoundChanges, r.amplitudeOffsetChanges, r.dutyPhaseChanges};
     QByteArray controlBytes;
     for (int c = 3; c >= 0; --c) {
         const bool active = r.CB[c] & ChannelActiveBit;
@@ -110,32 +110,32 @@ QByteArray PackedEntry(const CompiledSegment& r, const CompiledSegment* previous
     if (!first) {
         const bool soundOn = r.CB[1] & SoundOnBit;
         if (!soundOn) {
-            g.LFAud &= 0xF0;
+            g.frequencySoundChanges &= 0xF0;
         } else if (!(previous->CB[1] & SoundOnBit)) {
             // Sound switched on: the unit gets pitch and volume of both sides again.
-            g.LFAud |= 0x0F;
+            g.frequencySoundChanges |= 0x0F;
             mcb |= Mcb::FreqSound;
         }
     }
-    if (g.LFAud == 0) mcb &= ~Mcb::FreqSound;
-    if (g.AvDC == 0) mcb &= ~Mcb::AmpOffset;
-    if (g.DuPh == 0) mcb &= ~Mcb::DutyPhase;
+    if (g.frequencySoundChanges == 0) mcb &= ~Mcb::FreqSound;
+    if (g.amplitudeOffsetChanges == 0) mcb &= ~Mcb::AmpOffset;
+    if (g.dutyPhaseChanges == 0) mcb &= ~Mcb::DutyPhase;
     if (mcb == 0) return timeOnly + char(r.TimeLo);
 
     out.append(char(r.TimeHi | TimeChangeFlag));
     out.append(char(r.TimeLo));
     out.append(char(mcb));
     out += controlBytes;
-    if (mcb & Mcb::Waveforms) out.append(char(r.LFWv));
-    if (mcb & Mcb::FreqSound) out.append(char(g.LFAud));
-    if (mcb & Mcb::AmpOffset) out.append(char(g.AvDC));
-    if (mcb & Mcb::DutyPhase) out.append(char(g.DuPh));
+    if (mcb & Mcb::Waveforms) out.append(char(r.waveforms));
+    if (mcb & Mcb::FreqSound) out.append(char(g.frequencySoundChanges));
+    if (mcb & Mcb::AmpOffset) out.append(char(g.amplitudeOffsetChanges));
+    if (mcb & Mcb::DutyPhase) out.append(char(g.dutyPhaseChanges));
     appendData(out, r, mcb, g);
     return out;
 }
 
 void PackSession(UploadImage& image, const HeaderLines& header) {
-    const QByteArray file = EncodeHeader(header);
+    const QByteArray file = encodeHeader(header);
     const int n = static_cast<uint8_t>(file[0]);
     QByteArray block;
     block.append(char(HeaderBlockCode));
@@ -159,8 +159,8 @@ std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& buffer,
     const int n = static_cast<int>(records.size());
     std::vector<SegmentRecord> repaired = records;
     for (int b = 1; b <= n; ++b) {
-        NormalizeRecord(repaired[b - 1], b, settings.normalize);
-        ApplyZeroGuard(repaired[b - 1], settings.normalize.MinFreq);
+        normalizeRecord(repaired[b - 1], b, settings.normalize);
+        ApplyZeroGuard(repaired[b - 1], settings.normalize.minFrequency);
     }
 
     std::vector<CompiledSegment> out;
@@ -173,9 +173,9 @@ std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& buffer,
             CompiledSegment& marker = buffer.segment;
             marker.SegNum = static_cast<int16_t>(b + inserted);
             marker.TimeHi = LoopMarkerCode;
-            marker.TimeLo = current.LoopRepeat;
+            marker.TimeLo = current.loopRepeat;
             // A loop reaching past the last segment (a deletion can leave one) ends there.
-            marker.MCB = static_cast<uint8_t>(std::min<int>(current.LoopLength, n - b + 1));
+            marker.masterControl = static_cast<uint8_t>(std::min<int>(current.loopLength, n - b + 1));
             out.push_back(marker);
             ++inserted;
             first = true;

@@ -21,7 +21,7 @@ QByteArray PackedEntry(const CompiledSegment& record, const CompiledSegment* pre
 
 // Compiles a stored session for the unit with the upload buffer: segments of loops get a loop
 // marker record in front and are compiled as first segments; each record is repaired
-// (NormalizeSegment) and zero-guarded in memory, the caller's records are left as they are.
+// (normalizeSegment) and zero-guarded in memory, the caller's records are left as they are.
 std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& uploadBuffer,
                                                   const std::vector<SegmentRecord>& records,
                                                   CompileSettings settings);

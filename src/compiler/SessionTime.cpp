@@ -36,7 +36,7 @@ public:
         for (int m = 1; m <= top_; ++m) {
             total = capped(total + at(m).tenths);
             if (total > SessionTimeLimitTenths) return {Outcome::TimeLimitExceeded, total, 0};
-            if (at(m).loopStart && at(m).LoopRepeat > 0) {
+            if (at(m).loopStart && at(m).loopRepeat > 0) {
                 const BodyPass& body = pass(1, m);
                 if (cancelled_) return {Outcome::Cancelled, 0, 0};
                 if (body.nestingSegment != 0) {
@@ -44,7 +44,7 @@ public:
                         return {Outcome::TimeLimitExceeded, Saturation, 0};
                     return {Outcome::NestingTooDeep, 0, body.nestingSegment};
                 }
-                total = capped(total + at(m).LoopRepeat * body.total);
+                total = capped(total + at(m).loopRepeat * body.total);
                 if (total > SessionTimeLimitTenths) return {Outcome::TimeLimitExceeded, total, 0};
             }
             if (giveUp_ && giveUp_()) return {Outcome::Cancelled, 0, 0};
@@ -55,7 +55,7 @@ public:
 private:
     const TimedSegment& at(int m) const { return segments_[m - 1]; }
     // The last segment of the loop starting on m; a loop reaching past the session ends with it.
-    int loopEnd(int m) const { return std::min(m + at(m).LoopLength - 1, top_); }
+    int loopEnd(int m) const { return std::min(m + at(m).loopLength - 1, top_); }
 
     // A body pass depends only on its level and its first segment, so each is summed once.
     const BodyPass& pass(int level, int start) {
@@ -71,7 +71,7 @@ private:
                 result.timeToNesting = time;
                 break;
             }
-            if (at(c).LoopRepeat <= 0) continue;
+            if (at(c).loopRepeat <= 0) continue;
             const BodyPass& inner = pass(level + 1, c);
             if (cancelled_) return memo;
             if (inner.nestingSegment != 0) {
@@ -79,7 +79,7 @@ private:
                 result.timeToNesting = capped(time + inner.timeToNesting);
                 break;
             }
-            time = capped(time + at(c).LoopRepeat * inner.total);
+            time = capped(time + at(c).loopRepeat * inner.total);
         }
         result.total = time;
         result.known = true;
@@ -98,8 +98,8 @@ private:
 } // namespace
 
 TimedSegment TimedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt) {
-    return {TimeTextToTenths(TimeNormalise(r.SegTime, fmt), fmt), r.loopStarts(), r.LoopRepeat,
-            r.LoopLength};
+    return {timeTextToTenths(normalizeTimeText(r.segmentTime, fmt), fmt), r.loopStarts(), r.loopRepeat,
+            r.loopLength};
 }
 
 SessionTimeWalk WalkSessionTime(const std::vector<TimedSegment>& segments,
@@ -119,7 +119,7 @@ QString SessionTimeText(int64_t tenths) {
 
 QString SessionTimeLimitMessage(const NumberFormat& fmt) {
     return QString("The total session time has exceeded\nthe maximum time of 604") +
-           fmt.DigitGroupSeparator +
+           fmt.digitGroupSeparator +
            "800 seconds. (1 week)\nPlease edit the Looping Table or\nSegment Times to correct "
            "this condition.";
 }

@@ -19,8 +19,8 @@ constexpr int MaxLoopNesting = 3;
 struct TimedSegment {
     int tenths = 0;
     bool loopStart = false;
-    int LoopRepeat = 0;
-    int LoopLength = 0;
+    int loopRepeat = 0;
+    int loopLength = 0;
 };
 
 // The segment's time (its time text normalised) and loop fields.

@@ -9,9 +9,9 @@ namespace {
 
 std::optional<SegmentRecord> repairedRecord(RecordFile& working, int n,
                                             const CompileSettings& settings) {
-    if (!NormalizeSegment(working, n, settings.normalize)) return std::nullopt;
+    if (!normalizeSegment(working, n, settings.normalize)) return std::nullopt;
     auto r = working.read(n);
-    if (r) ApplyZeroGuard(*r, settings.normalize.MinFreq);
+    if (r) ApplyZeroGuard(*r, settings.normalize.minFrequency);
     return r;
 }
 
@@ -44,7 +44,7 @@ bool CompilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int
                            const CompileSettings& settings) {
     auto r = working.read(n);
     if (!r) return false;
-    ApplyZeroGuard(*r, settings.normalize.MinFreq);
+    ApplyZeroGuard(*r, settings.normalize.minFrequency);
     CompileSegment(buffer, {*r, nullptr, 1, true, topSegNum == 1}, settings);
     return true;
 }

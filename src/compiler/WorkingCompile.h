@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-// Repairs (NormalizeSegment) and compiles segments from..to (within 1..topSegNum) of the
+// Repairs (normalizeSegment) and compiles segments from..to (within 1..topSegNum) of the
 // working copy and writes each as record i of the compiled file; segment 1 is the only first
 // segment, segment topSegNum the last. A segment whose record cannot be read is skipped and
 // leaves the buffer as it was.

@@ -40,15 +40,15 @@ InsertSegmentCommand::InsertSegmentCommand(int position, QByteArray inserted, Na
       before_(std::move(before)) {}
 
 EditEffect InsertSegmentCommand::undo(EditTarget& t) {
-    if (!RemoveRecordAt(t.working, t.session.TopSegNum, position_)) return {false};
-    --t.session.TopSegNum;
+    if (!RemoveRecordAt(t.working, t.session.segmentCount, position_)) return {false};
+    --t.session.segmentCount;
     restore(t, before_);
     return {true, t.session.CurrentSeg, true};
 }
 
 EditEffect InsertSegmentCommand::redo(EditTarget& t) {
-    if (!InsertRecordAt(t.working, t.session.TopSegNum, position_, inserted_)) return {false};
-    ++t.session.TopSegNum;
+    if (!InsertRecordAt(t.working, t.session.segmentCount, position_, inserted_)) return {false};
+    ++t.session.segmentCount;
     t.session.CurrentSeg = position_;
     return {true, position_, true};
 }
@@ -59,15 +59,15 @@ DeleteSegmentCommand::DeleteSegmentCommand(int position, QByteArray deleted, Nav
       before_(std::move(before)), after_(std::move(after)) {}
 
 EditEffect DeleteSegmentCommand::undo(EditTarget& t) {
-    if (!InsertRecordAt(t.working, t.session.TopSegNum, position_, deleted_)) return {false};
-    ++t.session.TopSegNum;
+    if (!InsertRecordAt(t.working, t.session.segmentCount, position_, deleted_)) return {false};
+    ++t.session.segmentCount;
     restore(t, before_);
     return {true, t.session.CurrentSeg, true};
 }
 
 EditEffect DeleteSegmentCommand::redo(EditTarget& t) {
-    if (!RemoveRecordAt(t.working, t.session.TopSegNum, position_)) return {false};
-    --t.session.TopSegNum;
+    if (!RemoveRecordAt(t.working, t.session.segmentCount, position_)) return {false};
+    --t.session.segmentCount;
     restore(t, after_);
     return {true, t.session.CurrentSeg, true};
 }

@@ -4,18 +4,18 @@ namespace quorvel {
 
 int boxCount(FieldCode f) {
     switch (f) {
-    case FieldCode::Freq:
+    case FieldCode::Frequency:
     case FieldCode::Amplitude:
-    case FieldCode::DC_off:
+    case FieldCode::DcOffset:
     case FieldCode::DutyCycle:
     case FieldCode::Phase:
         return LedSlots;
-    case FieldCode::WaveForm:
+    case FieldCode::Waveform:
         return LedChannels;
     case FieldCode::Pitch:
-    case FieldCode::Volm:
+    case FieldCode::Volume:
         return SoundSlots;
-    case FieldCode::SegTime:
+    case FieldCode::SegmentTime:
         return 1;
     case FieldCode::SndMod:
     case FieldCode::SndModPhs:
@@ -28,23 +28,23 @@ int boxCount(FieldCode f) {
 
 QString fieldName(FieldCode f) {
     switch (f) {
-    case FieldCode::Freq:
+    case FieldCode::Frequency:
         return "Frequency";
     case FieldCode::Amplitude:
         return "Amplitude";
-    case FieldCode::DC_off:
+    case FieldCode::DcOffset:
         return "DC Offset";
     case FieldCode::DutyCycle:
         return "Duty Cycle";
     case FieldCode::Phase:
         return "Phase";
-    case FieldCode::WaveForm:
+    case FieldCode::Waveform:
         return "Waveform";
     case FieldCode::Pitch:
         return "Sound Pitch";
-    case FieldCode::Volm:
+    case FieldCode::Volume:
         return "Sound Volume";
-    case FieldCode::SegTime:
+    case FieldCode::SegmentTime:
         return "Segment Time";
     case FieldCode::SndMod:
         return "Sound Modulation";

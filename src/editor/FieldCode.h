@@ -8,15 +8,15 @@ namespace quorvel {
 
 enum class FieldCode : int {
     None = -1,
-    Freq = 0,
+    Frequency = 0,
     Amplitude = 1,
-    DC_off = 2,
+    DcOffset = 2,
     DutyCycle = 3,
     Phase = 4,
-    WaveForm = 5,
+    Waveform = 5,
     Pitch = 6,
-    Volm = 7,
-    SegTime = 8,
+    Volume = 7,
+    SegmentTime = 8,
     SndMod = 9,
     SndModPhs = 10,
 };
@@ -28,14 +28,14 @@ constexpr int SoundSides = 2;
 
 // The LED parameters shown as eight start/end boxes (frequency to phase).
 inline bool isLedField(FieldCode f) {
-    return f >= FieldCode::Freq && f <= FieldCode::Phase;
+    return f >= FieldCode::Frequency && f <= FieldCode::Phase;
 }
 // The fields stored as one byte per slot and committed by the byte rule.
 inline bool isByteField(FieldCode f) {
-    return (f >= FieldCode::Amplitude && f <= FieldCode::Phase) || f == FieldCode::Volm;
+    return (f >= FieldCode::Amplitude && f <= FieldCode::Phase) || f == FieldCode::Volume;
 }
 inline bool isSoundField(FieldCode f) {
-    return f == FieldCode::Pitch || f == FieldCode::Volm;
+    return f == FieldCode::Pitch || f == FieldCode::Volume;
 }
 
 // How many boxes a field has (the range of its index).

@@ -54,26 +54,26 @@ double RoundHalfEven(double v) {
 }
 
 uint8_t CommitByteText(const QString& text, const NumberFormat& fmt) {
-    QString cleaned = CleanNumberText(text, fmt);
+    QString cleaned = cleanNumberText(text, fmt);
     if (cleaned.isEmpty()) cleaned = "0";
-    const double number = CleanTextToDouble(cleaned, fmt);
+    const double number = cleanTextToDouble(cleaned, fmt);
     const int value = toInt16(number).value_or(number > 255 ? 255 : 0);
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
 int CommitPitchText(const QString& text, const NumberFormat& fmt) {
-    const QString cleaned = CleanNumberText(text, fmt);
+    const QString cleaned = cleanNumberText(text, fmt);
     if (cleaned.isEmpty()) return static_cast<int>(MinPitch);
-    const double number = CleanTextToDouble(cleaned, fmt);
+    const double number = cleanTextToDouble(cleaned, fmt);
     const int value = toInt16(number).value_or(number > MaxPitch ? int(MaxPitch) : int(MinPitch));
     return std::clamp(value, int(MinPitch), int(MaxPitch));
 }
 
 float CommitFreqText(const QString& text, const NumberFormat& fmt, bool fineFreq, float minFreq) {
-    const QString cleaned = CleanNumberText(text, fmt);
+    const QString cleaned = cleanNumberText(text, fmt);
     if (cleaned.isEmpty()) return minFreq;
-    const QString rounded = roundTextHalfUp(cleaned, fineFreq ? 3 : 2, fmt.DecimalSeparator);
-    const float value = static_cast<float>(CleanTextToDouble(rounded, fmt));
+    const QString rounded = roundTextHalfUp(cleaned, fineFreq ? 3 : 2, fmt.decimalSeparator);
+    const float value = static_cast<float>(cleanTextToDouble(rounded, fmt));
     if (value < minFreq) return minFreq;
     if (value > MaxFreq) return MaxFreq;
     return value;
@@ -92,17 +92,17 @@ std::optional<int> SoundModFollowCode(int listIndex, const QString& typedText) {
 
 uint16_t WithSoundModulation(uint16_t flags, int side, int followCode) {
     if (side == 0) {
-        flags &= ~(SegFlag::LeftModOn | SegFlag::LeftModFollowMask);
-        if (followCode >= 0) flags |= uint16_t(followCode * 16) | SegFlag::LeftModOn;
+        flags &= ~(SegmentFlag::LeftModOn | SegmentFlag::LeftModFollowMask);
+        if (followCode >= 0) flags |= uint16_t(followCode * 16) | SegmentFlag::LeftModOn;
     } else {
-        flags &= ~(SegFlag::RightModOn | SegFlag::RightModFollowMask);
-        if (followCode >= 0) flags |= uint16_t(followCode * 256) | SegFlag::RightModOn;
+        flags &= ~(SegmentFlag::RightModOn | SegmentFlag::RightModFollowMask);
+        if (followCode >= 0) flags |= uint16_t(followCode * 256) | SegmentFlag::RightModOn;
     }
     return flags;
 }
 
 uint16_t WithModulationPhase(uint16_t flags, int side, const QString& boxText) {
-    const uint16_t bit = side == 0 ? SegFlag::LeftModPhase180 : SegFlag::RightModPhase180;
+    const uint16_t bit = side == 0 ? SegmentFlag::LeftModPhase180 : SegmentFlag::RightModPhase180;
     return boxText == ZeroDegrees ? uint16_t(flags & ~bit) : uint16_t(flags | bit);
 }
 

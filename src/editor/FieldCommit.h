@@ -15,8 +15,8 @@ namespace quorvel {
 uint8_t CommitByteText(const QString& text, const NumberFormat& fmt);
 // Pitch: as a byte field but an empty box means 60, and the limits are 60..600 Hz.
 int CommitPitchText(const QString& text, const NumberFormat& fmt);
-// Frequency: rounded half up to two decimals (three with FineFreq), limited to MinFreq..75 Hz;
-// an empty box means MinFreq.
+// Frequency: rounded half up to two decimals (three with fineFrequency), limited to minFrequency..75 Hz;
+// an empty box means minFrequency.
 float CommitFreqText(const QString& text, const NumberFormat& fmt, bool fineFreq, float minFreq);
 
 // The follow code a sound modulation list gives: -1 for "None", 0..3 for red to white; nothing
@@ -32,19 +32,19 @@ double RoundHalfEven(double v);
 // The record's byte that a byte field's box edits (of a const or a mutable record); nullptr for
 // the other fields.
 template <class Record>
-auto ByteSlot(FieldCode field, int index, Record& r) -> decltype(&r.Amplitude[0]) {
+auto ByteSlot(FieldCode field, int index, Record& r) -> decltype(&r.amplitude[0]) {
     if (index < 0 || index >= boxCount(field)) return nullptr;
     switch (field) {
     case FieldCode::Amplitude:
-        return &r.Amplitude[index];
-    case FieldCode::DC_off:
-        return &r.DC_off[index];
+        return &r.amplitude[index];
+    case FieldCode::DcOffset:
+        return &r.dcOffset[index];
     case FieldCode::DutyCycle:
-        return &r.DutyCycle[index];
+        return &r.dutyCycle[index];
     case FieldCode::Phase:
-        return &r.Phase[index];
-    case FieldCode::Volm:
-        return &r.Volm[index];
+        return &r.phase[index];
+    case FieldCode::Volume:
+        return &r.volume[index];
     default:
         return nullptr;
     }

@@ -22,7 +22,7 @@ std::optional<PresetList> listFor(FieldCode field) {
     switch (field) {
     case FieldCode::Amplitude:
         return PresetList{amplitude, 255};
-    case FieldCode::DC_off:
+    case FieldCode::DcOffset:
         return PresetList{dcOffset, 255};
     case FieldCode::DutyCycle:
         return PresetList{dutyCycle, 255};

@@ -8,39 +8,39 @@ namespace quorvel {
 SegmentRecord RampSegment(const SegmentRecord& p, const SegmentRecord& x) {
     SegmentRecord n = p;
     for (int c = 0; c < 4; ++c) {
-        n.Freq[c] = p.Freq[c + 4];
-        n.Amplitude[c] = p.Amplitude[c + 4];
-        n.DC_off[c] = p.DC_off[c + 4];
-        n.DutyCycle[c] = p.DutyCycle[c + 4];
-        n.Phase[c] = p.Phase[c + 4];
-        n.Freq[c + 4] = x.Freq[c];
-        n.Amplitude[c + 4] = x.Amplitude[c];
-        n.DC_off[c + 4] = x.DC_off[c];
-        n.DutyCycle[c + 4] = x.DutyCycle[c];
-        n.Phase[c + 4] = x.Phase[c];
-        n.ClrActv[c] = (p.ClrActv[c] == 0 && x.ClrActv[c] == 0) ? 0 : -1;
+        n.frequency[c] = p.frequency[c + 4];
+        n.amplitude[c] = p.amplitude[c + 4];
+        n.dcOffset[c] = p.dcOffset[c + 4];
+        n.dutyCycle[c] = p.dutyCycle[c + 4];
+        n.phase[c] = p.phase[c + 4];
+        n.frequency[c + 4] = x.frequency[c];
+        n.amplitude[c + 4] = x.amplitude[c];
+        n.dcOffset[c + 4] = x.dcOffset[c];
+        n.dutyCycle[c + 4] = x.dutyCycle[c];
+        n.phase[c + 4] = x.phase[c];
+        n.channelActive[c] = (p.channelActive[c] == 0 && x.channelActive[c] == 0) ? 0 : -1;
     }
     for (int s = 0; s < 2; ++s) {
-        n.Pitch[s] = p.Pitch[s + 2];
-        n.Volm[s] = p.Volm[s + 2];
-        n.Pitch[s + 2] = x.Pitch[s];
-        n.Volm[s + 2] = x.Volm[s];
+        n.pitch[s] = p.pitch[s + 2];
+        n.volume[s] = p.volume[s + 2];
+        n.pitch[s + 2] = x.pitch[s];
+        n.volume[s + 2] = x.volume[s];
     }
-    n.SndActv = (p.SndActv == 0 && x.SndActv == 0) ? 0 : -1;
-    n.SegFlags &= ~SegFlag::LoopStart;
+    n.soundActive = (p.soundActive == 0 && x.soundActive == 0) ? 0 : -1;
+    n.flags &= ~SegmentFlag::LoopStart;
     return n;
 }
 
 void SwapChannelValues(SegmentRecord& r, int a, int b) {
     for (int end = 0; end <= 4; end += 4) {
-        std::swap(r.Freq[a + end], r.Freq[b + end]);
-        std::swap(r.Phase[a + end], r.Phase[b + end]);
-        std::swap(r.Amplitude[a + end], r.Amplitude[b + end]);
-        std::swap(r.DC_off[a + end], r.DC_off[b + end]);
-        std::swap(r.DutyCycle[a + end], r.DutyCycle[b + end]);
+        std::swap(r.frequency[a + end], r.frequency[b + end]);
+        std::swap(r.phase[a + end], r.phase[b + end]);
+        std::swap(r.amplitude[a + end], r.amplitude[b + end]);
+        std::swap(r.dcOffset[a + end], r.dcOffset[b + end]);
+        std::swap(r.dutyCycle[a + end], r.dutyCycle[b + end]);
     }
-    std::swap(r.WaveForm[a], r.WaveForm[b]);
-    std::swap(r.ClrActv[a], r.ClrActv[b]);
+    std::swap(r.waveform[a], r.waveform[b]);
+    std::swap(r.channelActive[a], r.channelActive[b]);
 }
 
 QByteArray WithSegNum(QByteArray bytes, int segNum) {

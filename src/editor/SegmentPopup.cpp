@@ -19,14 +19,14 @@ PopupEntry shown(const QString& caption, bool checked = false) {
 }
 
 uint16_t modOnBit(int side) {
-    return side == 0 ? SegFlag::LeftModOn : SegFlag::RightModOn;
+    return side == 0 ? SegmentFlag::LeftModOn : SegmentFlag::RightModOn;
 }
 uint16_t modPhaseBit(int side) {
-    return side == 0 ? SegFlag::LeftModPhase180 : SegFlag::RightModPhase180;
+    return side == 0 ? SegmentFlag::LeftModPhase180 : SegmentFlag::RightModPhase180;
 }
 int followCode(const SegmentRecord& r, int side) {
-    return side == 0 ? (r.SegFlags & SegFlag::LeftModFollowMask) / 16
-                     : (r.SegFlags & SegFlag::RightModFollowMask) / 256;
+    return side == 0 ? (r.flags & SegmentFlag::LeftModFollowMask) / 16
+                     : (r.flags & SegmentFlag::RightModFollowMask) / 256;
 }
 
 int indexOf(const char* const* list, const QString& word) {
@@ -51,7 +51,7 @@ PopupMenuModel LedPopupMenu(const SegmentRecord& r, int channel) {
     m.kind = PopupMenuModel::Kind::Led;
     m.channel = channel;
     m.PopupCommand = channelCommands[channel];
-    const bool active = r.ClrActv[channel] != 0;
+    const bool active = r.channelActive[channel] != 0;
     const QString word = colourWords[channel];
     m.mnuOpt[0] = shown(QString(active ? "deactivate" : "activate") + word + " LEDs.");
     m.mnuOpt[4] = shown("Change" + word + " LED driver to ");
@@ -59,7 +59,7 @@ PopupMenuModel LedPopupMenu(const SegmentRecord& r, int channel) {
     static const char* waves[] = {"Sine waveform", "Square waveform", "Triangular waveform",
                                   "User waveform"};
     for (int w = 0; w < 4; ++w)
-        m.mnuOp5[w] = shown(waves[w], r.WaveForm[channel] == w);
+        m.mnuOp5[w] = shown(waves[w], r.waveform[channel] == w);
     return m;
 }
 
@@ -68,16 +68,16 @@ PopupMenuModel SoundPopupMenu(const SegmentRecord& r, int side, bool whiteEnable
     m.kind = PopupMenuModel::Kind::Sound;
     m.side = side;
     m.PopupCommand = "snd";
-    if (r.SndActv == 0) {
+    if (r.soundActive == 0) {
         m.mnuOpt[0] = shown("enable sound.");
         return m;
     }
     const QString sideWord = side == 0 ? "LEFT" : "RIGHT";
-    const bool modOn = r.SegFlags & modOnBit(side);
+    const bool modOn = r.flags & modOnBit(side);
     m.mnuOpt[0] = shown("disable sound.");
     m.mnuOpt[1] = shown(QString(modOn ? "Disable " : "Enable ") + sideWord + " sound modulation");
     if (!modOn) return m;
-    const bool phase180 = r.SegFlags & modPhaseBit(side);
+    const bool phase180 = r.flags & modPhaseBit(side);
     m.mnuOpt[2] = shown("set " + sideWord + " sound modulation phase to " +
                         (phase180 ? "0" : "180") + " deg.");
     m.mnuOpt[4] = shown(" " + sideWord + " Sound Modulation will follow ...");
@@ -114,7 +114,7 @@ bool ChoosePopupItem(PopupMenuModel& m, PopupItem item, SegmentRecord& r) {
     if (m.kind == PopupMenuModel::Kind::TimeRange) {
         const int code = static_cast<int>(item);
         if (code > 3) return false;
-        r.SegFlags = (r.SegFlags & ~SegFlag::TimeRangeMask) | uint16_t(code);
+        r.flags = (r.flags & ~SegmentFlag::TimeRangeMask) | uint16_t(code);
         return true;
     }
     if (item == PopupItem::Opt1) {
@@ -129,11 +129,11 @@ bool ChoosePopupItem(PopupMenuModel& m, PopupItem item, SegmentRecord& r) {
     }
     if (m.kind != PopupMenuModel::Kind::Sound) return false;
     if (item == PopupItem::Opt2) {
-        r.SegFlags ^= modOnBit(m.side);
+        r.flags ^= modOnBit(m.side);
         return true;
     }
     if (item == PopupItem::Opt3) {
-        r.SegFlags ^= modPhaseBit(m.side);
+        r.flags ^= modPhaseBit(m.side);
         return true;
     }
     return false;
@@ -145,20 +145,20 @@ void ApplyPopupCommand(const PopupMenuModel& m, SegmentRecord& r) {
     const QString action = m.PopupCommand.right(3);
     const int16_t onOff = action == "act" ? -1 : action == "dac" ? 0 : 1;
     if (target == "snd") {
-        if (onOff != 1) r.SndActv = onOff;
+        if (onOff != 1) r.soundActive = onOff;
         const int code = indexOf(channelCommands, action);
         if (code < 0) return;
         if (m.side == 1)
-            r.SegFlags = (r.SegFlags & ~SegFlag::RightModFollowMask) | uint16_t(code * 256);
+            r.flags = (r.flags & ~SegmentFlag::RightModFollowMask) | uint16_t(code * 256);
         else
-            r.SegFlags = (r.SegFlags & ~SegFlag::LeftModFollowMask) | uint16_t(code * 16);
+            r.flags = (r.flags & ~SegmentFlag::LeftModFollowMask) | uint16_t(code * 16);
         return;
     }
     const int channel = indexOf(channelCommands, target);
     if (channel < 0) return;
-    if (onOff != 1) r.ClrActv[channel] = onOff;
+    if (onOff != 1) r.channelActive[channel] = onOff;
     const int wave = indexOf(waveCommands, action);
-    if (wave >= 0) r.WaveForm[channel] = uint8_t(wave);
+    if (wave >= 0) r.waveform[channel] = uint8_t(wave);
 }
 
 } // namespace quorvel

@@ -18,9 +18,9 @@ QString* SegmentView::textOf(FieldCode f, int index) {
     switch (f) {
     case FieldCode::Pitch:
         return &txtPitch[index];
-    case FieldCode::Volm:
+    case FieldCode::Volume:
         return &txtVolm[index];
-    case FieldCode::SegTime:
+    case FieldCode::SegmentTime:
         return &txtSeshnTime;
     case FieldCode::SndModPhs:
         return &txtSndModPhs[index];
@@ -45,7 +45,7 @@ QStringList SoundModEntries(bool whiteEnabled) {
 QString FreqText(float hz, const NumberFormat& fmt) {
     // Seven significant digits: what a single-precision number holds.
     QString t = QString::number(static_cast<double>(hz), 'g', 7);
-    t.replace('.', fmt.DecimalSeparator);
+    t.replace('.', fmt.decimalSeparator);
     return t;
 }
 
@@ -58,10 +58,10 @@ QString ByteText(uint8_t v) {
 }
 
 int SoundModListIndex(const SegmentRecord& r, int side, bool whiteEnabled) {
-    const uint16_t on = side == 0 ? SegFlag::LeftModOn : SegFlag::RightModOn;
-    if (!(r.SegFlags & on)) return 0;
-    int code = side == 0 ? (r.SegFlags & SegFlag::LeftModFollowMask) / 16
-                         : (r.SegFlags & SegFlag::RightModFollowMask) / 256;
+    const uint16_t on = side == 0 ? SegmentFlag::LeftModOn : SegmentFlag::RightModOn;
+    if (!(r.flags & on)) return 0;
+    int code = side == 0 ? (r.flags & SegmentFlag::LeftModFollowMask) / 16
+                         : (r.flags & SegmentFlag::RightModFollowMask) / 256;
     // Without the white channel its list entry is missing; a white follow shows as blue.
     if (code == 3 && !whiteEnabled) code = 2;
     return code + 1;
@@ -69,29 +69,29 @@ int SoundModListIndex(const SegmentRecord& r, int side, bool whiteEnabled) {
 
 void FillSegmentView(SegmentView& view, const SegmentRecord& r, const SessionState& session) {
     const NumberFormat& fmt = session.format;
-    view.txtSeshnTime = r.SegTime;
+    view.txtSeshnTime = r.segmentTime;
     for (int slot = 0; slot < LedSlots; ++slot) {
-        ledText(view.led, FieldCode::Freq, slot) = FreqText(r.Freq[slot], fmt);
-        ledText(view.led, FieldCode::Amplitude, slot) = ByteText(r.Amplitude[slot]);
-        ledText(view.led, FieldCode::DC_off, slot) = ByteText(r.DC_off[slot]);
-        ledText(view.led, FieldCode::DutyCycle, slot) = ByteText(r.DutyCycle[slot]);
-        ledText(view.led, FieldCode::Phase, slot) = ByteText(r.Phase[slot]);
+        ledText(view.led, FieldCode::Frequency, slot) = FreqText(r.frequency[slot], fmt);
+        ledText(view.led, FieldCode::Amplitude, slot) = ByteText(r.amplitude[slot]);
+        ledText(view.led, FieldCode::DcOffset, slot) = ByteText(r.dcOffset[slot]);
+        ledText(view.led, FieldCode::DutyCycle, slot) = ByteText(r.dutyCycle[slot]);
+        ledText(view.led, FieldCode::Phase, slot) = ByteText(r.phase[slot]);
     }
     for (int c = 0; c < LedChannels; ++c) {
-        view.Combo1[c] = std::min<int>(r.WaveForm[c], 3);
-        view.chkClrActv[c] = r.ClrActv[c] != 0;
+        view.Combo1[c] = std::min<int>(r.waveform[c], 3);
+        view.chkClrActv[c] = r.channelActive[c] != 0;
     }
     for (int slot = 0; slot < SoundSlots; ++slot) {
-        view.txtPitch[slot] = PitchText(r.Pitch[slot], fmt);
-        view.txtVolm[slot] = ByteText(r.Volm[slot]);
+        view.txtPitch[slot] = PitchText(r.pitch[slot], fmt);
+        view.txtVolm[slot] = ByteText(r.volume[slot]);
     }
-    view.chkSndActv = r.SndActv != 0;
-    view.cmboSndModEntries = SoundModEntries(session.WhiteEnabled);
-    const uint16_t phaseBits[SoundSides] = {SegFlag::LeftModPhase180, SegFlag::RightModPhase180};
+    view.chkSndActv = r.soundActive != 0;
+    view.cmboSndModEntries = SoundModEntries(session.whiteEnabled);
+    const uint16_t phaseBits[SoundSides] = {SegmentFlag::LeftModPhase180, SegmentFlag::RightModPhase180};
     for (int side = 0; side < SoundSides; ++side) {
-        view.cmboSndMod[side] = SoundModListIndex(r, side, session.WhiteEnabled);
+        view.cmboSndMod[side] = SoundModListIndex(r, side, session.whiteEnabled);
         view.cmboSndModText[side] = view.cmboSndModEntries[view.cmboSndMod[side]];
-        view.txtSndModPhs[side] = (r.SegFlags & phaseBits[side]) ? HalfTurnDegrees : ZeroDegrees;
+        view.txtSndModPhs[side] = (r.flags & phaseBits[side]) ? HalfTurnDegrees : ZeroDegrees;
     }
 }
 

@@ -19,22 +19,22 @@ int roundedWithin(double v, int lo, int hi) {
 } // namespace
 
 SliderSetting SliderForValue(FieldCode field, int index, const SegmentRecord& r) {
-    if (field == FieldCode::Freq) return {1, 750, roundedWithin(r.Freq[index] * 10.0, 1, 750), 50};
+    if (field == FieldCode::Frequency) return {1, 750, roundedWithin(r.frequency[index] * 10.0, 1, 750), 50};
     if (field == FieldCode::Pitch)
-        return {int(MinPitch), int(MaxPitch), roundedWithin(r.Pitch[index], 60, 600), 50};
+        return {int(MinPitch), int(MaxPitch), roundedWithin(r.pitch[index], 60, 600), 50};
     const uint8_t* slot = ByteSlot(field, index, r);
     return {0, 255, slot ? *slot : 0, 16};
 }
 
 QString ApplySliderValue(FieldCode field, int index, int value, SegmentRecord& r,
                          const NumberFormat& fmt) {
-    if (field == FieldCode::Freq) {
-        r.Freq[index] = static_cast<float>(value / 10.0);
-        return FreqText(r.Freq[index], fmt);
+    if (field == FieldCode::Frequency) {
+        r.frequency[index] = static_cast<float>(value / 10.0);
+        return FreqText(r.frequency[index], fmt);
     }
     if (field == FieldCode::Pitch) {
-        r.Pitch[index] = static_cast<float>(value);
-        return PitchText(r.Pitch[index], fmt);
+        r.pitch[index] = static_cast<float>(value);
+        return PitchText(r.pitch[index], fmt);
     }
     uint8_t* slot = ByteSlot(field, index, r);
     if (!slot) return {};
@@ -44,7 +44,7 @@ QString ApplySliderValue(FieldCode field, int index, int value, SegmentRecord& r
 
 SliderSetting SliderForTime(int tenths, int rangeCode) {
     static const int tickDivisors[] = {6, 5, 6, 10};
-    const int maximum = RangeMaxTenths(rangeCode);
+    const int maximum = rangeMaxTenths(rangeCode);
     return {2, maximum, tenths, maximum / tickDivisors[rangeCode & 3]};
 }
 
@@ -52,7 +52,7 @@ QString TimeSliderText(int tenths, const NumberFormat& fmt) {
     const int minutes = tenths / 600;
     const int rest = tenths % 600;
     const QString seconds =
-        (QString::number(rest / 10) + fmt.DecimalSeparator + QString::number(rest % 10))
+        (QString::number(rest / 10) + fmt.decimalSeparator + QString::number(rest % 10))
             .rightJustified(4, '0');
     return QString::number(minutes) + ":" + seconds;
 }

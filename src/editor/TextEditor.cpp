@@ -96,7 +96,7 @@ void TextEditor::notify() {
 // --- Showing a segment
 
 void TextEditor::ShowSegment(int n) {
-    n = std::clamp(n, 1, std::max(1, session_.TopSegNum));
+    n = std::clamp(n, 1, std::max(1, session_.segmentCount));
     // Compiling repairs the record (time, range, limits), so the boxes show it repaired.
     compileSegment(n);
     const auto r = readRecord(n, "ShowSegment");
@@ -148,7 +148,7 @@ void TextEditor::boxGotFocus(FieldCode field, int index) {
     s_.EditPending = true;
     s_.EditField = field;
     s_.EditIndex = index;
-    if (field == FieldCode::WaveForm || field == FieldCode::SndMod ||
+    if (field == FieldCode::Waveform || field == FieldCode::SndMod ||
         field == FieldCode::SndModPhs) {
         closeSliderPanel();
         clearHighlights();
@@ -184,7 +184,7 @@ void TextEditor::closingDown() {
 void TextEditor::listChosen(FieldCode field, int index, int listIndex) {
     if (index < 0 || index >= boxCount(field)) return;
     if (s_.EditPending && (s_.EditField != field || s_.EditIndex != index)) CommitPendingEdit();
-    if (field == FieldCode::WaveForm) {
+    if (field == FieldCode::Waveform) {
         s_.view.Combo1[index] = std::clamp(listIndex, 0, 3);
     } else if (field == FieldCode::SndMod) {
         if (listIndex < 0 || listIndex >= s_.view.cmboSndModEntries.size()) return;
@@ -215,17 +215,17 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
     const QString what = fieldName(field);
 
     switch (field) {
-    case FieldCode::Freq:
+    case FieldCode::Frequency:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            r.Freq[index] = CommitFreqText(*box, fmt, session_.FineFreq, session_.MinFreq);
-            *box = FreqText(r.Freq[index], fmt);
+            r.frequency[index] = CommitFreqText(*box, fmt, session_.fineFrequency, session_.minFrequency);
+            *box = FreqText(r.frequency[index], fmt);
         });
         break;
     case FieldCode::Amplitude:
-    case FieldCode::DC_off:
+    case FieldCode::DcOffset:
     case FieldCode::DutyCycle:
     case FieldCode::Phase:
-    case FieldCode::Volm:
+    case FieldCode::Volume:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
             const uint8_t v = CommitByteText(*box, fmt);
             *box = ByteText(v);
@@ -234,20 +234,20 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
         break;
     case FieldCode::Pitch:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            r.Pitch[index] = static_cast<float>(CommitPitchText(*box, fmt));
-            *box = PitchText(r.Pitch[index], fmt);
+            r.pitch[index] = static_cast<float>(CommitPitchText(*box, fmt));
+            *box = PitchText(r.pitch[index], fmt);
         });
         break;
-    case FieldCode::WaveForm:
+    case FieldCode::Waveform:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            if (r.WaveForm[index] != view.Combo1[index])
-                r.WaveForm[index] = uint8_t(view.Combo1[index]);
+            if (r.waveform[index] != view.Combo1[index])
+                r.waveform[index] = uint8_t(view.Combo1[index]);
         });
         break;
-    case FieldCode::SegTime:
+    case FieldCode::SegmentTime:
         editRecord(seg, what, Follow::CompileAndTime, [&](SegmentRecord& r) {
-            *box = TimeNormalise(*box, fmt);
-            r.SegTime = *box;
+            *box = normalizeTimeText(*box, fmt);
+            r.segmentTime = *box;
         });
         break;
     case FieldCode::SndMod:
@@ -255,7 +255,7 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
         break;
     case FieldCode::SndModPhs:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            r.SegFlags = WithModulationPhase(r.SegFlags, index, *box);
+            r.flags = WithModulationPhase(r.flags, index, *box);
         });
         break;
     case FieldCode::None:
@@ -270,7 +270,7 @@ void TextEditor::commitSoundModulation(int side, bool chosen) {
     const auto r = readRecord(seg, what);
     if (!r) return;
     SegmentView& view = s_.view;
-    const int shown = SoundModListIndex(*r, side, session_.WhiteEnabled);
+    const int shown = SoundModListIndex(*r, side, session_.whiteEnabled);
     const auto code = SoundModFollowCode(view.cmboSndMod[side], view.cmboSndModText[side]);
     // A typed text that names no entry changes nothing, and neither does leaving the list as it
     // was shown: without the white channel a white follow shows as blue and must stay white.
@@ -280,7 +280,7 @@ void TextEditor::commitSoundModulation(int side, bool chosen) {
         return;
     }
     editRecord(seg, what, Follow::Compile, [&](SegmentRecord& rec) {
-        rec.SegFlags = WithSoundModulation(rec.SegFlags, side, *code);
+        rec.flags = WithSoundModulation(rec.flags, side, *code);
     });
 }
 

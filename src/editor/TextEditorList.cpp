@@ -20,7 +20,7 @@ void TextEditor::chkClrActv_MouseUp(int channel, bool checked) {
     hideLoopingManager();
     editRecord(session_.CurrentSeg, QString("Switch ") + channelNames[channel] + " Channel",
                Follow::Compile, [&](SegmentRecord& r) {
-                   r.ClrActv[channel] = checked ? -1 : 0;
+                   r.channelActive[channel] = checked ? -1 : 0;
                    s_.view.chkClrActv[channel] = checked;
                });
     notify();
@@ -31,7 +31,7 @@ void TextEditor::chkSndActv_MouseUp(bool checked) {
     closeSliderPanel();
     hideLoopingManager();
     editRecord(session_.CurrentSeg, "Switch Sound", Follow::Compile, [&](SegmentRecord& r) {
-        r.SndActv = checked ? -1 : 0;
+        r.soundActive = checked ? -1 : 0;
         s_.view.chkSndActv = checked;
     });
     notify();
@@ -39,25 +39,25 @@ void TextEditor::chkSndActv_MouseUp(bool checked) {
 
 void TextEditor::InsertSegment() {
     CommitPendingEdit();
-    if (session_.TopSegNum >= MaxSegNum) {
+    if (session_.segmentCount >= MaxSegments) {
         host_.message("Can not add segment!\nThe maximum number of segment in a session is " +
-                      QString::number(MaxSegNum));
+                      QString::number(MaxSegments));
         return;
     }
     const int current = session_.CurrentSeg;
     const auto p = readRecord(current, "mnuInsertSeg_Click");
     if (!p) return;
-    const auto x = current < session_.TopSegNum ? readRecord(current + 1, "mnuInsertSeg_Click") : p;
+    const auto x = current < session_.segmentCount ? readRecord(current + 1, "mnuInsertSeg_Click") : p;
     if (!x) return;
 
     const NavigationMark before{current, s_.txtSegNo[1]};
     const int position = current + 1;
-    if (!InsertRecordAt(files_.working(), session_.TopSegNum, position,
+    if (!InsertRecordAt(files_.working(), session_.segmentCount, position,
                         encodeRecord(RampSegment(*p, *x)))) {
         reportError("mnuInsertSeg_Click", "the working copy could not be rebuilt");
         return;
     }
-    ++session_.TopSegNum;
+    ++session_.segmentCount;
     session_.CurrentSeg = position;
     closeSliderPanel();
     compileSession();
@@ -70,19 +70,19 @@ void TextEditor::InsertSegment() {
 
 void TextEditor::DeleteSegment() {
     CommitPendingEdit();
-    if (session_.TopSegNum <= 1) {
+    if (session_.segmentCount <= 1) {
         host_.message("Can not delete segment!\nA session must contain at least one segment");
         return;
     }
     const int position = session_.CurrentSeg;
     const QByteArray deleted = files_.working().readBytes(position);
     const NavigationMark before{position, s_.txtSegNo[1]};
-    if (deleted.isEmpty() || !RemoveRecordAt(files_.working(), session_.TopSegNum, position)) {
+    if (deleted.isEmpty() || !RemoveRecordAt(files_.working(), session_.segmentCount, position)) {
         reportError("mnuDeleteSeg_Click", "the working copy could not be rebuilt");
         return;
     }
-    --session_.TopSegNum;
-    session_.CurrentSeg = std::min(session_.CurrentSeg, session_.TopSegNum);
+    --session_.segmentCount;
+    session_.CurrentSeg = std::min(session_.CurrentSeg, session_.segmentCount);
     closeSliderPanel();
     compileSession();
     recomputeSessionTime();
@@ -104,16 +104,16 @@ void TextEditor::gofigure_stuff(const PopupTarget& target) {
     int seg2use = target.labelSegNum;
     const float now = host_.timeOfDay();
     if (seg2use < 1) {
-        ConsistencyReport(consistency_, "gofigure_stuff ",
+        reportInconsistency(consistency_, "gofigure_stuff ",
                           " 'seg2use' (" + QString::number(seg2use) + ") < 1 . ", now);
         seg2use = 1;
     }
-    seg2use = RepairSegmentNumber(consistency_, "gofigure_stuff ", "seg2use", seg2use,
-                                  session_.TopSegNum, now);
+    seg2use = repairSegmentNumber(consistency_, "gofigure_stuff ", "seg2use", seg2use,
+                                  session_.segmentCount, now);
     const QByteArray before = files_.working().readBytes(seg2use);
     auto r = readRecord(seg2use, "gofigure_stuff");
     if (!r) return;
-    PopupMenuModel menu = PopupMenuFor(target, *r, session_.WhiteEnabled);
+    PopupMenuModel menu = PopupMenuFor(target, *r, session_.whiteEnabled);
 
     // The items that act at once act on the segment the menu was opened on.
     const int savedCurrent = session_.CurrentSeg;
@@ -141,7 +141,7 @@ void TextEditor::applyEffect(const EditEffect& effect, const QString& proc) {
     if (effect.listChanged) {
         compileSession();
     } else {
-        session_.CurrentSeg = std::clamp(effect.segment, 1, session_.TopSegNum);
+        session_.CurrentSeg = std::clamp(effect.segment, 1, session_.segmentCount);
     }
     ShowSegment(session_.CurrentSeg);
 }

@@ -8,18 +8,18 @@
 namespace quorvel {
 
 int TextEditor::segNoValue(int index) const {
-    const QString cleaned = CleanNumberText(s_.txtSegNo[index], session_.format);
+    const QString cleaned = cleanNumberText(s_.txtSegNo[index], session_.format);
     if (cleaned.isEmpty()) return 0;
     // Far beyond any segment count; kept in int range before converting.
-    const double v = std::min(CleanTextToDouble(cleaned, session_.format), 1e6);
+    const double v = std::min(cleanTextToDouble(cleaned, session_.format), 1e6);
     return static_cast<int>(v + 0.5);
 }
 
-// Box 1 is never below box 0 and never above TopSegNum.
+// Box 1 is never below box 0 and never above segmentCount.
 void TextEditor::keepRunRangeValid() {
     const int first = segNoValue(0);
     int last = segNoValue(1);
-    if (last > session_.TopSegNum) last = session_.TopSegNum;
+    if (last > session_.segmentCount) last = session_.segmentCount;
     if (last < first) last = first;
     s_.txtSegNo[1] = QString::number(last);
 }
@@ -30,15 +30,15 @@ void TextEditor::setSegNoText(int index, const QString& text) {
 
 void TextEditor::refreshNavigation() {
     SegmentSlider& slider = s_.sldrSeg;
-    if (session_.TopSegNum <= 1) {
+    if (session_.segmentCount <= 1) {
         slider.visible = false;
         return;
     }
-    slider.maximum = session_.TopSegNum;
-    slider.tickInterval = session_.TopSegNum / 10 + 1;
+    slider.maximum = session_.segmentCount;
+    slider.tickInterval = session_.segmentCount / 10 + 1;
     slider.visible = true;
     const int first = segNoValue(0);
-    if (slider.value != first) slider.value = std::clamp(first, 1, session_.TopSegNum);
+    if (slider.value != first) slider.value = std::clamp(first, 1, session_.segmentCount);
 }
 
 void TextEditor::txtSegNo_Click(int index) {
@@ -47,9 +47,9 @@ void TextEditor::txtSegNo_Click(int index) {
     s_.ActiveSegBox = index;
     closeSliderPanel();
     hideOtherPanels();
-    session_.TopSegNum =
-        RepairSegmentCount(consistency_, "txtSegNo_Click ", session_.TopSegNum, host_.timeOfDay());
-    const int top = session_.TopSegNum;
+    session_.segmentCount =
+        repairSegmentCount(consistency_, "txtSegNo_Click ", session_.segmentCount, host_.timeOfDay());
+    const int top = session_.segmentCount;
     const int first = std::clamp(segNoValue(0), 1, top);
     int last = std::min(segNoValue(1), top);
     if (first > last) last = first;
@@ -75,7 +75,7 @@ void TextEditor::sldrSeg_Change(int value) {
         } else {
             s_.txtSegNo[1] = QString::number(value);
         }
-    } else if (value >= 1 && value <= session_.TopSegNum) {
+    } else if (value >= 1 && value <= session_.segmentCount) {
         s_.txtSegNo[0] = QString::number(value);
         if (value != session_.CurrentSeg) {
             session_.CurrentSeg = value;

@@ -31,13 +31,13 @@ void placeSlider(SliderPanel& panel, const SliderSetting& setting) {
 // The tenths the time slider starts from: a minutes part at or past the range's maximum stands
 // for the maximum itself.
 int timeSliderTenths(const QString& text, int rangeCode, const NumberFormat& fmt) {
-    const int maximum = RangeMaxTenths(rangeCode);
+    const int maximum = rangeMaxTenths(rangeCode);
     const int colon = text.indexOf(':');
     if (colon >= 0) {
-        const QString minutes = CleanNumberText(text.left(colon), fmt);
-        if (!minutes.isEmpty() && CleanTextToDouble(minutes, fmt) * 600 >= maximum) return maximum;
+        const QString minutes = cleanNumberText(text.left(colon), fmt);
+        if (!minutes.isEmpty() && cleanTextToDouble(minutes, fmt) * 600 >= maximum) return maximum;
     }
-    return TimeTextToTenths(text, fmt);
+    return timeTextToTenths(text, fmt);
 }
 
 } // namespace
@@ -77,17 +77,17 @@ void TextEditor::boxClicked(FieldCode field, int index) {
         return;
     }
     // The slider cannot show a value outside its range: such a value is limited first.
-    const float lo = field == FieldCode::Freq ? session_.MinFreq : MinPitch;
-    const float hi = field == FieldCode::Freq ? MaxFreq : MaxPitch;
-    float* value = field == FieldCode::Freq    ? &r->Freq[index]
-                   : field == FieldCode::Pitch ? &r->Pitch[index]
+    const float lo = field == FieldCode::Frequency ? session_.minFrequency : MinPitch;
+    const float hi = field == FieldCode::Frequency ? MaxFreq : MaxPitch;
+    float* value = field == FieldCode::Frequency    ? &r->frequency[index]
+                   : field == FieldCode::Pitch ? &r->pitch[index]
                                                : nullptr;
     if (value && outsideLimits(*value, lo, hi)) {
         const float v = limited(*value, lo, hi);
         editRecord(
             seg, fieldName(field), Follow::Nothing,
             [&](SegmentRecord& rec) {
-                (field == FieldCode::Freq ? rec.Freq[index] : rec.Pitch[index]) = v;
+                (field == FieldCode::Frequency ? rec.frequency[index] : rec.pitch[index]) = v;
             },
             s_.SliderSession);
         *value = v;
@@ -125,8 +125,8 @@ void TextEditor::sldrAdj_Change(int value) {
 void TextEditor::boxDoubleClicked(FieldCode field, int index) {
     const QString* box = s_.view.textOf(field, index);
     if (!box) return;
-    const QString cleaned = CleanNumberText(*box, session_.format);
-    const double v = cleaned.isEmpty() ? 0.0 : CleanTextToDouble(cleaned, session_.format);
+    const QString cleaned = cleanNumberText(*box, session_.format);
+    const double v = cleaned.isEmpty() ? 0.0 : cleanTextToDouble(cleaned, session_.format);
     const auto preset = NextPreset(field, v);
     if (!preset) return;
     closeSliderPanel();
@@ -142,7 +142,7 @@ void TextEditor::boxDoubleClicked(FieldCode field, int index) {
 QString TextEditor::toolTip(FieldCode field, int index) const {
     const auto r = files_.working().read(session_.CurrentSeg);
     if (!r) return {};
-    return ToolTipText(field, index, *r, session_.FineFreq, session_.format);
+    return ToolTipText(field, index, *r, session_.fineFrequency, session_.format);
 }
 
 void TextEditor::txtSeshnTime_MouseDown(bool ctrl) {
@@ -152,15 +152,15 @@ void TextEditor::txtSeshnTime_MouseDown(bool ctrl) {
     s_.SliderTimeMode = true;
     clearHighlights();
     s_.TimeBoxHighlighted = true;
-    s_.SliderField = FieldCode::SegTime;
+    s_.SliderField = FieldCode::SegmentTime;
     s_.SliderIndex = 0;
     ++s_.SliderSession;
 
     std::optional<SegmentRecord> r = readRecord(seg, "txtSeshnTime_MouseDown");
     if (!r) return;
-    const QString normalised = TimeNormalise(r->SegTime, session_.format);
-    if (normalised != r->SegTime) {
-        r->SegTime = normalised;
+    const QString normalised = normalizeTimeText(r->segmentTime, session_.format);
+    if (normalised != r->segmentTime) {
+        r->segmentTime = normalised;
         writeRecord(seg, *r, "txtSeshnTime_MouseDown");
     }
     if (ctrl && runPopup) {
@@ -173,22 +173,22 @@ void TextEditor::txtSeshnTime_MouseDown(bool ctrl) {
     const NumberFormat& fmt = session_.format;
     int t = 0;
     for (;;) {
-        t = timeSliderTenths(r->SegTime, r->timeRangeCode(), fmt);
+        t = timeSliderTenths(r->segmentTime, r->timeRangeCode(), fmt);
         if (t < 2) {
             t = 2;
-            r->SegTime = QString("00:00") + fmt.DecimalSeparator + "2";
+            r->segmentTime = QString("00:00") + fmt.decimalSeparator + "2";
         }
-        if (t <= RangeMaxTenths(r->timeRangeCode())) break;
-        int code = SmallestRangeFor(std::min(t, 6000));
+        if (t <= rangeMaxTenths(r->timeRangeCode())) break;
+        int code = smallestRangeFor(std::min(t, 6000));
         if (t > 6000) {
             code = 0;
-            r->SegTime = RangeMaxText(0, fmt);
+            r->segmentTime = rangeMaxText(0, fmt);
         }
-        r->SegFlags = (r->SegFlags & ~SegFlag::TimeRangeMask) | uint16_t(code);
+        r->flags = (r->flags & ~SegmentFlag::TimeRangeMask) | uint16_t(code);
     }
     writeRecord(seg, *r, "txtSeshnTime_MouseDown");
     recordChange(seg, what, before);
-    s_.view.txtSeshnTime = r->SegTime;
+    s_.view.txtSeshnTime = r->segmentTime;
     s_.fraDeSlider.placement = SliderPlacement::Time;
     placeSlider(s_.fraDeSlider, SliderForTime(t, r->timeRangeCode()));
     notify();
@@ -197,8 +197,8 @@ void TextEditor::txtSeshnTime_MouseDown(bool ctrl) {
 void TextEditor::timeSliderMoved(int tenths) {
     const QString text = TimeSliderText(tenths, session_.format);
     editRecord(
-        session_.CurrentSeg, fieldName(FieldCode::SegTime), Follow::Time,
-        [&](SegmentRecord& r) { r.SegTime = text; }, s_.SliderSession);
+        session_.CurrentSeg, fieldName(FieldCode::SegmentTime), Follow::Time,
+        [&](SegmentRecord& r) { r.segmentTime = text; }, s_.SliderSession);
     s_.view.txtSeshnTime = text;
     notify();
 }

@@ -15,7 +15,7 @@ QString wholeNumber(double v) {
 // "#0.0" or "#0.000" in the user's decimal separator.
 QString decimals(double v, int places, const NumberFormat& fmt) {
     QString t = QString::number(v, 'f', places);
-    t.replace('.', fmt.DecimalSeparator);
+    t.replace('.', fmt.decimalSeparator);
     return t;
 }
 
@@ -36,23 +36,23 @@ QString ToolTipText(FieldCode field, int index, const SegmentRecord& r, bool fin
                     const NumberFormat& fmt) {
     if (index < 0 || index >= boxCount(field)) return {};
     switch (field) {
-    case FieldCode::Freq:
-        return ledPrefix(index) + "Frequency = " + decimals(r.Freq[index], fineFreq ? 3 : 1, fmt) +
+    case FieldCode::Frequency:
+        return ledPrefix(index) + "Frequency = " + decimals(r.frequency[index], fineFreq ? 3 : 1, fmt) +
                "Hz";
     case FieldCode::Amplitude:
-        return ledPrefix(index) + "Amplitude = " + wholeNumber(r.Amplitude[index] / 2.55) + "%";
-    case FieldCode::DC_off:
-        return ledPrefix(index) + "DC Offset = " + wholeNumber((r.DC_off[index] - 127) / 1.28) +
+        return ledPrefix(index) + "Amplitude = " + wholeNumber(r.amplitude[index] / 2.55) + "%";
+    case FieldCode::DcOffset:
+        return ledPrefix(index) + "DC Offset = " + wholeNumber((r.dcOffset[index] - 127) / 1.28) +
                "%";
     case FieldCode::DutyCycle:
-        return ledPrefix(index) + "Duty Cycle = " + wholeNumber(r.DutyCycle[index] / 2.55) + "%";
+        return ledPrefix(index) + "Duty Cycle = " + wholeNumber(r.dutyCycle[index] / 2.55) + "%";
     case FieldCode::Phase:
-        return ledPrefix(index) + "phase = " + wholeNumber(r.Phase[index] * 3.6 / 2.55) +
+        return ledPrefix(index) + "phase = " + wholeNumber(r.phase[index] * 3.6 / 2.55) +
                QChar(0x00B0);
     case FieldCode::Pitch:
-        return soundPrefix(index) + "Sound Pitch = " + wholeNumber(r.Pitch[index]) + "Hz";
-    case FieldCode::Volm:
-        return soundPrefix(index) + "Sound Volume = " + wholeNumber(r.Volm[index] / 2.55) + "%";
+        return soundPrefix(index) + "Sound Pitch = " + wholeNumber(r.pitch[index]) + "Hz";
+    case FieldCode::Volume:
+        return soundPrefix(index) + "Sound Volume = " + wholeNumber(r.volume[index] / 2.55) + "%";
     default:
         return {};
     }

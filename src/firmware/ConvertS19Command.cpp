@@ -17,7 +17,7 @@ FileDialogRequest dialogS19(const Settings& settings) {
     FileDialogRequest request;
     request.filter = "Quorvel Session (*.S19)|*.S19";
     request.defaultExtension = "*.S19";
-    request.initialFolder = settings.DialogFolder[2];
+    request.initialFolder = settings.dialogFolders[2];
     request.title = "Convert S19 file";
     request.fileMustExist = true;
     return request;
@@ -28,7 +28,7 @@ FileDialogRequest dialogS19(const Settings& settings) {
 void mnuConvS19_Click(Host& host, Settings& settings, const AppFolder& folder) {
     const auto chosen = host.fileDialog(dialogS19(settings));
     if (!chosen) return;
-    settings.DialogFolder[2] = QFileInfo(*chosen).absolutePath();
+    settings.dialogFolders[2] = QFileInfo(*chosen).absolutePath();
 
     const QString outputName = CodeUpdateFileName(*chosen);
     if (outputName.isEmpty()) {

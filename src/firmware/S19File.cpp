@@ -49,7 +49,7 @@ S19FileResult ConvertS19File(const QString& inputPath, const QString& outputPath
     result.conversion = ConvertS19(text, onNonHex);
     if (!result.conversion.keepOutput()) return result;
     QString reason;
-    if (!WriteFileSafely(outputPath, result.conversion.fileBytes(), &reason))
+    if (!writeFileSafely(outputPath, result.conversion.fileBytes(), &reason))
         result.fileError = "Cannot write the code-update file " + outputPath + ": " + reason;
     return result;
 }

@@ -33,7 +33,7 @@ bool Link::portOpen() const {
 }
 
 QString Link::comName() const {
-    return "COM" + QString::number(c_.settings.PortNumber);
+    return "COM" + QString::number(c_.settings.portNumber);
 }
 
 void Link::activatePortFor(const QString& path) {
@@ -58,14 +58,14 @@ void Link::clearUnitLabels() {
 }
 
 void Link::startupLine(const QString& text) {
-    if (startupLog_) startupLog_->WriteStartupLog(text);
+    if (startupLog_) startupLog_->write(text);
 }
 
 bool Link::OpenCommPort() {
     s_.ReplyTimeout = 0.5f;
     if (portOpen()) return true;
 
-    const int n = c_.settings.PortNumber;
+    const int n = c_.settings.portNumber;
     const PortOpenResult result = openPortAt(n, s_.Baud.toInt());
     if (!result.ok()) {
         c_.host.status("Can't connect to Port" + QString::number(n), 3);
@@ -81,7 +81,7 @@ bool Link::OpenCommPort() {
     if (portOpen()) {
         if (startupLog_) {
             startupLog_->writeLine("");
-            startupLog_->WriteStartupLog(openText);
+            startupLog_->write(openText);
             startupLog_->closeQuietly();
         }
         c_.host.status(openText, 3);
@@ -151,7 +151,7 @@ void Link::mnuAccessCommPort_Click(bool fromAutoDetect) {
             s_.PortClosedByUser = true;
             s_.OpenRequested = false;
         }
-    } else if (fromAutoDetect || !c_.settings.AutoPortDetect) {
+    } else if (fromAutoDetect || !c_.settings.autoPortDetect) {
         if (OpenCommPort()) {
             s_.view.mnuAccessCommPortCaption = "Close COM Port";
             s_.PortClosedByUser = false;

@@ -58,8 +58,8 @@ void Link::DecodeIncoming() {
 
 void Link::writeIncomingEntry(const QString& logText) {
     if (!s_.log.LinkLogOn()) return;
-    s_.log.line("Quorvel -> PC : " + SecondsText(now()) + " : " + logText + " BAUD " + s_.Baud);
-    writeHexLines(s_.rx.HexTrace, 80, "Something amiss with log structure.");
+    s_.log.line("Quorvel -> PC : " + secondsText(now()) + " : " + logText + " BAUD " + s_.Baud);
+    writeHexLines(s_.rx.trace, 80, "Something amiss with log structure.");
     s_.log.line("");
 }
 
@@ -68,7 +68,7 @@ void Link::dispatchIncoming(QString& logText) {
     switch (s_.rx.InCommand) {
     case InCode::SegmentData: {
         logText = "Received Segment Data";
-        const ChannelReport r = DecodeChannelReport(d, c_.scales.ClockFactor);
+        const ChannelReport r = DecodeChannelReport(d, c_.scales.clockFactor);
         s_.view.txtCalc = r.text;
         s_.view.fraCalcsHeight = 850 * r.activeChannels + 250;
         s_.view.fraCalcsVisible = true;
@@ -127,11 +127,11 @@ void Link::memoryContents(QString& logText) {
         // would be written back into the unit by the next StoreSettingsBlock.
         s_.SettingsRequested = false;
         const SettingsBlockInfo info = DecodeSettingsBlock(s_.rx.InData, s_.UnitVersion);
-        c_.settings.UpdateRate = info.UpdateRate;
-        c_.scales.ClockFactor = info.ClockFactor;
-        c_.scales.TimeScale = info.TimeScale;
-        c_.scales.FreqScale = info.FreqScale;
-        s_.BusSpeed = info.BusSpeed;
+        c_.settings.updateRate = info.updateRate;
+        c_.scales.clockFactor = info.clockFactor;
+        c_.scales.timeScale = info.timeScale;
+        c_.scales.frequencyScale = info.frequencyScale;
+        s_.busSpeed = info.busSpeed;
         s_.MCLK = info.MCLK;
         s_.view.lblAbout[AboutLabel::UpdateRate] = info.rateLabel;
         s_.view.lblAbout[AboutLabel::BusSpeed] = info.busLabel;
@@ -220,9 +220,9 @@ void Link::sessionHeader() {
     const auto fields = ParseSessionHeader(s_.rx.InData, s_.rx.InLength - 3);
     if (!fields) return;
     for (int i = 0; i < HeaderLineCount; ++i)
-        c_.session.txtSesHedr[i] = (*fields)[i];
-    c_.session.HeaderFromUnit = true;
-    c_.session.HeaderPanelVisible = true;
+        c_.session.headerLines[i] = (*fields)[i];
+    c_.session.headerFromUnit = true;
+    c_.session.headerPanelVisible = true;
     s_.view.mnuGetSesHeaderEnabled = false;
     s_.LinkFlowState = Flow::Normal;
     if (hooks.sessionHeaderReceived) hooks.sessionHeaderReceived();

@@ -28,7 +28,7 @@ void ReceiveState::reset() {
     InSum = 0;
     InCommand = 0;
     InData.fill(0);
-    HexTrace.clear();
+    trace.clear();
 }
 
 int ReceiveState::replyDataCount() const {
@@ -63,13 +63,13 @@ ByteOutcome FeedIncomingByte(ReceiveState& rx, uint8_t byte) {
     if (rx.InCount <= rx.InLength) {
         if (rx.InCount >= 3) rx.InData[rx.InCount - 3] = byte;
         if (rx.InCount < rx.InLength) rx.InSum += byte;
-        rx.HexTrace += hexByte(byte) + ":";
+        rx.trace += hexByte(byte) + ":";
         ++rx.InCount;
         return ByteOutcome::Stored;
     }
 
     // InCount == InLength + 1: the checksum's low byte completes the message.
-    rx.HexTrace += hexByte(byte);
+    rx.trace += hexByte(byte);
     ++rx.InCount;
     const int32_t checksum = rx.InData[rx.InLength - 3] * 256 + byte;
     return checksum == rx.InSum ? ByteOutcome::Complete : ByteOutcome::ChecksumError;

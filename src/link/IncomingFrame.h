@@ -33,7 +33,7 @@ struct ReceiveState {
     uint8_t InCommand = 0;
     // Message bytes from byte 4 on; bytes not received in this message read as 0.
     std::array<uint8_t, InDataSize> InData{};
-    QString HexTrace;
+    QString trace;
 
     void reset();
     // Data bytes of a memory or session-data reply: those between the two address bytes and the

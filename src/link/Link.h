@@ -26,10 +26,10 @@ namespace quorvel {
 struct LinkContext {
     Host& host;
     const AppFolder& folder;
-    Settings& settings; // PortNumber, AutoPortDetect, UpdateRate
+    Settings& settings; // portNumber, autoPortDetect, UpdateRate
     SessionState& session;
     ScaleFactors& scales;
-    WaitFlags& wait; // StopRequested, CancelRequested
+    WaitFlags& wait; // stopRequested, cancelRequested
     PortMap& ports;
 };
 
@@ -38,7 +38,7 @@ struct LinkHooks {
     std::function<void()> hideEditorPanels;      // the slider panel and the Looping Manager
     std::function<void()> hideTransferPanels;    // "Sending data ...", mode select, read-out
     std::function<void()> audioStrobeSetup;      // each tick while a 1500-core unit is open
-    std::function<void()> sessionHeaderReceived; // txtSesHedr holds the unit's header
+    std::function<void()> sessionHeaderReceived; // headerLines holds the unit's header
     // A memory block asked for by the code-memory dump (DumpRequested).
     std::function<void(int address, const QByteArray& data)> dumpBlock;
 };

@@ -12,7 +12,7 @@ int NextLinkLogNumber(const AppFolder& folder) {
     return LastReusedLogNumber;
 }
 
-QString HexTrace(const QByteArray& bytes) {
+QString hexTrace(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(':').toUpper());
 }
 

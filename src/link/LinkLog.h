@@ -23,7 +23,7 @@ int NextLinkLogNumber(const AppFolder& folder);
 // placed before the last ":" at or before character 80 so the next line starts with it. When no
 // ":" lies at characters 78..80, `amiss` is set and the line is cut before `fallbackCut` (1-based).
 QStringList WrapHexTrace(const QString& hex, int fallbackCut, bool* amiss);
-QString HexTrace(const QByteArray& bytes);
+QString hexTrace(const QByteArray& bytes);
 
 class LinkLog {
   public:

@@ -19,7 +19,7 @@ void Link::mnuOpenLog_Click() {
     if (hooks.hideEditorPanels) hooks.hideEditorPanels();
     LinkLog& log = s_.log;
     const QString dateLine = QLocale::system().toString(c_.host.today(), QLocale::ShortFormat) +
-                             "=" + " " + SecondsText(now());
+                             "=" + " " + secondsText(now());
 
     if (log.LinkLogOn()) {
         s_.view.mnuOpenLogCaption = "Open Log File";
@@ -39,7 +39,7 @@ void Link::mnuOpenLog_Click() {
     s_.view.mnuOpenLogCaption = "Close Log File";
     log.line("Quorvel log file #" + printed(log.fileNumber()));
     log.line(dateLine);
-    const QChar sep = c_.session.format.DecimalSeparator;
+    const QChar sep = c_.session.format.decimalSeparator;
     if (sep == '.' || sep == ',') {
         log.line(QString("Using <") + sep + "> as decimal separator");
     } else {
@@ -50,12 +50,12 @@ void Link::mnuOpenLog_Click() {
     }
     const auto& about = s_.view.lblAbout;
     if (portOpen()) {
-        log.line("Port " + QString::number(c_.settings.PortNumber) + " is open @ " + s_.Baud +
+        log.line("Port " + QString::number(c_.settings.portNumber) + " is open @ " + s_.Baud +
                  " baud");
         log.line(about[AboutLabel::Editor]);
         log.line(about[AboutLabel::Os]);
         log.line(about[AboutLabel::Core]);
-        if (c_.session.FineFreq) log.line(about[AboutLabel::Serial]);
+        if (c_.session.fineFrequency) log.line(about[AboutLabel::Serial]);
         log.line("");
     } else {
         log.line("Port is closed");

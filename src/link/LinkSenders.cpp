@@ -15,8 +15,8 @@ float Link::now() const {
 }
 
 void Link::QueueMessage() {
-    c_.wait.StopRequested = false;
-    c_.wait.CancelRequested = false;
+    c_.wait.stopRequested = false;
+    c_.wait.cancelRequested = false;
     if (!portOpen()) return;
     while (s_.queue.full()) {
         // Inside the tick nobody else can drain the queue, so waiting would never end.
@@ -97,8 +97,8 @@ void Link::LogOutgoing(const MessageRecord& m) {
     const QString text = OutgoingLogText(m);
     if (m.code() == Cmd::Adjust) c_.host.status(text, 3);
     if (!s_.log.LinkLogOn()) return;
-    s_.log.line("PC -> Quorvel : " + SecondsText(now()) + ": " + text + " BAUD " + s_.Baud);
-    writeHexLines(HexTrace(m.bytes()), 60, "Something's amiss with log structure.");
+    s_.log.line("PC -> Quorvel : " + secondsText(now()) + ": " + text + " BAUD " + s_.Baud);
+    writeHexLines(hexTrace(m.bytes()), 60, "Something's amiss with log structure.");
     s_.log.line("");
 }
 
@@ -110,7 +110,7 @@ void Link::writeHexLines(const QString& hex, int fallbackCut, const QString& ami
 }
 
 void Link::logWithTime(const QString& text) {
-    s_.log.line(text + " " + SecondsText(now()));
+    s_.log.line(text + " " + secondsText(now()));
 }
 
 } // namespace quorvel

@@ -101,8 +101,8 @@ struct LinkState {
     bool ReplyChecking = true; // the "Enable reply checking" item
     int BridgeScanCount = 0;
     float LastBridgeScan = -1.0f;
-    std::array<int, MaxBridges + 1> PortList{};         // [0] = bridges found, [1..n] COM numbers
-    std::array<QString, MaxBridges + 1> DeviceIdList{}; // [1..n]
+    std::array<int, MaxBridges + 1> portList{};         // [0] = bridges found, [1..n] COM numbers
+    std::array<QString, MaxBridges + 1> deviceIdList{}; // [1..n]
     QString ShownSerial;   // the six serial characters shown in lblAbout 3
     int TickCountdown = 0; // timer ticks awaited by closing and examining ports
 
@@ -145,7 +145,7 @@ struct LinkState {
     // What the unit told us.
     int UnitVersion = 0;
     QString UnitSerialText;
-    int BusSpeed = 20000000;
+    int busSpeed = 20000000;
     int MCLK = 2500000;
     std::array<uint8_t, 65> SettingsBlock; // 0..63 used
 

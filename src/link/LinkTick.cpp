@@ -38,7 +38,7 @@ void Link::LinkTick() {
     if (!s_.LinkPaused) watchPortAndBridges(openAtStart);
 
     // The status bar keeps its own display times (Host::status).
-    s_.view.lblPortStat = "Port " + QString::number(c_.settings.PortNumber) + " " + s_.Baud;
+    s_.view.lblPortStat = "Port " + QString::number(c_.settings.portNumber) + " " + s_.Baud;
     if (s_.Reconnecting)
         setIndicator(IndicatorColour::Yellow);
     else if (SecondsSince(now(), s_.HeartbeatTime) > 0.25f)
@@ -64,13 +64,13 @@ void Link::BytesArrived() {
 
 void Link::watchPortAndBridges(bool& openAtStart) {
     if (portOpen()) {
-        if (c_.settings.AutoPortDetect && SecondsSince(now(), s_.LastBridgeScan) > 1.0f) {
+        if (c_.settings.autoPortDetect && SecondsSince(now(), s_.LastBridgeScan) > 1.0f) {
             s_.LastBridgeScan = now();
             c_.host.yield();
             FindBridgePorts();
         }
         if (startupLog_ && startupLog_->isOpen()) startupLog_->close();
-        if (c_.settings.AutoPortDetect) checkBridgePresent();
+        if (c_.settings.autoPortDetect) checkBridgePresent();
         if (portOpen() && s_.PortOk && s_.UnitVersion == 1500 && hooks.audioStrobeSetup)
             hooks.audioStrobeSetup();
         openAtStart = portOpen();
@@ -135,7 +135,7 @@ void Link::handleCommEvents(const std::vector<CommEvent>& events) {
 
 void Link::lostContact() {
     const QString text =
-        "Lost contact with COM" + QString::number(c_.settings.PortNumber) + " port.";
+        "Lost contact with COM" + QString::number(c_.settings.portNumber) + " port.";
     CloseCommPort(true);
     c_.host.yield();
     c_.host.status(text, 3);
@@ -160,7 +160,7 @@ void Link::replyHandling(bool openAtStart) {
                 const QString text =
                     "Established contact with Quorvel unit @ " + s_.Baud + " baud.";
                 c_.host.status(text, 3);
-                s_.log.line(SecondsText(now()) + "..." + text);
+                s_.log.line(secondsText(now()) + "..." + text);
                 s_.Reconnecting = false;
                 // The message that went unanswered goes again, and its reply is awaited like
                 // any other so the next one cannot overtake it.
@@ -219,10 +219,10 @@ void Link::takeNextAndSend(bool openAtStart) {
     sendSentMesg(openAtStart);
 }
 
-// Waits, yielding, until the port has sent everything. False when StopRequested ended the wait.
+// Waits, yielding, until the port has sent everything. False when stopRequested ended the wait.
 bool Link::waitForTransmitter(bool stopOnStop) {
     while (portOpen() && port_->bytesToSend() > 0) {
-        if (stopOnStop && c_.wait.StopRequested) return false;
+        if (stopOnStop && c_.wait.stopRequested) return false;
         c_.host.yield();
     }
     return true;
@@ -234,7 +234,7 @@ void Link::sendSentMesg(bool openAtStart) {
         emptyQueue();
         return;
     }
-    c_.wait.StopRequested = false;
+    c_.wait.stopRequested = false;
     if (!waitForTransmitter(true)) return;
     if (!portOpen()) return;
     const MessageRecord& m = s_.SentMesg;

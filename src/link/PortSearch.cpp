@@ -27,7 +27,7 @@ void Link::FindBridgePorts() {
         startupLog_->close();
     if (startupLog_) startupLog_->writeLine("");
     if (!discovery_) {
-        s_.PortList.fill(0);
+        s_.portList.fill(0);
         return;
     }
     const BridgeSearch found = discovery_->search(
@@ -35,34 +35,34 @@ void Link::FindBridgePorts() {
     for (const QString& line : found.logLines)
         startupLine(line);
     for (int k = 0; k <= MaxBridges; ++k) {
-        s_.PortList[k] = found.PortList[k];
-        s_.DeviceIdList[k] = found.DeviceIdList[k];
+        s_.portList[k] = found.portList[k];
+        s_.deviceIdList[k] = found.deviceIdList[k];
     }
-    s_.PortList[0] = std::clamp(s_.PortList[0], 0, MaxBridges);
+    s_.portList[0] = std::clamp(s_.portList[0], 0, MaxBridges);
     if (s_.view.txtUSBinfo != found.infoText) s_.view.txtUSBinfo = found.infoText;
 }
 
 void Link::autoOpen() {
     // The tick comes here only when the user has not closed the port or has asked to open it.
-    if (!c_.settings.AutoPortDetect) return;
+    if (!c_.settings.autoPortDetect) return;
     if (SecondsSince(now(), s_.LastBridgeScan) <= 1.0f) return;
     s_.LastBridgeScan = now();
     FindBridgePorts();
-    if (s_.PortList[0] == 0) {
+    if (s_.portList[0] == 0) {
         s_.LookForCP2102 = !s_.LookForCP2102;
         return;
     }
-    for (int k = 1; k <= s_.PortList[0]; ++k) {
+    for (int k = 1; k <= s_.portList[0]; ++k) {
         if (s_.PortClosedByUser) return;
-        const int number = s_.PortList[k];
+        const int number = s_.portList[k];
         if (number < 1 || number > PortCount) {
             s_.PortClosedByUser = true;
             return;
         }
-        c_.settings.PortNumber = number;
+        c_.settings.portNumber = number;
         mnuAccessCommPort_Click(true);
         if (portOpen()) {
-            const QString& text = s_.DeviceIdList[k];
+            const QString& text = s_.deviceIdList[k];
             s_.view.lblAbout[AboutLabel::VidPid] =
                 "VID = " + characters(text, 9, 4) + "   PID = " + characters(text, 18, 4);
             s_.ShownSerial = characters(text, 29, 6);
@@ -75,8 +75,8 @@ void Link::autoOpen() {
 }
 
 void Link::checkBridgePresent() {
-    for (int k = 1; k <= s_.PortList[0]; ++k)
-        if (!s_.ShownSerial.isEmpty() && characters(s_.DeviceIdList[k], 29, 6) == s_.ShownSerial)
+    for (int k = 1; k <= s_.portList[0]; ++k)
+        if (!s_.ShownSerial.isEmpty() && characters(s_.deviceIdList[k], 29, 6) == s_.ShownSerial)
             return;
     CloseCommPort(true);
 }
@@ -128,7 +128,7 @@ void Link::mnuSetCommPort_Click() {
             button.colour = PortButtonColour::Missing;
         } else {
             button.colour = PortButtonColour::Normal;
-            if (n == c_.settings.PortNumber) panel.selected = n;
+            if (n == c_.settings.portNumber) panel.selected = n;
             if (port_) port_->close();
         }
     }
@@ -139,7 +139,7 @@ void Link::mnuSetCommPort_Click() {
 
 void Link::optPortNum_Click(int number) {
     if (s_.LinkPaused || number < 1 || number > PortCount) return;
-    c_.settings.PortNumber = number;
+    c_.settings.portNumber = number;
     s_.view.fraSelctPort.selected = number;
     s_.view.fraSelctPort.visible = false;
 }

@@ -19,7 +19,7 @@ StandaloneLink::StandaloneLink(Host& host, const AppFolder& folder)
 
 void StandaloneLink::useDevice(const QString& device) {
     ports.point(1, device);
-    settings.PortNumber = 1;
+    settings.portNumber = 1;
 }
 
 bool StandaloneLink::idle() const {

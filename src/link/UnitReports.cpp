@@ -40,16 +40,16 @@ VersionInfo DecodeVersion(const InDataBytes& d) {
 
 SettingsBlockInfo DecodeSettingsBlock(const InDataBytes& d, int unitVersion) {
     SettingsBlockInfo s;
-    s.UpdateRate = word(d, 10);
-    if (s.UpdateRate != 6510 && s.UpdateRate != 7102 && s.UpdateRate != 7812) s.UpdateRate = 8000;
-    s.ClockFactor = static_cast<float>(s.UpdateRate) / 8000.0f;
-    s.TimeScale = unitVersion == 1500 ? 1.0f : s.ClockFactor;
-    s.FreqScale = 262144.0f / 8000.0f / s.ClockFactor;
-    s.rateLabel = "Quorvel LR_CLK ... " + QString::number(s.UpdateRate) + " Hz";
+    s.updateRate = word(d, 10);
+    if (s.updateRate != 6510 && s.updateRate != 7102 && s.updateRate != 7812) s.updateRate = 8000;
+    s.clockFactor = static_cast<float>(s.updateRate) / 8000.0f;
+    s.timeScale = unitVersion == 1500 ? 1.0f : s.clockFactor;
+    s.frequencyScale = 262144.0f / 8000.0f / s.clockFactor;
+    s.rateLabel = "Quorvel LR_CLK ... " + QString::number(s.updateRate) + " Hz";
 
-    s.BusSpeed = word(d, 12) * 1000;
-    if (s.BusSpeed < 15000000 || s.BusSpeed > 30000000) s.BusSpeed = 20000000;
-    s.busLabel = "Quorvel Bus Speed ... " + QString::number(s.BusSpeed) + " Hz";
+    s.busSpeed = word(d, 12) * 1000;
+    if (s.busSpeed < 15000000 || s.busSpeed > 30000000) s.busSpeed = 20000000;
+    s.busLabel = "Quorvel Bus Speed ... " + QString::number(s.busSpeed) + " Hz";
 
     s.MCLK = word(d, 14) * 1000;
     if (s.MCLK < 1000000 || s.MCLK > 15000000) s.MCLK = 2500000;

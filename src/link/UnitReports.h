@@ -23,11 +23,11 @@ struct VersionInfo {
 VersionInfo DecodeVersion(const InDataBytes& d);
 
 struct SettingsBlockInfo {
-    int UpdateRate = 8000;
-    float ClockFactor = 1.0f;
-    float TimeScale = 1.0f;
-    float FreqScale = 32.768f;
-    int BusSpeed = 20000000;
+    int updateRate = 8000;
+    float clockFactor = 1.0f;
+    float timeScale = 1.0f;
+    float frequencyScale = 32.768f;
+    int busSpeed = 20000000;
     int MCLK = 2500000;
     QString rateLabel;
     QString busLabel;

@@ -127,26 +127,26 @@ BridgeSearch BridgeDiscovery::search(BridgeFamily family, PortMap& map) const {
         const Candidate& device = matching[size_t(k)];
         const QString text = deviceText(device.vendor, device.product, device.serial);
         result.bridges.push_back({devRoot_ + QLatin1Char('/') + device.name, text});
-        result.DeviceIdList[size_t(k + 1)] = text;
+        result.deviceIdList[size_t(k + 1)] = text;
         paths << result.bridges.back().devicePath;
     }
     map.setBridges(paths);
-    result.PortList[0] = std::int16_t(listed);
+    result.portList[0] = std::int16_t(listed);
     for (int k = 1; k <= listed; ++k)
-        result.PortList[size_t(k)] =
+        result.portList[size_t(k)] =
             std::int16_t(map.numberOf(result.bridges[size_t(k - 1)].devicePath));
 
     if (cp2102) {
         result.infoText = thereAre(total);
         result.logLines << result.infoText;
         for (int k = listed; k >= 1; --k)
-            result.infoText += QStringLiteral("\r\n") + result.DeviceIdList[size_t(k)];
+            result.infoText += QStringLiteral("\r\n") + result.deviceIdList[size_t(k)];
         for (int k = 1; k <= listed; ++k)
-            result.logLines << QStringLiteral("Port number = %1").arg(result.PortList[size_t(k)]);
+            result.logLines << QStringLiteral("Port number = %1").arg(result.portList[size_t(k)]);
     } else {
         for (int k = 1; k <= listed; ++k)
             result.logLines
-                << QStringLiteral("Assigned port number = %1").arg(result.PortList[size_t(k)]);
+                << QStringLiteral("Assigned port number = %1").arg(result.portList[size_t(k)]);
         result.logLines << QStringLiteral("Number of TUSB devices = %1").arg(listed);
     }
     return result;

@@ -1,7 +1,7 @@
 #pragma once
 // Finds the unit's USB-serial bridges among the serial devices of this computer and delivers them
-// as the link expects them: PortList (element 0 the count 0..8, then the COM numbers) and
-// DeviceIdList (elements 1..8, one device text per bridge), plus the lines for the start-up log.
+// as the link expects them: portList (element 0 the count 0..8, then the COM numbers) and
+// deviceIdList (elements 1..8, one device text per bridge), plus the lines for the start-up log.
 //
 // The device text reads "USB\VID_vvvv&PID_pppp\SERIAL" followed by the serial, so characters
 // 9..12 (counting from 1) hold the vendor id, 18..21 the product id and the six characters from 29
@@ -25,14 +25,14 @@ enum class BridgeFamily { CP2102, TUSB3410 };
 
 struct FoundBridge {
     QString devicePath; // e.g. /dev/ttyUSB0
-    QString deviceText; // the DeviceIdList text
+    QString deviceText; // the deviceIdList text
 };
 
 struct BridgeSearch {
     static constexpr int MaxBridges = 8;
 
-    std::array<std::int16_t, MaxBridges + 1> PortList{};
-    std::array<QString, MaxBridges + 1> DeviceIdList; // element 0 unused
+    std::array<std::int16_t, MaxBridges + 1> portList{};
+    std::array<QString, MaxBridges + 1> deviceIdList; // element 0 unused
     std::vector<FoundBridge> bridges;                 // the listed ones, in discovery order
     QStringList logLines;                             // for the start-up log
     QString infoText;                                 // for the bridge information box

@@ -7,27 +7,27 @@
 
 namespace quorvel {
 
-OsTestResult OsTestFor(const QString& productName, const QString& kernelType,
+OsTestResult osTestFor(const QString& productName, const QString& kernelType,
                        const QString& kernelVersion) {
     OsTestResult result;
     result.logLines << productName + " (" + kernelType + " " + kernelVersion + ") OS detected";
     return result;
 }
 
-OsTestResult RunOsTest() {
-    return OsTestFor(QSysInfo::prettyProductName(), QSysInfo::kernelType(),
+OsTestResult runOsTest() {
+    return osTestFor(QSysInfo::prettyProductName(), QSysInfo::kernelType(),
                      QSysInfo::kernelVersion());
 }
 
 namespace {
 
-QString Release(const DriverSearch& where) {
+QString kernelReleaseOf(const DriverSearch& where) {
     return where.kernelRelease.isEmpty() ? QSysInfo::kernelVersion() : where.kernelRelease;
 }
 
 // The driver's own folders exist once its module is loaded (or built in); the module file
 // exists once it is installed and would be loaded when a bridge is plugged in.
-std::optional<QString> FindDriver(const QString& root, const QString& release,
+std::optional<QString> findDriver(const QString& root, const QString& release,
                                   const QString& name) {
     const QDir base(root);
     const QString modules = "/lib/modules/" + release;
@@ -55,14 +55,14 @@ std::optional<QString> FindDriver(const QString& root, const QString& release,
 
 } // namespace
 
-std::optional<QString> FindUsbBridgeDriver(const DriverSearch& where) {
-    const QString release = Release(where);
+std::optional<QString> findUsbBridgeDriver(const DriverSearch& where) {
+    const QString release = kernelReleaseOf(where);
     for (const QString& name : BridgeDriverNames)
-        if (auto found = FindDriver(where.root, release, name)) return found;
+        if (auto found = findDriver(where.root, release, name)) return found;
     return std::nullopt;
 }
 
-bool RunUsbDriverCheck(Host& host, const std::function<void(const QString&)>& log,
+bool runUsbDriverCheck(Host& host, const std::function<void(const QString&)>& log,
                        const DriverSearch& where) {
 #ifndef Q_OS_LINUX
     // The folders searched below are those of the Linux kernel.
@@ -71,13 +71,13 @@ bool RunUsbDriverCheck(Host& host, const std::function<void(const QString&)>& lo
     log("The USB driver check is not available on this system.");
     return true;
 #else
-    if (const auto found = FindUsbBridgeDriver(where)) {
+    if (const auto found = findUsbBridgeDriver(where)) {
         log("Driver ..." + *found + " was detected.");
         return true;
     }
     log("Driver was not found... " + BridgeDriverNames.join(" or ") +
         " under /sys/bus/usb-serial/drivers, /sys/bus/usb/drivers and /lib/modules/" +
-        Release(where) + ". Starting the setup procedure.");
+        kernelReleaseOf(where) + ". Starting the setup procedure.");
     host.message("The drivers for the USB to serial bridge were not found.\n"
                  "Neither the cp210x nor the ti_usb_3410_5052 serial driver is loaded or "
                  "installed on this system.\n"

@@ -15,11 +15,11 @@ struct OsTestResult {
     QStringList logLines;
     // Every system the editor builds for lists its serial ports itself, so ports are chosen by
     // hand unless automatic detection is switched on.
-    bool ManualPortMode = true;
+    bool manualPortMode = true;
 };
 
-OsTestResult RunOsTest();
-OsTestResult OsTestFor(const QString& productName, const QString& kernelType,
+OsTestResult runOsTest();
+OsTestResult osTestFor(const QString& productName, const QString& kernelType,
                        const QString& kernelVersion);
 
 // The kernel drivers of the two bridge families the unit has been built with.
@@ -33,11 +33,11 @@ struct DriverSearch {
 
 // The first place a bridge driver was found, as shown in the log (e.g.
 // "/sys/bus/usb-serial/drivers/cp210x"), or nothing.
-std::optional<QString> FindUsbBridgeDriver(const DriverSearch& where = {});
+std::optional<QString> findUsbBridgeDriver(const DriverSearch& where = {});
 
 // Logs what was found through `log`; when no driver is found, also warns the user once. Returns
 // whether a driver was found.
-bool RunUsbDriverCheck(Host& host, const std::function<void(const QString&)>& log,
+bool runUsbDriverCheck(Host& host, const std::function<void(const QString&)>& log,
                        const DriverSearch& where = {});
 
 } // namespace quorvel

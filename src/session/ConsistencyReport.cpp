@@ -4,22 +4,22 @@
 
 namespace quorvel {
 
-void ConsistencyReport(ConsistencyState& state, const QString& proc, const QString& text,
+void reportInconsistency(ConsistencyState& state, const QString& proc, const QString& text,
                        float timeOfDay) {
-    state.ReportProc = proc;
-    state.ReportText = text;
+    state.procedureName = proc;
+    state.reportText = text;
     if (state.logLine) state.logLine(proc + text + QString::number(timeOfDay, 'f', 2));
-    state.FlashStepsLeft = 4;
+    state.flashStepsLeft = 4;
 }
 
-int RepairSegmentNumber(ConsistencyState& state, const QString& proc, const QString& name,
+int repairSegmentNumber(ConsistencyState& state, const QString& proc, const QString& name,
                         int value, int top, float timeOfDay) {
     if (value < 1) {
-        ConsistencyReport(state, proc, " '" + name + "' < 1 . ", timeOfDay);
+        reportInconsistency(state, proc, " '" + name + "' < 1 . ", timeOfDay);
         return 1;
     }
     if (value > top) {
-        ConsistencyReport(state, proc,
+        reportInconsistency(state, proc,
                           " '" + name + "' (" + QString::number(value) + ") > 'TopSegNum' (" +
                               QString::number(top) + "). ",
                           timeOfDay);
@@ -28,18 +28,18 @@ int RepairSegmentNumber(ConsistencyState& state, const QString& proc, const QStr
     return value;
 }
 
-int RepairSegmentCount(ConsistencyState& state, const QString& proc, int count, float timeOfDay) {
+int repairSegmentCount(ConsistencyState& state, const QString& proc, int count, float timeOfDay) {
     if (count < 1) {
-        ConsistencyReport(state, proc, " 'TopSegNum' (" + QString::number(count) + ") < 1 .",
+        reportInconsistency(state, proc, " 'TopSegNum' (" + QString::number(count) + ") < 1 .",
                           timeOfDay);
         return 1;
     }
-    if (count > MaxSegNum) {
-        ConsistencyReport(state, proc,
+    if (count > MaxSegments) {
+        reportInconsistency(state, proc,
                           " 'TopSegNum' (" + QString::number(count) + ") > 'MaxSegNum' (" +
-                              QString::number(MaxSegNum) + "). ",
+                              QString::number(MaxSegments) + "). ",
                           timeOfDay);
-        return MaxSegNum;
+        return MaxSegments;
     }
     return count;
 }

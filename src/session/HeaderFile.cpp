@@ -37,7 +37,7 @@ QString lookAlike(int byte) {
 
 } // namespace
 
-QString SanitizeHeaderLine(const QString& line) {
+QString sanitizeHeaderLine(const QString& line) {
     QString out;
     out.reserve(line.size());
     for (QChar c : line) {
@@ -52,25 +52,25 @@ QString SanitizeHeaderLine(const QString& line) {
     return out;
 }
 
-int HeaderTotalLength(const HeaderLines& lines) {
+int headerTotalLength(const HeaderLines& lines) {
     int total = 0;
     for (const QString& l : lines) total += l.trimmed().size();
     return total;
 }
 
-QByteArray EncodeHeader(const HeaderLines& lines) {
-    const int total = HeaderTotalLength(lines) + 7;
+QByteArray encodeHeader(const HeaderLines& lines) {
+    const int total = headerTotalLength(lines) + 7;
     QByteArray out;
     out.append(char(total <= 255 ? total : 0));
     for (int i = 0; i < HeaderLineCount; ++i) {
         out.append(char(HeaderLineMarker0 + i));
-        for (QChar c : SanitizeHeaderLine(lines[i].trimmed())) out.append(char(toCp1252(c)));
+        for (QChar c : sanitizeHeaderLine(lines[i].trimmed())) out.append(char(toCp1252(c)));
     }
     out.append(char(HeaderEndMarker));
     return out;
 }
 
-HeaderLines DecodeHeader(const QByteArray& bytes) {
+HeaderLines decodeHeader(const QByteArray& bytes) {
     HeaderLines lines;
     int expected = HeaderLineMarker0;
     int current = -1; // the line being collected, -1 before the first marker
@@ -94,7 +94,7 @@ HeaderLines DecodeHeader(const QByteArray& bytes) {
     return HeaderLines{};
 }
 
-QString HeaderSizeMessage(int total) {
+QString headerSizeMessage(int total) {
     return QString("The maximum size of the Session Header is %1 characters.\n"
                    "Currently the size of the header is %2 characters long.\n"
                    "Please edit the entries to reduce the size of the header")

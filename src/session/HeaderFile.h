@@ -17,15 +17,15 @@ constexpr int MaxHeaderCharacters = 248;
 // The byte form of a line has no escape for the marker bytes 148..154; characters that would
 // encode to them (” • – — ˜ ™ š) are replaced by plain look-alikes, and characters outside the
 // code page by "?". The header panel applies this as the user types.
-QString SanitizeHeaderLine(const QString& line);
+QString sanitizeHeaderLine(const QString& line);
 // Sum of the trimmed lengths of the six lines.
-int HeaderTotalLength(const HeaderLines& lines);
+int headerTotalLength(const HeaderLines& lines);
 
-QByteArray EncodeHeader(const HeaderLines& lines);
+QByteArray encodeHeader(const HeaderLines& lines);
 // A header without the end marker reads as six empty lines.
-HeaderLines DecodeHeader(const QByteArray& bytes);
+HeaderLines decodeHeader(const QByteArray& bytes);
 
 // The size warning shown when the header is too large for its count byte.
-QString HeaderSizeMessage(int total);
+QString headerSizeMessage(int total);
 
 } // namespace quorvel

@@ -10,43 +10,43 @@ HeaderPanel::HeaderPanel(SessionState& session, Host& host, std::function<QStrin
     : s_(session), host_(host), sessionTimeText_(std::move(timeText)) {}
 
 void HeaderPanel::refreshSize() {
-    view_.lblSize = QString::number(HeaderTotalLength(s_.txtSesHedr));
-    view_.cmdMakRawFileEnabled = !s_.txtSesHedr[0].isEmpty();
+    view_.sizeText = QString::number(headerTotalLength(s_.headerLines));
+    view_.makeRawFileEnabled = !s_.headerLines[0].isEmpty();
 }
 
-void HeaderPanel::cmdEditHdr_Click() {
-    s_.txtSesHedr = s_.SavedHeader;
+void HeaderPanel::editHeader() {
+    s_.headerLines = s_.savedHeader;
     view_.visible = true;
     view_.editable = true;
-    s_.HeaderPanelVisible = true;
+    s_.headerPanelVisible = true;
     refreshSize();
 }
 
-QString HeaderPanel::txtSesHedr_Change(int index, const QString& text) {
+QString HeaderPanel::typeLine(int index, const QString& text) {
     if (index < 0 || index >= HeaderLineCount) return text;
-    s_.txtSesHedr[index] = SanitizeHeaderLine(text);
+    s_.headerLines[index] = sanitizeHeaderLine(text);
     refreshSize();
-    return s_.txtSesHedr[index];
+    return s_.headerLines[index];
 }
 
-void HeaderPanel::txtSesHedr_ShiftClick(int index) {
-    if (!view_.cmdEditHdrEnabled) return;
+void HeaderPanel::fillLine(int index) {
+    if (!view_.editHeaderEnabled) return;
     switch (index) {
     case 1:
-        s_.txtSesHedr[1] = s_.SessionName;
+        s_.headerLines[1] = s_.sessionName;
         break;
     case 2: {
         // The user's login name; USERNAME where it is set, else this platform's USER.
         auto name = host_.environment("USERNAME");
         if (!name) name = host_.environment("USER");
-        if (name) s_.txtSesHedr[2] = SanitizeHeaderLine(*name);
+        if (name) s_.headerLines[2] = sanitizeHeaderLine(*name);
         break;
     }
     case 3:
-        s_.txtSesHedr[3] = QLocale::system().toString(host_.today(), QLocale::ShortFormat);
+        s_.headerLines[3] = QLocale::system().toString(host_.today(), QLocale::ShortFormat);
         break;
     case 4:
-        if (sessionTimeText_) s_.txtSesHedr[4] = sessionTimeText_().trimmed();
+        if (sessionTimeText_) s_.headerLines[4] = sessionTimeText_().trimmed();
         break;
     default:
         return;
@@ -54,16 +54,16 @@ void HeaderPanel::txtSesHedr_ShiftClick(int index) {
     refreshSize();
 }
 
-void HeaderPanel::cmdSesHedr_Click() {
+void HeaderPanel::accept() {
     view_.visible = false;
-    s_.HeaderPanelVisible = false;
-    if (s_.HeaderFromUnit)
-        s_.HeaderFromUnit = false;
+    s_.headerPanelVisible = false;
+    if (s_.headerFromUnit)
+        s_.headerFromUnit = false;
     else
-        s_.SavedHeader = s_.txtSesHedr;
+        s_.savedHeader = s_.headerLines;
     view_.editable = false;
-    view_.cmdEditHdrEnabled = true;
-    view_.mnuGetSesHdrEnabled = true;
+    view_.editHeaderEnabled = true;
+    view_.getSessionHeaderEnabled = true;
 }
 
 } // namespace quorvel

@@ -12,10 +12,10 @@ namespace quorvel {
 struct HeaderPanelView {
     bool visible = false;
     bool editable = false;
-    QString lblSize;            // the total trimmed length
-    bool cmdMakRawFileEnabled = false;
-    bool cmdEditHdrEnabled = true;
-    bool mnuGetSesHdrEnabled = true;
+    QString sizeText;            // the total trimmed length
+    bool makeRawFileEnabled = false;
+    bool editHeaderEnabled = true;
+    bool getSessionHeaderEnabled = true;
 };
 
 class HeaderPanel {
@@ -25,12 +25,12 @@ public:
 
     const HeaderPanelView& view() const { return view_; }
 
-    void cmdEditHdr_Click();
+    void editHeader();
     // A line was typed; returns the text the box keeps (characters the file cannot hold replaced).
-    QString txtSesHedr_Change(int index, const QString& text);
+    QString typeLine(int index, const QString& text);
     // Shift + mouse button on a line: fills lines 1 to 4 from what the program knows.
-    void txtSesHedr_ShiftClick(int index);
-    void cmdSesHedr_Click();
+    void fillLine(int index);
+    void accept();
 
 private:
     void refreshSize();

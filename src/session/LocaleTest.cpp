@@ -3,22 +3,22 @@
 namespace quorvel {
 
 namespace {
-bool ReadsAsThreeFortyFive(const QLocale& locale, const QString& text) {
+bool readsAsThreeFortyFive(const QLocale& locale, const QString& text) {
     bool ok = false;
     const float value = locale.toFloat(text, &ok);
     return ok && value == 345.0f / 100.0f;
 }
 } // namespace
 
-LocaleTestResult RunLocaleTest(const QLocale& locale) {
+LocaleTestResult runLocaleTest(const QLocale& locale) {
     LocaleTestResult result;
-    if (ReadsAsThreeFortyFive(locale, "3.45"))
+    if (readsAsThreeFortyFive(locale, "3.45"))
         result.format = {'.', ','};
-    else if (ReadsAsThreeFortyFive(locale, "3,45"))
+    else if (readsAsThreeFortyFive(locale, "3,45"))
         result.format = {',', '.'};
     else
         result.format = {'*', '*'};
-    result.logLine = "Using " + QString(result.format.DecimalSeparator) + " as decimal separator.";
+    result.logLine = "Using " + QString(result.format.decimalSeparator) + " as decimal separator.";
     return result;
 }
 

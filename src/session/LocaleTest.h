@@ -14,6 +14,6 @@ struct LocaleTestResult {
     QString logLine;     // "Using " + separator + " as decimal separator."
 };
 
-LocaleTestResult RunLocaleTest(const QLocale& locale = QLocale::system());
+LocaleTestResult runLocaleTest(const QLocale& locale = QLocale::system());
 
 } // namespace quorvel

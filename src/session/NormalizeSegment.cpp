@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-int RangeMaxTenths(int code) {
+int rangeMaxTenths(int code) {
     switch (code) {
     case 1: return 3000;
     case 2: return 600;
@@ -15,8 +15,8 @@ int RangeMaxTenths(int code) {
     }
 }
 
-QString RangeMaxText(int code, const NumberFormat& fmt) {
-    const QChar sep = fmt.DecimalSeparator;
+QString rangeMaxText(int code, const NumberFormat& fmt) {
+    const QChar sep = fmt.decimalSeparator;
     switch (code) {
     case 1: return QString(" 5:00") + sep + "0";
     case 2: return QString(" 1:00") + sep + "0";
@@ -25,50 +25,50 @@ QString RangeMaxText(int code, const NumberFormat& fmt) {
     }
 }
 
-int SmallestRangeFor(int t) {
+int smallestRangeFor(int t) {
     if (t > 3000) return 0;
     if (t > 600) return 1;
     if (t > 300) return 2;
     return 3;
 }
 
-void NormalizeRecord(SegmentRecord& r, int n, const NormalizeOptions& options) {
+void normalizeRecord(SegmentRecord& r, int n, const NormalizeOptions& options) {
     const NumberFormat& fmt = options.format;
     if (r.SegNum != n) r.SegNum = static_cast<int16_t>(n);
 
-    QString text = TimeNormalise(r.SegTime, fmt);
-    int t = TimeTextToTenths(text, fmt);
+    QString text = normalizeTimeText(r.segmentTime, fmt);
+    int t = timeTextToTenths(text, fmt);
     if (t < 2) {
         t = 2;
-        text = QString("0:00") + fmt.DecimalSeparator + "2";
+        text = QString("0:00") + fmt.decimalSeparator + "2";
     }
-    r.SegTime = text.leftJustified(7, ' ');
+    r.segmentTime = text.leftJustified(7, ' ');
 
     const int code = r.timeRangeCode(); // two bits: every value is a known range
-    if (t > RangeMaxTenths(code)) {
+    if (t > rangeMaxTenths(code)) {
         if (t >= 6001)
-            r.SegTime = RangeMaxText(code, fmt);
+            r.segmentTime = rangeMaxText(code, fmt);
         else
-            r.SegFlags = (r.SegFlags & ~SegFlag::TimeRangeMask) | SmallestRangeFor(t);
+            r.flags = (r.flags & ~SegmentFlag::TimeRangeMask) | smallestRangeFor(t);
     }
 
     // A NaN from a damaged file would pass every comparison; it is taken as the minimum.
-    for (float& f : r.Freq) {
-        if (std::isnan(f) || f < options.MinFreq) f = options.MinFreq;
+    for (float& f : r.frequency) {
+        if (std::isnan(f) || f < options.minFrequency) f = options.minFrequency;
         if (f > MaxFreq) f = MaxFreq;
     }
-    for (float& p : r.Pitch) {
+    for (float& p : r.pitch) {
         if (std::isnan(p) || p < MinPitch) p = MinPitch;
         if (p > MaxPitch) p = MaxPitch;
     }
-    for (uint8_t& w : r.WaveForm)
+    for (uint8_t& w : r.waveform)
         if (w > 3) w = 3;
 }
 
-bool NormalizeSegment(RecordFile& file, int n, const NormalizeOptions& options) {
+bool normalizeSegment(RecordFile& file, int n, const NormalizeOptions& options) {
     auto r = file.read(n);
     if (!r) return false;
-    NormalizeRecord(*r, n, options);
+    normalizeRecord(*r, n, options);
     return file.write(n, *r);
 }
 

@@ -17,18 +17,18 @@ constexpr float MaxPitch = 600.0f;
 
 struct NormalizeOptions {
     NumberFormat format;
-    float MinFreq = CoarseMinFreq;
+    float minFrequency = CoarseMinFreq;
 };
 
 // Maximum tenths of the time ranges 0 (10 minutes) to 3 (30 seconds).
-int RangeMaxTenths(int timeRangeCode);
+int rangeMaxTenths(int timeRangeCode);
 // The maximum's text, e.g. " 5:00.0" for range 1.
-QString RangeMaxText(int timeRangeCode, const NumberFormat& fmt);
+QString rangeMaxText(int timeRangeCode, const NumberFormat& fmt);
 // The smallest range (largest code) that holds t tenths (t <= 6000).
-int SmallestRangeFor(int tenths);
+int smallestRangeFor(int tenths);
 
-void NormalizeRecord(SegmentRecord& r, int n, const NormalizeOptions& options);
+void normalizeRecord(SegmentRecord& r, int n, const NormalizeOptions& options);
 // Reads record n of the file, repairs it and writes it back. False when the record is missing.
-bool NormalizeSegment(RecordFile& file, int n, const NormalizeOptions& options);
+bool normalizeSegment(RecordFile& file, int n, const NormalizeOptions& options);
 
 } // namespace quorvel

@@ -6,13 +6,13 @@
 namespace quorvel {
 
 struct ScaleFactors {
-    float ClockFactor = 7812.0f / 8000.0f;
-    float FreqScale = 262144.0f / 8000.0f / (7812.0f / 8000.0f);
-    float TimeScale = 1.0f;
+    float clockFactor = 7812.0f / 8000.0f;
+    float frequencyScale = 262144.0f / 8000.0f / (7812.0f / 8000.0f);
+    float timeScale = 1.0f;
 
-    void setClockFactor(float clockFactor) {
-        ClockFactor = clockFactor;
-        FreqScale = 262144.0f / 8000.0f / ClockFactor;
+    void setClockFactor(float factor) {
+        clockFactor = factor;
+        frequencyScale = 262144.0f / 8000.0f / clockFactor;
     }
     static ScaleFactors fromUpdateRate(int updateRate) {
         ScaleFactors s;

@@ -17,13 +17,13 @@ bool numberedInOrder(const QByteArray& bytes, int size) {
 
 } // namespace
 
-SegmentFileFormat DetectSegmentFile(const QByteArray& bytes) {
+SegmentFileFormat detectSegmentFile(const QByteArray& bytes) {
     if (numberedInOrder(bytes, RecordSize)) return SegmentFileFormat::Current;
     if (numberedInOrder(bytes, OldRecordSize)) return SegmentFileFormat::Old;
     return SegmentFileFormat::Incompatible;
 }
 
-std::vector<SegmentRecord> DecodeSegmentFile(const QByteArray& bytes, SegmentFileFormat format) {
+std::vector<SegmentRecord> decodeSegmentFile(const QByteArray& bytes, SegmentFileFormat format) {
     std::vector<SegmentRecord> out;
     if (format == SegmentFileFormat::Incompatible) return out;
     const int size = format == SegmentFileFormat::Current ? RecordSize : OldRecordSize;
@@ -35,13 +35,13 @@ std::vector<SegmentRecord> DecodeSegmentFile(const QByteArray& bytes, SegmentFil
     return out;
 }
 
-QByteArray EncodeSegmentFile(const std::vector<SegmentRecord>& records) {
+QByteArray encodeSegmentFile(const std::vector<SegmentRecord>& records) {
     QByteArray out;
     for (const auto& r : records) out += encodeRecord(r);
     return out;
 }
 
-LoopTable LoopTableFromRecords(const std::vector<SegmentRecord>& records) {
+LoopTable loopTableFromRecords(const std::vector<SegmentRecord>& records) {
     LoopTable t;
     int row = 0;
     for (size_t i = 0; i < records.size() && row < MaxLoops; ++i) {
@@ -49,14 +49,14 @@ LoopTable LoopTableFromRecords(const std::vector<SegmentRecord>& records) {
         if (!r.loopStarts()) continue;
         ++row;
         const int k = static_cast<int>(i) + 1;
-        t.LoopStart[row] = k;
-        t.LoopTimes[row] = r.LoopRepeat;
-        t.LoopFin[row] = k + r.LoopLength - 1;
+        t.start[row] = k;
+        t.repeats[row] = r.loopRepeat;
+        t.finish[row] = k + r.loopLength - 1;
     }
     return t;
 }
 
-QString IncompatibleFileMessage(const QString& fileTitle) {
+QString incompatibleFileMessage(const QString& fileTitle) {
     return "Data in ...\n" + fileTitle + "\nisn't compatible with segment specifications.\n'Open File' aborted";
 }
 

@@ -13,14 +13,14 @@ enum class SegmentFileFormat { Current, Old, Incompatible };
 
 // The current format wins when a file fits both (the length is a multiple of 113 and every
 // record k carries SegNum k). An empty file counts as the current format with no records.
-SegmentFileFormat DetectSegmentFile(const QByteArray& bytes);
-std::vector<SegmentRecord> DecodeSegmentFile(const QByteArray& bytes, SegmentFileFormat format);
-QByteArray EncodeSegmentFile(const std::vector<SegmentRecord>& records);
+SegmentFileFormat detectSegmentFile(const QByteArray& bytes);
+std::vector<SegmentRecord> decodeSegmentFile(const QByteArray& bytes, SegmentFileFormat format);
+QByteArray encodeSegmentFile(const std::vector<SegmentRecord>& records);
 
 // The loop table as the records' loop-start bits describe it (at most 32 rows).
-LoopTable LoopTableFromRecords(const std::vector<SegmentRecord>& records);
+LoopTable loopTableFromRecords(const std::vector<SegmentRecord>& records);
 
 // The message shown when a file holds no session.
-QString IncompatibleFileMessage(const QString& fileTitle);
+QString incompatibleFileMessage(const QString& fileTitle);
 
 } // namespace quorvel

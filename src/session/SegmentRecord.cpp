@@ -67,35 +67,35 @@ private:
 
 void writeCommon(Writer& w, const SegmentRecord& r) {
     w.put<int16_t>(r.SegNum);
-    w.putText(r.SegTime, 7);
-    w.put(r.Freq);
-    w.put(r.Phase);
-    w.put(r.Amplitude);
-    w.put(r.DC_off);
-    w.put(r.DutyCycle);
-    w.put(r.WaveForm);
-    w.put(r.ClrActv);
-    w.put(r.Pitch);
-    w.put(r.Volm);
-    w.put<int16_t>(r.SndActv);
-    w.put<uint16_t>(r.SegFlags);
+    w.putText(r.segmentTime, 7);
+    w.put(r.frequency);
+    w.put(r.phase);
+    w.put(r.amplitude);
+    w.put(r.dcOffset);
+    w.put(r.dutyCycle);
+    w.put(r.waveform);
+    w.put(r.channelActive);
+    w.put(r.pitch);
+    w.put(r.volume);
+    w.put<int16_t>(r.soundActive);
+    w.put<uint16_t>(r.flags);
 }
 
 SegmentRecord readCommon(Reader& rd) {
     SegmentRecord r;
     r.SegNum = rd.get<int16_t>();
-    r.SegTime = rd.getText(7);
-    rd.get(r.Freq);
-    rd.get(r.Phase);
-    rd.get(r.Amplitude);
-    rd.get(r.DC_off);
-    rd.get(r.DutyCycle);
-    rd.get(r.WaveForm);
-    rd.get(r.ClrActv);
-    rd.get(r.Pitch);
-    rd.get(r.Volm);
-    r.SndActv = rd.get<int16_t>();
-    r.SegFlags = rd.get<uint16_t>();
+    r.segmentTime = rd.getText(7);
+    rd.get(r.frequency);
+    rd.get(r.phase);
+    rd.get(r.amplitude);
+    rd.get(r.dcOffset);
+    rd.get(r.dutyCycle);
+    rd.get(r.waveform);
+    rd.get(r.channelActive);
+    rd.get(r.pitch);
+    rd.get(r.volume);
+    r.soundActive = rd.get<int16_t>();
+    r.flags = rd.get<uint16_t>();
     return r;
 }
 
@@ -104,8 +104,8 @@ SegmentRecord readCommon(Reader& rd) {
 QByteArray encodeRecord(const SegmentRecord& r) {
     Writer w(RecordSize);
     writeCommon(w, r);
-    w.put<uint8_t>(r.LoopRepeat);
-    w.put<uint8_t>(r.LoopLength);
+    w.put<uint8_t>(r.loopRepeat);
+    w.put<uint8_t>(r.loopLength);
     w.put<uint16_t>(0); // reserved
     return w.take();
 }
@@ -114,8 +114,8 @@ SegmentRecord decodeRecord(const QByteArray& bytes) {
     Q_ASSERT(bytes.size() >= RecordSize);
     Reader rd(bytes);
     SegmentRecord r = readCommon(rd);
-    r.LoopRepeat = rd.get<uint8_t>();
-    r.LoopLength = rd.get<uint8_t>();
+    r.loopRepeat = rd.get<uint8_t>();
+    r.loopLength = rd.get<uint8_t>();
     return r;
 }
 
@@ -134,18 +134,18 @@ SegmentRecord decodeOldRecord(const QByteArray& bytes) {
 SegmentRecord defaultSegment(QChar decimalSeparator, bool whiteEnabled) {
     SegmentRecord r;
     r.SegNum = 1;
-    r.SegTime = QString(" 0:10") + decimalSeparator + "0";
-    r.Freq.fill(1.0f);
-    r.Amplitude.fill(255);
-    r.DC_off.fill(127);
-    r.Phase.fill(0);
-    r.DutyCycle.fill(127);
-    r.WaveForm.fill(1);
-    r.ClrActv = {-1, -1, -1, int16_t(whiteEnabled ? -1 : 0)};
-    r.Pitch.fill(175.0f);
-    r.Volm.fill(255);
-    r.SndActv = -1;
-    r.SegFlags = 3;
+    r.segmentTime = QString(" 0:10") + decimalSeparator + "0";
+    r.frequency.fill(1.0f);
+    r.amplitude.fill(255);
+    r.dcOffset.fill(127);
+    r.phase.fill(0);
+    r.dutyCycle.fill(127);
+    r.waveform.fill(1);
+    r.channelActive = {-1, -1, -1, int16_t(whiteEnabled ? -1 : 0)};
+    r.pitch.fill(175.0f);
+    r.volume.fill(255);
+    r.soundActive = -1;
+    r.flags = 3;
     return r;
 }
 
@@ -153,9 +153,9 @@ bool sameForChangedTest(const SegmentRecord& a, const SegmentRecord& b) {
     // Loops are kept out of the comparison: changing only a session's loops does not make it a
     // changed session.
     auto withoutLoop = [](SegmentRecord r) {
-        r.SegFlags &= ~SegFlag::LoopStart;
-        r.LoopRepeat = 0;
-        r.LoopLength = 0;
+        r.flags &= ~SegmentFlag::LoopStart;
+        r.loopRepeat = 0;
+        r.loopLength = 0;
         return r;
     };
     return withoutLoop(a) == withoutLoop(b);

@@ -10,13 +10,13 @@
 
 namespace quorvel {
 
-constexpr int MaxSegNum = 250;
+constexpr int MaxSegments = 250;
 constexpr int RecordSize = 113;
 constexpr int OldRecordSize = 109;
 
 // LED slots: 0..3 start values of red, green, blue, white; 4..7 their end values.
 // Sound slots: 0 left start, 1 right start, 2 left end, 3 right end.
-namespace SegFlag {
+namespace SegmentFlag {
 constexpr uint16_t TimeRangeMask = 0x0003;
 constexpr uint16_t LeftModOn = 0x0004;
 constexpr uint16_t LeftModPhase180 = 0x0008;
@@ -25,27 +25,27 @@ constexpr uint16_t RightModOn = 0x0040;
 constexpr uint16_t RightModPhase180 = 0x0080;
 constexpr uint16_t RightModFollowMask = 0x0300;
 constexpr uint16_t LoopStart = 0x0400;
-} // namespace SegFlag
+} // namespace SegmentFlag
 
 struct SegmentRecord {
     int16_t SegNum = 0;
-    QString SegTime;  // 7 characters, m:ss.t padded with blanks
-    std::array<float, 8> Freq{};
-    std::array<uint8_t, 8> Phase{};
-    std::array<uint8_t, 8> Amplitude{};
-    std::array<uint8_t, 8> DC_off{};
-    std::array<uint8_t, 8> DutyCycle{};
-    std::array<uint8_t, 4> WaveForm{};
-    std::array<int16_t, 4> ClrActv{};
-    std::array<float, 4> Pitch{};
-    std::array<uint8_t, 4> Volm{};
-    int16_t SndActv = 0;
-    uint16_t SegFlags = 0;
-    uint8_t LoopRepeat = 0;
-    uint8_t LoopLength = 0;
+    QString segmentTime;  // 7 characters, m:ss.t padded with blanks
+    std::array<float, 8> frequency{};
+    std::array<uint8_t, 8> phase{};
+    std::array<uint8_t, 8> amplitude{};
+    std::array<uint8_t, 8> dcOffset{};
+    std::array<uint8_t, 8> dutyCycle{};
+    std::array<uint8_t, 4> waveform{};
+    std::array<int16_t, 4> channelActive{};
+    std::array<float, 4> pitch{};
+    std::array<uint8_t, 4> volume{};
+    int16_t soundActive = 0;
+    uint16_t flags = 0;
+    uint8_t loopRepeat = 0;
+    uint8_t loopLength = 0;
 
-    int timeRangeCode() const { return SegFlags & SegFlag::TimeRangeMask; }
-    bool loopStarts() const { return SegFlags & SegFlag::LoopStart; }
+    int timeRangeCode() const { return flags & SegmentFlag::TimeRangeMask; }
+    bool loopStarts() const { return flags & SegmentFlag::LoopStart; }
 
     bool operator==(const SegmentRecord&) const = default;
 };

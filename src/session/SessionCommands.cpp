@@ -32,9 +32,9 @@ bool copyFile(const QString& from, const QString& to) {
 
 } // namespace
 
-QString FileTitle(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileTitle(const QString& path) { return QFileInfo(path).fileName(); }
 
-QString OldFormatBackupName(const QString& path) {
+QString oldFormatBackupName(const QString& path) {
     QString stem = path.chopped(4); // less ".QVw"
     static const QRegularExpression oldSuffix("_old\\d+$");
     stem.remove(oldSuffix);
@@ -51,24 +51,24 @@ SessionCommands::SessionCommands(SessionState& session, WorkFiles& files, Settin
       hooks_(std::move(hooks)) {}
 
 bool SessionCommands::isScratch() const {
-    return FileTitle(s_.CurrentFile).toUpper() == WorkFileName::Scratch.toUpper();
+    return fileTitle(s_.currentFile).toUpper() == WorkFileName::Scratch.toUpper();
 }
 
-void SessionCommands::setCaptionFor(const QString& title) { s_.Caption = CaptionPrefix + title; }
+void SessionCommands::setCaptionFor(const QString& title) { s_.caption = CaptionPrefix + title; }
 
-void SessionCommands::NewSessionRecord(bool resetOnly) {
+void SessionCommands::newSessionRecord(bool resetOnly) {
     s_.loops.clear();
-    SegmentRecord first = defaultSegment(s_.format.DecimalSeparator, s_.WhiteEnabled);
+    SegmentRecord first = defaultSegment(s_.format.decimalSeparator, s_.whiteEnabled);
     if (!resetOnly) {
         files_.closeAll();
         QFile::remove(files_.path(WorkFileName::Working));
         QFile::remove(files_.path(WorkFileName::Compiled));
         files_.openAll();
-        s_.CurrentFile = files_.scratchPath();
-        s_.SessionName.clear();
+        s_.currentFile = files_.scratchPath();
+        s_.sessionName.clear();
         setCaptionFor(WorkFileName::Scratch);
     }
-    s_.TopSegNum = 1;
+    s_.segmentCount = 1;
     s_.CurrentSeg = 1;
     files_.working().truncate(0);
     files_.reference().truncate(0);
@@ -79,86 +79,86 @@ void SessionCommands::NewSessionRecord(bool resetOnly) {
     call(hooks_.recomputeSessionTime);
 }
 
-void SessionCommands::CheckUnchanged() {
-    s_.SessionUnchanged = true;
+void SessionCommands::isUnchanged() {
+    s_.unchanged = true;
     if (!files_.working().isOpen() || !files_.reference().isOpen()) return;
     // A different number of segments is a change even when the common ones are equal (deleting
     // the last segment leaves the others untouched).
-    if (files_.reference().count() != s_.TopSegNum) {
-        s_.SessionUnchanged = false;
+    if (files_.reference().count() != s_.segmentCount) {
+        s_.unchanged = false;
         return;
     }
-    for (int k = 1; k <= s_.TopSegNum; ++k) {
+    for (int k = 1; k <= s_.segmentCount; ++k) {
         const auto a = files_.working().read(k);
         const auto b = files_.reference().read(k);
         if (!a || !b || !sameForChangedTest(*a, *b)) {
-            s_.SessionUnchanged = false;
+            s_.unchanged = false;
             return;
         }
     }
 }
 
-bool SessionCommands::SaveChangesPrompt() {
-    CheckUnchanged();
-    if (s_.SessionUnchanged) return true;
+bool SessionCommands::saveChangesPrompt() {
+    isUnchanged();
+    if (s_.unchanged) return true;
     if (isScratch()) {
         const Answer a = host_.message("Do you wish to save the scratch data as a session?",
                                        Buttons::YesNoCancel, Icon::Question);
         if (a == Answer::Cancel) return false;
         // A Save As the user cancels must not let the command throw the scratch data away.
-        return a == Answer::No || mnuSaveAS_Click();
+        return a == Answer::No || saveSessionAs();
     }
-    const Answer a = host_.message("Do you wish to save the changes to \n\n" + s_.CurrentFile + "?",
+    const Answer a = host_.message("Do you wish to save the changes to \n\n" + s_.currentFile + "?",
                                    Buttons::YesNoCancel, Icon::Question);
     if (a == Answer::Cancel) return false;
-    return a == Answer::No || mnuSave_Click();
+    return a == Answer::No || saveSession();
 }
 
-bool SessionCommands::cmdNewSeshn_Click() {
+bool SessionCommands::newSession() {
     call(hooks_.commitPendingEdit);
-    if (!SaveChangesPrompt()) return false;
+    if (!saveChangesPrompt()) return false;
     files_.closeAll();
     QFile::remove(files_.path(WorkFileName::Reference));
     // A new session starts with an empty header rather than the previous session's.
-    s_.txtSesHedr = HeaderLines{};
-    s_.SavedHeader = HeaderLines{};
-    NewSessionRecord();
+    s_.headerLines = HeaderLines{};
+    s_.savedHeader = HeaderLines{};
+    newSessionRecord();
     call(hooks_.sessionReplaced);
     return true;
 }
 
-bool SessionCommands::mnuOpen_Click() {
+bool SessionCommands::openSession() {
     call(hooks_.commitPendingEdit);
     call(hooks_.hidePanels);
-    if (s_.OpenWithoutDialog) {
-        s_.OpenWithoutDialog = false;
+    if (s_.openWithoutDialog) {
+        s_.openWithoutDialog = false;
     } else {
-        if (!SaveChangesPrompt()) return false;
+        if (!saveChangesPrompt()) return false;
         FileDialogRequest request;
         request.filter = SessionFilter;
         request.defaultExtension = SessionExtension;
-        request.initialFolder = settings_.DialogFolder[1];
+        request.initialFolder = settings_.dialogFolders[1];
         request.title = "Open Quorvel sessions";
         request.fileMustExist = true;
         const auto chosen = host_.fileDialog(request);
         if (!chosen) return false;
-        settings_.DialogFolder[1] = folderOf(*chosen);
-        s_.PendingOpenPath = *chosen;
-        s_.PendingOpenTitle = FileTitle(*chosen);
+        settings_.dialogFolders[1] = folderOf(*chosen);
+        s_.pendingOpenPath = *chosen;
+        s_.pendingOpenTitle = fileTitle(*chosen);
     }
     return openPending();
 }
 
 bool SessionCommands::openPending() {
-    s_.CurrentFile = s_.PendingOpenPath;
-    QString title = s_.PendingOpenTitle;
-    if (s_.CurrentFile.isEmpty()) {
-        s_.CurrentFile = files_.scratchPath();
+    s_.currentFile = s_.pendingOpenPath;
+    QString title = s_.pendingOpenTitle;
+    if (s_.currentFile.isEmpty()) {
+        s_.currentFile = files_.scratchPath();
         title = WorkFileName::Scratch;
     }
-    QFile source(s_.CurrentFile);
+    QFile source(s_.currentFile);
     if (!source.open(QIODevice::ReadOnly)) {
-        host_.message("Can't open " + s_.CurrentFile + "\n" + source.errorString() +
+        host_.message("Can't open " + s_.currentFile + "\n" + source.errorString() +
                           "\n'Open File' aborted",
                       Buttons::Ok, Icon::Warning);
         abandonToScratch();
@@ -169,7 +169,7 @@ bool SessionCommands::openPending() {
 }
 
 bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
-    const QString base = baseOf(s_.CurrentFile);
+    const QString base = baseOf(s_.currentFile);
     files_.closeAll();
     for (const QString& name : {WorkFileName::Working, WorkFileName::Reference, WorkFileName::Header})
         QFile::remove(files_.path(name));
@@ -181,31 +181,31 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
     files_.openAll();
     readHeaderStaging();
 
-    const QByteArray bytes = ReadWholeFile(files_.path(WorkFileName::Working));
-    const SegmentFileFormat format = DetectSegmentFile(bytes);
+    const QByteArray bytes = readWholeFile(files_.path(WorkFileName::Working));
+    const SegmentFileFormat format = detectSegmentFile(bytes);
     if (format == SegmentFileFormat::Old && depth == 0) return convertOldFormat(title);
     if (format != SegmentFileFormat::Current) {
-        host_.message(IncompatibleFileMessage(title), Buttons::Ok, Icon::Warning);
+        host_.message(incompatibleFileMessage(title), Buttons::Ok, Icon::Warning);
         abandonToScratch();
         return false;
     }
 
     int top = bytes.size() / RecordSize;
     if (top < 1) {
-        ConsistencyReport(consistency_, "mnuOpen_Click ",
+        reportInconsistency(consistency_, "mnuOpen_Click ",
                           " 'TopSegNum' (" + QString::number(top) + ") < 1 .", host_.timeOfDay());
-        NewSessionRecord(true);
+        newSessionRecord(true);
         top = 1;
     }
-    s_.TopSegNum = RepairSegmentCount(consistency_, "mnuOpen_Click ", top, host_.timeOfDay());
+    s_.segmentCount = repairSegmentCount(consistency_, "mnuOpen_Click ", top, host_.timeOfDay());
     setCaptionFor(title);
-    s_.SessionName = title.chopped(4);
+    s_.sessionName = title.chopped(4);
     s_.CurrentSeg = 1;
 
     std::vector<SegmentRecord> records;
-    for (int k = 1; k <= s_.TopSegNum; ++k)
+    for (int k = 1; k <= s_.segmentCount; ++k)
         if (auto r = files_.working().read(k)) records.push_back(*r);
-    s_.loops = LoopTableFromRecords(records);
+    s_.loops = loopTableFromRecords(records);
 
     call(hooks_.sessionReplaced);
     if (hooks_.showSegment) hooks_.showSegment(1);
@@ -213,8 +213,8 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
 }
 
 bool SessionCommands::convertOldFormat(const QString& title) {
-    const QString original = s_.CurrentFile;
-    const QString backup = OldFormatBackupName(original);
+    const QString original = s_.currentFile;
+    const QString backup = oldFormatBackupName(original);
     if (backup.isEmpty()) {
         host_.message(title + " is in the old format and needs a backup before it is converted,\n"
                               "but the backup names _old1 to _old10 are all taken.\n"
@@ -224,7 +224,7 @@ bool SessionCommands::convertOldFormat(const QString& title) {
         abandonToScratch();
         return false;
     }
-    const QByteArray oldBytes = ReadWholeFile(original);
+    const QByteArray oldBytes = readWholeFile(original);
     QString error;
     if (!QFile::copy(original, backup)) {
         host_.message("Can't make the backup " + backup + "\n'Open File' aborted", Buttons::Ok,
@@ -232,13 +232,13 @@ bool SessionCommands::convertOldFormat(const QString& title) {
         abandonToScratch();
         return false;
     }
-    std::vector<SegmentRecord> records = DecodeSegmentFile(oldBytes, SegmentFileFormat::Old);
-    for (auto& r : records) r.LoopRepeat = r.LoopLength = 0;
-    const QByteArray converted = EncodeSegmentFile(records);
+    std::vector<SegmentRecord> records = decodeSegmentFile(oldBytes, SegmentFileFormat::Old);
+    for (auto& r : records) r.loopRepeat = r.loopLength = 0;
+    const QByteArray converted = encodeSegmentFile(records);
     files_.closeAll();
-    WriteFileSafely(files_.path(WorkFileName::Reference), converted);
+    writeFileSafely(files_.path(WorkFileName::Reference), converted);
     // The converted file replaces the old one in one step; the old one stays whole until then.
-    if (!WriteFileSafely(original, converted, &error)) {
+    if (!writeFileSafely(original, converted, &error)) {
         host_.message("Can't write the converted file " + original + "\n" + error +
                           "\n'Open File' aborted",
                       Buttons::Ok, Icon::Warning);
@@ -251,21 +251,21 @@ bool SessionCommands::convertOldFormat(const QString& title) {
 
 void SessionCommands::abandonToScratch() {
     files_.closeAll();
-    s_.txtSesHedr = HeaderLines{};
-    s_.SavedHeader = HeaderLines{};
-    NewSessionRecord();
+    s_.headerLines = HeaderLines{};
+    s_.savedHeader = HeaderLines{};
+    newSessionRecord();
     call(hooks_.sessionReplaced);
 }
 
-bool SessionCommands::mnuSave_Click() {
+bool SessionCommands::saveSession() {
     call(hooks_.commitPendingEdit);
     call(hooks_.hidePanels);
-    if (isScratch()) return mnuSaveAS_Click();
+    if (isScratch()) return saveSessionAs();
     call(hooks_.compileSession);
-    return saveTo(s_.CurrentFile);
+    return saveTo(s_.currentFile);
 }
 
-bool SessionCommands::mnuSaveAS_Click() {
+bool SessionCommands::saveSessionAs() {
     call(hooks_.commitPendingEdit);
     call(hooks_.hidePanels);
     call(hooks_.compileSession);
@@ -273,7 +273,7 @@ bool SessionCommands::mnuSaveAS_Click() {
     request.save = true;
     request.filter = SessionFilter;
     request.defaultExtension = SessionExtension;
-    request.initialFolder = settings_.DialogFolder[1];
+    request.initialFolder = settings_.dialogFolders[1];
     request.title = "Save Quorvel sessions as";
     request.overwritePrompt = true;
     for (;;) {
@@ -285,64 +285,64 @@ bool SessionCommands::mnuSaveAS_Click() {
                 continue;
             return false;
         }
-        settings_.DialogFolder[1] = folderOf(*chosen);
+        settings_.dialogFolders[1] = folderOf(*chosen);
         return saveTo(*chosen);
     }
 }
 
 QByteArray SessionCommands::sessionRecordBytes() const {
     std::vector<SegmentRecord> records;
-    for (int k = 1; k <= s_.TopSegNum; ++k)
+    for (int k = 1; k <= s_.segmentCount; ++k)
         if (auto r = files_.working().read(k)) records.push_back(*r);
-    return EncodeSegmentFile(records);
+    return encodeSegmentFile(records);
 }
 
 bool SessionCommands::saveTo(const QString& segmentPath) {
-    for (int k = 1; k <= s_.TopSegNum; ++k)
-        NormalizeSegment(files_.working(), k, s_.normalizeOptions());
+    for (int k = 1; k <= s_.segmentCount; ++k)
+        normalizeSegment(files_.working(), k, s_.normalizeOptions());
     const QByteArray segmentBytes = sessionRecordBytes();
     if (!writeHeaderStaging()) return false;
-    const QByteArray headerBytes = ReadWholeFile(headerStagingPath());
+    const QByteArray headerBytes = readWholeFile(headerStagingPath());
 
     // The user's files are replaced through temporary files, so an interruption leaves them whole.
     QString error;
     const QString base = baseOf(segmentPath);
-    if (!WriteFileSafely(base + "QVw", segmentBytes, &error) ||
-        !WriteFileSafely(base + "QVh", headerBytes, &error)) {
+    if (!writeFileSafely(base + "QVw", segmentBytes, &error) ||
+        !writeFileSafely(base + "QVh", headerBytes, &error)) {
         host_.message("The session could not be saved to\n" + segmentPath + "\n" + error,
                       Buttons::Ok, Icon::Critical);
         return false;
     }
-    WriteFileSafely(files_.path(WorkFileName::Copy), segmentBytes);
+    writeFileSafely(files_.path(WorkFileName::Copy), segmentBytes);
     resetWorkingCopies(segmentBytes, "mnuSave");
 
-    s_.CurrentFile = segmentPath;
-    const QString title = FileTitle(segmentPath);
+    s_.currentFile = segmentPath;
+    const QString title = fileTitle(segmentPath);
     setCaptionFor(title);
-    s_.SessionName = title.chopped(4);
-    s_.SessionUnchanged = true;
+    s_.sessionName = title.chopped(4);
+    s_.unchanged = true;
     return true;
 }
 
 void SessionCommands::resetWorkingCopies(const QByteArray& segmentBytes, const QString& proc) {
     files_.closeAll();
     QString error;
-    const bool ok = WriteFileSafely(files_.path(WorkFileName::Reference), segmentBytes, &error) &&
-                    WriteFileSafely(files_.path(WorkFileName::Working), segmentBytes, &error);
+    const bool ok = writeFileSafely(files_.path(WorkFileName::Reference), segmentBytes, &error) &&
+                    writeFileSafely(files_.path(WorkFileName::Working), segmentBytes, &error);
     if (!files_.openAll() && error.isEmpty()) error = "the working files could not be opened";
     if (!ok || !error.isEmpty()) host_.status("'" + proc + "' Error : " + error, 5);
 }
 
 bool SessionCommands::writeHeaderStaging() {
-    if (s_.HeaderFromUnit) {
-        s_.txtSesHedr = s_.SavedHeader;
-        s_.HeaderFromUnit = false;
-        s_.HeaderPanelVisible = false;
+    if (s_.headerFromUnit) {
+        s_.headerLines = s_.savedHeader;
+        s_.headerFromUnit = false;
+        s_.headerPanelVisible = false;
     }
-    const int total = HeaderTotalLength(s_.txtSesHedr);
-    if (total > MaxHeaderCharacters) host_.message(HeaderSizeMessage(total), Buttons::Ok);
+    const int total = headerTotalLength(s_.headerLines);
+    if (total > MaxHeaderCharacters) host_.message(headerSizeMessage(total), Buttons::Ok);
     QString error;
-    if (!WriteFileSafely(headerStagingPath(), EncodeHeader(s_.txtSesHedr), &error)) {
+    if (!writeFileSafely(headerStagingPath(), encodeHeader(s_.headerLines), &error)) {
         host_.message("The session header could not be written.\n" + error, Buttons::Ok,
                       Icon::Critical);
         return false;
@@ -352,19 +352,19 @@ bool SessionCommands::writeHeaderStaging() {
 
 void SessionCommands::readHeaderStaging() {
     bool ok = false;
-    const QByteArray bytes = ReadWholeFile(headerStagingPath(), &ok);
-    s_.txtSesHedr = ok ? DecodeHeader(bytes) : HeaderLines{};
-    s_.SavedHeader = s_.txtSesHedr;
+    const QByteArray bytes = readWholeFile(headerStagingPath(), &ok);
+    s_.headerLines = ok ? decodeHeader(bytes) : HeaderLines{};
+    s_.savedHeader = s_.headerLines;
 }
 
-bool SessionCommands::mnuClose_Click() {
+bool SessionCommands::closeSession() {
     call(hooks_.commitPendingEdit);
-    if (!SaveChangesPrompt()) return false;
+    if (!saveChangesPrompt()) return false;
     const QByteArray segmentBytes = sessionRecordBytes();
     resetWorkingCopies(segmentBytes, "mnuClose");
-    s_.CurrentFile = files_.scratchPath();
-    s_.SessionName.clear();
-    s_.Caption = "Quorvel project : Editing ... scratch.QVw";
+    s_.currentFile = files_.scratchPath();
+    s_.sessionName.clear();
+    s_.caption = "Quorvel project : Editing ... scratch.QVw";
     return true;
 }
 

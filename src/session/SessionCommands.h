@@ -30,18 +30,18 @@ public:
     void setHooks(SessionHooks hooks) { hooks_ = std::move(hooks); }
 
     // Starts a session of one default segment; with resetOnly the files and name stay as they are.
-    void NewSessionRecord(bool resetOnly = false);
+    void newSessionRecord(bool resetOnly = false);
 
     // Each returns false when the user abandoned it or it failed.
-    bool cmdNewSeshn_Click();
-    bool mnuOpen_Click();
-    bool mnuSave_Click();
-    bool mnuSaveAS_Click();
-    bool mnuClose_Click();
+    bool newSession();
+    bool openSession();
+    bool saveSession();
+    bool saveSessionAs();
+    bool closeSession();
 
-    void CheckUnchanged();
+    void isUnchanged();
     // Offers to save a changed session; false when the user chose Cancel.
-    bool SaveChangesPrompt();
+    bool saveChangesPrompt();
 
     bool isScratch() const;
     QString headerStagingPath() const { return files_.path(WorkFileName::Header); }
@@ -51,7 +51,7 @@ private:
     bool loadWorkingCopy(const QString& title, int depth);
     bool convertOldFormat(const QString& title);
     bool saveTo(const QString& segmentPath);
-    // Records 1..TopSegNum of the working copy in the stored form.
+    // Records 1..segmentCount of the working copy in the stored form.
     QByteArray sessionRecordBytes() const;
     bool writeHeaderStaging();
     // The working and reference copies both become these records (after Save and Close);
@@ -69,10 +69,10 @@ private:
     SessionHooks hooks_;
 };
 
-QString FileTitle(const QString& path);
+QString fileTitle(const QString& path);
 // The backup name for converting an old-format file: "walk.QVw" -> "walk_old1.QVw" (the first
 // number up to 10 whose file does not exist; "walk_old3.QVw" -> "walk_old1.QVw"). Empty when all
 // ten are taken.
-QString OldFormatBackupName(const QString& path);
+QString oldFormatBackupName(const QString& path);
 
 } // namespace quorvel

@@ -17,15 +17,15 @@ struct LoadedSession {
 
 // The header file's path for a segment file: the same name with "QVh" in place of the last
 // three characters.
-QString HeaderPathFor(const QString& segmentPath);
+QString headerPathFor(const QString& segmentPath);
 
 // Nothing, with the reason in `error`, when the file cannot be read or holds no session. A
 // missing header file gives an empty header.
-std::optional<LoadedSession> LoadSessionFiles(const QString& segmentPath, QString* error);
+std::optional<LoadedSession> loadSessionFiles(const QString& segmentPath, QString* error);
 
 // Writes bytes to a file through a temporary file beside it, so an interrupted write leaves the
 // old file whole.
-bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-QByteArray ReadWholeFile(const QString& path, bool* ok = nullptr);
+bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+QByteArray readWholeFile(const QString& path, bool* ok = nullptr);
 
 } // namespace quorvel

@@ -16,31 +16,31 @@ constexpr int HeaderLineCount = 6;
 using HeaderLines = std::array<QString, HeaderLineCount>;
 
 struct SessionState {
-    int TopSegNum = 1;
+    int segmentCount = 1;
     int CurrentSeg = 1;
 
-    QString CurrentFile;  // full path of the session file, or the scratch path
-    QString SessionName;  // file title without ".QVw"; empty for the scratch session
-    QString Caption;      // the main window's caption
-    bool SessionUnchanged = true;
+    QString currentFile;  // full path of the session file, or the scratch path
+    QString sessionName;  // file title without ".QVw"; empty for the scratch session
+    QString caption;      // the main window's caption
+    bool unchanged = true;
 
-    HeaderLines txtSesHedr;   // the six boxes of the header panel
-    HeaderLines SavedHeader;  // the session's saved header lines
-    bool HeaderFromUnit = false;
-    bool HeaderPanelVisible = false;
+    HeaderLines headerLines;   // the six boxes of the header panel
+    HeaderLines savedHeader;  // the session's saved header lines
+    bool headerFromUnit = false;
+    bool headerPanelVisible = false;
 
-    bool OpenWithoutDialog = false;
-    QString PendingOpenPath;
-    QString PendingOpenTitle;
+    bool openWithoutDialog = false;
+    QString pendingOpenPath;
+    QString pendingOpenTitle;
 
     LoopTable loops;
 
     NumberFormat format;
-    bool FineFreq = false;
-    float MinFreq = CoarseMinFreq;
-    bool WhiteEnabled = true;
+    bool fineFrequency = false;
+    float minFrequency = CoarseMinFreq;
+    bool whiteEnabled = true;
 
-    NormalizeOptions normalizeOptions() const { return {format, MinFreq}; }
+    NormalizeOptions normalizeOptions() const { return {format, minFrequency}; }
 };
 
 } // namespace quorvel

@@ -24,43 +24,43 @@ constexpr IntRange Int16Range{std::numeric_limits<int16_t>::min(),
 constexpr IntRange ByteRange{0, 255};
 
 // The one place that fixes the order of the 47 lines; the writer and the reader both walk it.
-template <class S, class Visitor> void VisitSettingsLines(S& s, Visitor& v) {
-    v.integer(s.PortNumber, Int32Range);
-    v.single(s.WindowTop);
-    v.single(s.WindowLeft);
+template <class S, class Visitor> void visitSettingsLines(S& s, Visitor& v) {
+    v.integer(s.portNumber, Int32Range);
+    v.single(s.windowTop);
+    v.single(s.windowLeft);
     for (int i = 1; i <= 4; ++i)
-        v.text(s.DialogFolder[i]);
-    v.flag(s.StatusBarVisible);
-    for (auto& marker : s.DeveloperMarkers)
+        v.text(s.dialogFolders[i]);
+    v.flag(s.statusBarVisible);
+    for (auto& marker : s.developerMarkers)
         v.text(marker);
-    v.integer(s.LayoutValue1, Int32Range);
-    v.integer(s.LayoutValue2, Int32Range);
-    v.integer(s.GraphicsWindowHeight, Int32Range);
-    v.integer(s.GraphicsWindowWidth, Int32Range);
-    v.integer(s.GraphOffsetX, Int32Range);
-    v.integer(s.GraphOffsetY, Int32Range);
-    v.integer(s.DisplayMode, Int16Range);
+    v.integer(s.layoutValue1, Int32Range);
+    v.integer(s.layoutValue2, Int32Range);
+    v.integer(s.graphicsWindowHeight, Int32Range);
+    v.integer(s.graphicsWindowWidth, Int32Range);
+    v.integer(s.graphOffsetX, Int32Range);
+    v.integer(s.graphOffsetY, Int32Range);
+    v.integer(s.displayMode, Int16Range);
     for (int i = 1; i <= 3; ++i)
-        v.integer(s.SelectedRow[i], Int16Range);
-    v.flag(s.UseGraphicsEditor);
-    v.text(s.DialogFolder[5]);
-    v.text(s.DialogFolder[6]);
-    v.integer(s.UpdateRate, Int16Range);
-    v.flag(s.AutoPortDetect);
+        v.integer(s.selectedRow[i], Int16Range);
+    v.flag(s.useGraphicsEditor);
+    v.text(s.dialogFolders[5]);
+    v.text(s.dialogFolders[6]);
+    v.integer(s.updateRate, Int16Range);
+    v.flag(s.autoPortDetect);
     // Channel by channel: maximum and minimum frequency, brightness and duty cycle.
     for (int channel = 0; channel < 3; ++channel)
         for (int k = 0; k < 6; ++k)
-            v.byte(s.BioRanges[channel + 3 * k]);
-    v.byte(s.BioRanges[18]);
-    v.byte(s.BioRanges[19]);
+            v.byte(s.bioRanges[channel + 3 * k]);
+    v.byte(s.bioRanges[18]);
+    v.byte(s.bioRanges[19]);
 }
 
-bool UpdateRateValid(int rate) {
+bool updateRateValid(int rate) {
     return rate >= MinUpdateRate && rate <= MaxUpdateRate;
 }
 
 // Single-precision values as plain decimals: no exponent, no trailing zeros, "." always.
-QString SingleText(float value) {
+QString singleText(float value) {
     if (value == 0.0f || !std::isfinite(value)) return "0";
     QString text = QString::number(static_cast<double>(value), 'g', 7);
     if (text.contains('e')) text = QString::number(static_cast<double>(value), 'f', 0);
@@ -71,7 +71,7 @@ class LineWriter {
   public:
     void integer(const int& value, IntRange) { line(QString::number(value)); }
     void byte(const uint8_t& value) { line(QString::number(value)); }
-    void single(const float& value) { line(SingleText(value)); }
+    void single(const float& value) { line(singleText(value)); }
     void flag(const bool& value) { line(value ? "\"True\"" : "\"False\""); }
     // A line break inside a value would shift every line after it; a folder name cannot
     // sensibly hold one, so it is dropped.
@@ -87,7 +87,7 @@ class LineWriter {
 };
 
 // A value with its surrounding double quotes taken off; unquoted values lose outer blanks.
-QString Unquoted(const QString& raw) {
+QString unquoted(const QString& raw) {
     const QString t = raw.trimmed();
     if (!t.startsWith('"')) return t;
     const qsizetype close = t.lastIndexOf('"');
@@ -110,10 +110,10 @@ class LineReader {
             value = static_cast<float>(*v);
     }
     void flag(bool& value) {
-        if (const auto raw = next()) value = Unquoted(*raw) == "True";
+        if (const auto raw = next()) value = unquoted(*raw) == "True";
     }
     void text(QString& value) {
-        if (const auto raw = next()) value = Unquoted(*raw);
+        if (const auto raw = next()) value = unquoted(*raw);
     }
 
     bool stopped() const { return stopped_; }
@@ -137,7 +137,7 @@ class LineReader {
     std::optional<double> number(IntRange range, bool whole = true) {
         const auto raw = next();
         if (!raw) return std::nullopt;
-        const QString t = Unquoted(*raw);
+        const QString t = unquoted(*raw);
         if (t.isEmpty()) return 0.0;
         bool ok = false;
         double v = t.toDouble(&ok);
@@ -163,7 +163,7 @@ class LineReader {
     QString problem_;
 };
 
-QStringList SplitLines(const QString& text) {
+QStringList splitLines(const QString& text) {
     QStringList lines = text.split('\n');
     if (text.endsWith('\n')) lines.removeLast();
     for (auto& line : lines)
@@ -171,7 +171,7 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-float FitOnScreen(float position, float extent, float screen) {
+float fitOnScreen(float position, float extent, float screen) {
     if (!(position >= 0)) position = 0; // NaN too
     if (screen > 0 && position + extent > screen) position = std::max(0.0f, screen - extent);
     return position;
@@ -181,74 +181,74 @@ float FitOnScreen(float position, float extent, float screen) {
 
 Settings Settings::defaults(const QString& appFolder) {
     Settings s;
-    for (int i = 1; i < static_cast<int>(s.DialogFolder.size()); ++i)
-        s.DialogFolder[i] = appFolder;
-    s.BioRanges[18] = 0;
-    s.BioRanges[19] = 1;
+    for (int i = 1; i < static_cast<int>(s.dialogFolders.size()); ++i)
+        s.dialogFolders[i] = appFolder;
+    s.bioRanges[18] = 0;
+    s.bioRanges[19] = 1;
     return s;
 }
 
-QString SettingsToText(const Settings& settings) {
+QString settingsToText(const Settings& settings) {
     Settings s = settings;
-    if (!UpdateRateValid(s.UpdateRate)) s.UpdateRate = DefaultUpdateRate;
+    if (!updateRateValid(s.updateRate)) s.updateRate = DefaultUpdateRate;
     LineWriter writer;
-    VisitSettingsLines(std::as_const(s), writer);
+    visitSettingsLines(std::as_const(s), writer);
     return writer.out;
 }
 
-SettingsLoad SettingsFromText(const QString& text, const QString& appFolder, const WindowFit& fit) {
+SettingsLoad settingsFromText(const QString& text, const QString& appFolder, const WindowFit& fit) {
     SettingsLoad load;
     load.settings = Settings::defaults(appFolder);
-    LineReader reader(SplitLines(text));
-    VisitSettingsLines(load.settings, reader);
+    LineReader reader(splitLines(text));
+    visitSettingsLines(load.settings, reader);
     load.complete = !reader.stopped();
     load.problem = reader.problem();
-    RepairSettings(load.settings, fit);
+    repairSettings(load.settings, fit);
     return load;
 }
 
-void KeepWindowOnScreen(Settings& s, const WindowFit& fit) {
-    s.WindowTop = FitOnScreen(s.WindowTop, fit.windowHeight, fit.screenHeight);
-    s.WindowLeft = FitOnScreen(s.WindowLeft, fit.windowWidth, fit.screenWidth);
+void keepWindowOnScreen(Settings& s, const WindowFit& fit) {
+    s.windowTop = fitOnScreen(s.windowTop, fit.windowHeight, fit.screenHeight);
+    s.windowLeft = fitOnScreen(s.windowLeft, fit.windowWidth, fit.screenWidth);
 }
 
-void RepairSettings(Settings& s, const WindowFit& fit) {
-    if (s.PortNumber < 1 || s.PortNumber > 16) s.PortNumber = DefaultPortNumber;
-    KeepWindowOnScreen(s, fit);
-    if (s.SelectedRow[1] < 0) s.SelectedRow[1] = 0;
-    if (s.SelectedRow[2] > 2) s.SelectedRow[2] = 2;
-    if (!UpdateRateValid(s.UpdateRate)) s.UpdateRate = DefaultUpdateRate;
-    s.ColourChangesAllowed = s.BioRanges[18] != 0;
-    s.RepeatingAllowed = s.BioRanges[19] != 0;
-    if (s.BioRanges[19] == 0) s.BioRanges[19] = 1;
+void repairSettings(Settings& s, const WindowFit& fit) {
+    if (s.portNumber < 1 || s.portNumber > 16) s.portNumber = DefaultPortNumber;
+    keepWindowOnScreen(s, fit);
+    if (s.selectedRow[1] < 0) s.selectedRow[1] = 0;
+    if (s.selectedRow[2] > 2) s.selectedRow[2] = 2;
+    if (!updateRateValid(s.updateRate)) s.updateRate = DefaultUpdateRate;
+    s.colourChangesAllowed = s.bioRanges[18] != 0;
+    s.repeatingAllowed = s.bioRanges[19] != 0;
+    if (s.bioRanges[19] == 0) s.bioRanges[19] = 1;
 }
 
-SettingsLoad LoadSettings(const AppFolder& folder, const WindowFit& fit) {
+SettingsLoad loadSettings(const AppFolder& folder, const WindowFit& fit) {
     const QString path = folder.file(SettingsFileName);
     if (!QFileInfo::exists(path)) {
-        const QString text = SettingsToText(Settings::defaults(folder.path()));
-        SettingsLoad load = SettingsFromText(text, folder.path(), fit);
+        const QString text = settingsToText(Settings::defaults(folder.path()));
+        SettingsLoad load = settingsFromText(text, folder.path(), fit);
         QString error;
-        load.created = WriteFileSafely(path, text.toUtf8(), &error);
+        load.created = writeFileSafely(path, text.toUtf8(), &error);
         if (!load.created)
             load.problem = "The settings file " + path + " could not be created: " + error;
         return load;
     }
     bool readable = false;
-    const QByteArray bytes = ReadWholeFile(path, &readable);
+    const QByteArray bytes = readWholeFile(path, &readable);
     if (!readable) {
         SettingsLoad load;
         load.settings = Settings::defaults(folder.path());
-        RepairSettings(load.settings, fit);
+        repairSettings(load.settings, fit);
         load.complete = false;
         load.problem = "The settings file " + path + " could not be read; the defaults are used.";
         return load;
     }
-    return SettingsFromText(QString::fromUtf8(bytes), folder.path(), fit);
+    return settingsFromText(QString::fromUtf8(bytes), folder.path(), fit);
 }
 
-bool SaveSettings(const AppFolder& folder, const Settings& settings, QString* error) {
-    return WriteFileSafely(folder.file(SettingsFileName), SettingsToText(settings).toUtf8(), error);
+bool saveSettings(const AppFolder& folder, const Settings& settings, QString* error) {
+    return writeFileSafely(folder.file(SettingsFileName), settingsToText(settings).toUtf8(), error);
 }
 
 } // namespace quorvel

@@ -17,29 +17,29 @@ constexpr int MinUpdateRate = 5000;
 constexpr int MaxUpdateRate = 10000;
 
 struct Settings {
-    int PortNumber = DefaultPortNumber;
-    float WindowTop = 0; // twips
-    float WindowLeft = 0;
+    int portNumber = DefaultPortNumber;
+    float windowTop = 0; // twips
+    float windowLeft = 0;
     // Initial folders of the file dialogs: 1 session files, 2 S-record files, 3 album images,
     // 4 code-update files, 5 archives to restore, 6 raw data files. Index 0 is unused.
-    std::array<QString, 7> DialogFolder;
-    bool StatusBarVisible = false;
-    std::array<QString, 4> DeveloperMarkers{"False", "False", "False", "False"};
-    int LayoutValue1 = 815;
-    int LayoutValue2 = 135;
-    int GraphicsWindowHeight = 3000;
-    int GraphicsWindowWidth = 5000;
-    int GraphOffsetX = 0;
-    int GraphOffsetY = 0;
-    int DisplayMode = 1;
-    std::array<int, 4> SelectedRow{0, 0, 100, 750}; // rows for display modes 1..3
-    bool UseGraphicsEditor = false;
-    int UpdateRate = DefaultUpdateRate;
-    bool AutoPortDetect = false;
-    std::array<uint8_t, 20> BioRanges{};
-    // The two check boxes of the biofeedback ranges, taken from BioRanges(18) and (19) on load.
-    bool ColourChangesAllowed = false;
-    bool RepeatingAllowed = true;
+    std::array<QString, 7> dialogFolders;
+    bool statusBarVisible = false;
+    std::array<QString, 4> developerMarkers{"False", "False", "False", "False"};
+    int layoutValue1 = 815;
+    int layoutValue2 = 135;
+    int graphicsWindowHeight = 3000;
+    int graphicsWindowWidth = 5000;
+    int graphOffsetX = 0;
+    int graphOffsetY = 0;
+    int displayMode = 1;
+    std::array<int, 4> selectedRow{0, 0, 100, 750}; // rows for display modes 1..3
+    bool useGraphicsEditor = false;
+    int updateRate = DefaultUpdateRate;
+    bool autoPortDetect = false;
+    std::array<uint8_t, 20> bioRanges{};
+    // The two check boxes of the biofeedback ranges, taken from bioRanges(18) and (19) on load.
+    bool colourChangesAllowed = false;
+    bool repeatingAllowed = true;
 
     // Defaults with every dialog folder set to the application folder.
     static Settings defaults(const QString& appFolder);
@@ -64,20 +64,20 @@ struct SettingsLoad {
 
 // The file's text: one value per line, strings in double quotes, numbers with "." as the decimal
 // point whatever the locale. An update rate outside 5000..10000 is written as 7812.
-QString SettingsToText(const Settings& settings);
+QString settingsToText(const Settings& settings);
 
 // Reads the 47 lines and repairs out-of-range values. A text that ends early or holds a value of
 // the wrong type keeps what was read before it and the defaults for the rest.
-SettingsLoad SettingsFromText(const QString& text, const QString& appFolder,
+SettingsLoad settingsFromText(const QString& text, const QString& appFolder,
                               const WindowFit& fit = {});
 
 // Load-time repairs that depend on nothing but the values themselves and the screen.
-void RepairSettings(Settings& settings, const WindowFit& fit);
-void KeepWindowOnScreen(Settings& settings, const WindowFit& fit);
+void repairSettings(Settings& settings, const WindowFit& fit);
+void keepWindowOnScreen(Settings& settings, const WindowFit& fit);
 
 // The settings file of the application folder; created with the defaults when missing. An
 // existing file is only ever read here, however damaged.
-SettingsLoad LoadSettings(const AppFolder& folder, const WindowFit& fit = {});
-bool SaveSettings(const AppFolder& folder, const Settings& settings, QString* error = nullptr);
+SettingsLoad loadSettings(const AppFolder& folder, const WindowFit& fit = {});
+bool saveSettings(const AppFolder& folder, const Settings& settings, QString* error = nullptr);
 
 } // namespace quorvel

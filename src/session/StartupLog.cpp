@@ -2,7 +2,7 @@
 
 namespace quorvel {
 
-QString SecondsText(float seconds) {
+QString secondsText(float seconds) {
     return QString::number(static_cast<double>(seconds), 'f', 2);
 }
 
@@ -20,12 +20,12 @@ bool StartupLog::start(QString* error) {
         return false;
     }
     append("Startup Log created " + host_.today().toString(Qt::ISODate) + " " +
-           SecondsText(host_.timeOfDay()));
+           secondsText(host_.timeOfDay()));
     return true;
 }
 
-void StartupLog::WriteStartupLog(const QString& text) {
-    writeLine(SecondsText(host_.timeOfDay()) + "    " + text);
+void StartupLog::write(const QString& text) {
+    writeLine(secondsText(host_.timeOfDay()) + "    " + text);
 }
 
 void StartupLog::writeLine(const QString& text) {
@@ -40,7 +40,7 @@ void StartupLog::append(const QString& text) {
 }
 
 void StartupLog::close() {
-    append("Startup Log closed. " + SecondsText(host_.timeOfDay()));
+    append("Startup Log closed. " + secondsText(host_.timeOfDay()));
     closeQuietly();
 }
 

@@ -13,7 +13,7 @@ namespace quorvel {
 inline const QString StartupLogFileName = "StartUpLog.QVL";
 
 // Seconds since midnight as the log lines show them, e.g. "45296.73".
-QString SecondsText(float seconds);
+QString secondsText(float seconds);
 
 class StartupLog {
   public:
@@ -24,7 +24,7 @@ class StartupLog {
     bool start(QString* error = nullptr);
 
     // "<seconds since midnight>    <text>", while the log is open and enabled.
-    void WriteStartupLog(const QString& text);
+    void write(const QString& text);
     // A line exactly as given, while open and enabled (the port search separates its passes
     // with empty lines).
     void writeLine(const QString& text);

@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, StartsOnAScratchSessionWithDefaultSettings) {
 }
 
 TEST_F(MainWindowTest, LockedDeveloperLevelFromTheSettingsFileShowsMaintenanceItems) {
-    QStringList lines = QString(SettingsToText(Settings::defaults(dir.path()))).split('\n');
+    QStringList lines = QString(settingsToText(Settings::defaults(dir.path()))).split('\n');
     lines[8] = "\"True\"";
     lines[9] = "\"Y ess\"";
     lines[10] = "\"Yeas\"";
@@ -67,8 +67,8 @@ TEST_F(MainWindowTest, LockedDeveloperLevelFromTheSettingsFileShowsMaintenanceIt
     start();
     EXPECT_TRUE(window->action("mnuConvS19")->isVisible());
     EXPECT_TRUE(window->action("mnuViewSegData")->isVisible());
-    EXPECT_TRUE(ctx.session.FineFreq);
-    EXPECT_FLOAT_EQ(0.002f, ctx.session.MinFreq);
+    EXPECT_TRUE(ctx.session.fineFrequency);
+    EXPECT_FLOAT_EQ(0.002f, ctx.session.minFrequency);
 }
 
 TEST_F(MainWindowTest, HeaderPanelEditsAndShortcuts) {
@@ -84,14 +84,14 @@ TEST_F(MainWindowTest, HeaderPanelEditsAndShortcuts) {
     EXPECT_EQ(QString("7"), find<QLabel>("lblSize")->text());
     QTest::mouseClick(find<QPushButton>("cmdSesHedr"), Qt::LeftButton);
     EXPECT_FALSE(find<QWidget>("fraSesHeader")->isVisibleTo(window.get()));
-    EXPECT_EQ(QString("  Walk "), ctx.session.SavedHeader[1]);
-    EXPECT_EQ(QString("ann"), ctx.session.SavedHeader[2]);
+    EXPECT_EQ(QString("  Walk "), ctx.session.savedHeader[1]);
+    EXPECT_EQ(QString("ann"), ctx.session.savedHeader[2]);
 }
 
 TEST_F(MainWindowTest, OpenEditInTheGridAndSaveThroughTheMenus) {
     start();
     SegmentRecord r = defaultSegment('.', true);
-    r.Freq[0] = 5;
+    r.frequency[0] = 5;
     dir.write("walk.QVw", encodeRecord(r));
     host.fileAnswers.push_back(dir.file("walk.QVw"));
     window->action("mnuOpen")->trigger();
@@ -103,10 +103,10 @@ TEST_F(MainWindowTest, OpenEditInTheGridAndSaveThroughTheMenus) {
     amplitude->selectAll();
     QTest::keyClicks(amplitude, "77");
     window->action("mnuSave")->trigger(); // commits the pending edit first
-    EXPECT_EQ(EncodeHeader({}), dir.read("walk.QVh"));
+    EXPECT_EQ(encodeHeader({}), dir.read("walk.QVh"));
     const SegmentRecord saved = decodeRecord(dir.read("walk.QVw"));
-    EXPECT_EQ(77, saved.Amplitude[1]);
-    EXPECT_FLOAT_EQ(5, saved.Freq[0]);
+    EXPECT_EQ(77, saved.amplitude[1]);
+    EXPECT_FLOAT_EQ(5, saved.frequency[0]);
     EXPECT_EQ(QString("  0:00:10.0"), find<QLabel>("lblTotSesTime")->text());
 }
 
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, ClosingSavesSettingsAndRemovesWorkingFiles) {
 TEST_F(MainWindowTest, ClosingAChangedSessionCanBeCancelled) {
     start();
     auto r = *ctx.files.working().read(1);
-    r.Volm[0] = 3;
+    r.volume[0] = 3;
     ctx.files.working().write(1, r);
     host.answers = {Answer::Cancel};
     EXPECT_FALSE(window->close());
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ClosingAChangedSessionCanBeCancelled) {
 TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersions) {
     dir.write("Ports.map", "1=Simulated unit\n");
     start();
-    ctx.settings.PortNumber = 1;
+    ctx.settings.portNumber = 1;
     QElapsedTimer clock;
     clock.start();
     // The link measures time with the host's clock, the simulated unit with the real one.

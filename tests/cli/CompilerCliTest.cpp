@@ -19,9 +19,9 @@ SegmentRecord segment(int n, int repeat = 0, int length = 0) {
     SegmentRecord r = defaultSegment('.', true);
     r.SegNum = static_cast<int16_t>(n);
     if (length > 0) {
-        r.SegFlags |= SegFlag::LoopStart;
-        r.LoopRepeat = static_cast<uint8_t>(repeat);
-        r.LoopLength = static_cast<uint8_t>(length);
+        r.flags |= SegmentFlag::LoopStart;
+        r.loopRepeat = static_cast<uint8_t>(repeat);
+        r.loopLength = static_cast<uint8_t>(length);
     }
     return r;
 }
@@ -30,7 +30,7 @@ SegmentRecord segment(int n, int repeat = 0, int length = 0) {
 
 TEST(CliTime, PrintsTheTotalAsTheWindowShowsIt) {
     test::TempAppFolder dir;
-    dir.write("s.QVw", EncodeSegmentFile({segment(1), segment(2, 1, 2), segment(3), segment(4)}));
+    dir.write("s.QVw", encodeSegmentFile({segment(1), segment(2, 1, 2), segment(3), segment(4)}));
     const auto r = runCli({"time", dir.file("s.QVw")});
     EXPECT_EQ(0, r.exitCode) << r.err.toStdString();
     EXPECT_EQ(QString("  0:01:00.0\n"), r.out);
@@ -43,7 +43,7 @@ TEST(CliTime, RefusalsPrintTheirMessage) {
     std::vector<SegmentRecord> nested;
     for (int n = 1; n <= 5; ++n)
         nested.push_back(segment(n, 1, 6 - n));
-    dir.write("nested.QVw", EncodeSegmentFile(nested));
+    dir.write("nested.QVw", encodeSegmentFile(nested));
     const auto r = runCli({"time", dir.file("nested.QVw")});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_EQ(QString("Segment 4 refers to a forth nested loop.\n"
@@ -55,9 +55,9 @@ TEST(CliTime, RefusalsPrintTheirMessage) {
     std::vector<SegmentRecord> tooLong;
     for (int n = 1; n <= 33; ++n) {
         tooLong.push_back(segment(n, 32, 1));
-        tooLong.back().SegTime = "10:00.0";
+        tooLong.back().segmentTime = "10:00.0";
     }
-    dir.write("long.QVw", EncodeSegmentFile(tooLong));
+    dir.write("long.QVw", encodeSegmentFile(tooLong));
     const auto l = runCli({"time", dir.file("long.QVw")});
     EXPECT_EQ(1, l.exitCode);
     EXPECT_TRUE(l.err.startsWith("The total session time has exceeded\nthe maximum time of "
@@ -72,19 +72,19 @@ TEST(CliCompile, WritesTheWorkingCompileOfEverySegment) {
     const QByteArray out = dir.read("out.QVd");
     ASSERT_EQ(4 * 97, out.size());
     const CompiledSegment first = decodeCompiled(out.left(97));
-    EXPECT_EQ(0x7F, first.MCB); // three channels without --white
+    EXPECT_EQ(0x7F, first.masterControl); // three channels without --white
     EXPECT_EQ(0x6864, first.FrqCode[0]);
     EXPECT_EQ(127, first.ParamBytes[Slot::DutyCycle]);
     const CompiledSegment third = decodeCompiled(out.mid(2 * 97, 97));
     EXPECT_EQ(3, third.SegNum); // no loop markers in the working compile
-    EXPECT_EQ(0x60, third.MCB);
+    EXPECT_EQ(0x60, third.masterControl);
     EXPECT_EQ(0x81, decodeCompiled(out.right(97)).CB[0]);
 
     ASSERT_EQ(0, runCli({"compile", fixture("loops.QVw"), "--white", "--update-rate", "8000", "-o",
                          dir.file("white.QVd")})
                      .exitCode);
     const CompiledSegment white = decodeCompiled(dir.read("white.QVd").left(97));
-    EXPECT_EQ(0xFF, white.MCB);
+    EXPECT_EQ(0xFF, white.masterControl);
     EXPECT_EQ(0x6831, white.FrqCode[0]); // 1 Hz at 8000 Hz
 }
 
@@ -106,10 +106,10 @@ TEST(CliStream, WritesTheUploadStreamAndTracker) {
 
 TEST(CliCompilerCommands, RefuseBadInputWithAClearMessage) {
     test::TempAppFolder dir;
-    QByteArray corrupt = EncodeSegmentFile({segment(1), segment(2)});
+    QByteArray corrupt = encodeSegmentFile({segment(1), segment(2)});
     corrupt.chop(5);
     dir.write("corrupt.QVw", corrupt);
-    dir.write("copy.QVw", EncodeSegmentFile({segment(1)}));
+    dir.write("copy.QVw", encodeSegmentFile({segment(1)}));
     const QString out = dir.file("out.bin");
     struct Case {
         QStringList args;
@@ -134,5 +134,5 @@ TEST(CliCompilerCommands, RefuseBadInputWithAClearMessage) {
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
     }
     EXPECT_FALSE(dir.exists("out.bin"));
-    EXPECT_EQ(EncodeSegmentFile({segment(1)}), dir.read("copy.QVw"));
+    EXPECT_EQ(encodeSegmentFile({segment(1)}), dir.read("copy.QVw"));
 }

@@ -13,11 +13,11 @@ std::vector<SegmentRecord> twoSegments() {
     SegmentRecord a = defaultSegment('.', true);
     SegmentRecord b = a;
     b.SegNum = 2;
-    b.SegTime = "90";
-    b.Freq[0] = 0.01f;
-    b.SegFlags |= SegFlag::LoopStart;
-    b.LoopRepeat = 3;
-    b.LoopLength = 1;
+    b.segmentTime = "90";
+    b.frequency[0] = 0.01f;
+    b.flags |= SegmentFlag::LoopStart;
+    b.loopRepeat = 3;
+    b.loopLength = 1;
     return {a, b};
 }
 
@@ -25,8 +25,8 @@ std::vector<SegmentRecord> twoSegments() {
 
 TEST(CliInfo, SummarisesASession) {
     test::TempAppFolder dir;
-    dir.write("walk.QVw", EncodeSegmentFile(twoSegments()));
-    dir.write("walk.QVh", EncodeHeader({"ID1", "Walk", "", "", "", "Evening"}));
+    dir.write("walk.QVw", encodeSegmentFile(twoSegments()));
+    dir.write("walk.QVh", encodeHeader({"ID1", "Walk", "", "", "", "Evening"}));
     const auto r = runCli({"info", dir.file("walk.QVw")});
     EXPECT_EQ(0, r.exitCode) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("segments: 2\n"));
@@ -37,7 +37,7 @@ TEST(CliInfo, SummarisesASession) {
 
 TEST(CliInfo, RefusesAFileThatIsNoSession) {
     test::TempAppFolder dir;
-    QByteArray bytes = EncodeSegmentFile(twoSegments());
+    QByteArray bytes = encodeSegmentFile(twoSegments());
     bytes[113] = 5; // second record numbered 5
     dir.write("bad.QVw", bytes);
     const auto r = runCli({"info", dir.file("bad.QVw")});
@@ -58,8 +58,8 @@ TEST(CliNormalize, RepairsEveryRecordAndLeavesTheInputAlone) {
     const QByteArray out = dir.read("new.QVw");
     ASSERT_EQ(226, out.size());
     const SegmentRecord second = decodeRecord(out.mid(113));
-    EXPECT_EQ(QString(" 1:30.0"), second.SegTime);
+    EXPECT_EQ(QString(" 1:30.0"), second.segmentTime);
     EXPECT_EQ(1, second.timeRangeCode());
-    EXPECT_FLOAT_EQ(0.1f, second.Freq[0]);
-    EXPECT_EQ(0, second.LoopRepeat); // the old form has no loops
+    EXPECT_FLOAT_EQ(0.1f, second.frequency[0]);
+    EXPECT_EQ(0, second.loopRepeat); // the old form has no loops
 }

@@ -40,11 +40,11 @@ CompiledSegment compileRun(const std::vector<SegmentRecord>& records, const Comp
 
 TEST(CompileSegment, FirstSegmentSendsEverything) {
     const CompiledSegment four = compileRun({plainSegment(1)}, fourChannels());
-    EXPECT_EQ(0xFF, four.MCB);
-    EXPECT_EQ(0xFF, four.LFAud);
-    EXPECT_EQ(0xFF, four.AvDC);
-    EXPECT_EQ(0xFF, four.DuPh);
-    EXPECT_EQ(0x55, four.LFWv);
+    EXPECT_EQ(0xFF, four.masterControl);
+    EXPECT_EQ(0xFF, four.frequencySoundChanges);
+    EXPECT_EQ(0xFF, four.amplitudeOffsetChanges);
+    EXPECT_EQ(0xFF, four.dutyPhaseChanges);
+    EXPECT_EQ(0x55, four.waveforms);
     EXPECT_EQ(0x20, four.TimeHi);
     EXPECT_EQ(100, four.TimeLo);
     EXPECT_EQ((std::array<uint8_t, 4>{0x81, 0x81, 0x01, 0x01}), four.CB); // the only one is last
@@ -53,14 +53,14 @@ TEST(CompileSegment, FirstSegmentSendsEverything) {
 
     // Inactive channels are compiled too; without white there is no fourth control byte.
     SegmentRecord r = plainSegment(1, false);
-    r.ClrActv[1] = 0;
+    r.channelActive[1] = 0;
     const CompiledSegment three = compileRun({r, plainSegment(2, false)}, threeChannels());
     CompileBuffer b;
     CompileSegment(b, {r, nullptr, 1, true, false}, threeChannels());
-    EXPECT_EQ(0x7F, b.segment.MCB);
-    EXPECT_EQ(0x77, b.segment.AvDC);
+    EXPECT_EQ(0x7F, b.segment.masterControl);
+    EXPECT_EQ(0x77, b.segment.amplitudeOffsetChanges);
     EXPECT_EQ(0x80, b.segment.CB[1]);
-    EXPECT_EQ(0x20, three.MCB & 0x20); // green switched on in segment 2
+    EXPECT_EQ(0x20, three.masterControl & 0x20); // green switched on in segment 2
 }
 
 TEST(CompileSegment, IdenticalSegmentCarriesNothingUnlessLast) {
@@ -69,11 +69,11 @@ TEST(CompileSegment, IdenticalSegmentCarriesNothingUnlessLast) {
     const SegmentRecord b = plainSegment(2);
     CompileSegment(buffer, {a, nullptr, 1, true, false}, fourChannels());
     CompileSegment(buffer, {b, &a, 2, false, false}, fourChannels());
-    EXPECT_EQ(0, buffer.segment.MCB);
+    EXPECT_EQ(0, buffer.segment.masterControl);
     EXPECT_EQ(0x00, buffer.segment.TimeHi);
     EXPECT_EQ(0, buffer.segment.CB[0] & SessionEndBit);
     CompileSegment(buffer, {b, &a, 2, false, true}, fourChannels());
-    EXPECT_EQ(0x10, buffer.segment.MCB);
+    EXPECT_EQ(0x10, buffer.segment.masterControl);
     EXPECT_EQ(0x20, buffer.segment.TimeHi);
     EXPECT_EQ(0x81, buffer.segment.CB[0]);
 }
@@ -91,16 +91,16 @@ TEST(CompileSegment, ChangeTestOfStartAndEndValues) {
     };
     for (const auto& c : cases) {
         SegmentRecord a = plainSegment(1), b = plainSegment(2);
-        a.Amplitude[2] = c.prevStart;
-        a.Amplitude[6] = c.prevEnd;
-        b.Amplitude[2] = c.start;
-        b.Amplitude[6] = c.end;
+        a.amplitude[2] = c.prevStart;
+        a.amplitude[6] = c.prevEnd;
+        b.amplitude[2] = c.start;
+        b.amplitude[6] = c.end;
         CompileBuffer buffer;
         compileRun({a}, fourChannels(), buffer);
         CompileSegment(buffer, {b, &a, 2, false, false}, fourChannels());
         const CompiledSegment& s = buffer.segment;
-        EXPECT_EQ(c.changed ? 0x40 : 0, s.AvDC) << int(c.start) << "->" << int(c.end);
-        EXPECT_EQ(c.changed ? 0x02 : 0, s.MCB);
+        EXPECT_EQ(c.changed ? 0x40 : 0, s.amplitudeOffsetChanges) << int(c.start) << "->" << int(c.end);
+        EXPECT_EQ(c.changed ? 0x02 : 0, s.masterControl);
         EXPECT_EQ(c.changed ? 0x20 : 0, s.TimeHi);
         if (c.changed) {
             EXPECT_EQ(c.end, s.ParamBytes[Slot::Amplitude + 4 + 2]);
@@ -110,35 +110,35 @@ TEST(CompileSegment, ChangeTestOfStartAndEndValues) {
 
 TEST(CompileSegment, WhiteChannelDisabledIsNeverCompiled) {
     SegmentRecord a = plainSegment(1, false), b = plainSegment(2, false);
-    b.ClrActv[3] = -1; // even a white switch in the record is ignored
-    b.Freq[3] = 9.0f;
-    b.Amplitude[3] = 1;
-    b.DC_off[3] = 1;
-    b.DutyCycle[3] = 1;
-    b.Phase[3] = 1;
+    b.channelActive[3] = -1; // even a white switch in the record is ignored
+    b.frequency[3] = 9.0f;
+    b.amplitude[3] = 1;
+    b.dcOffset[3] = 1;
+    b.dutyCycle[3] = 1;
+    b.phase[3] = 1;
     CompileBuffer buffer;
     buffer.segment.CB[3] = 0x5A; // left by an earlier compile
     for (const auto& [cur, prev] : {std::pair{&a, (SegmentRecord*)nullptr}, std::pair{&b, &a}}) {
         CompileSegment(buffer, {*cur, prev, cur->SegNum, prev == nullptr, false}, threeChannels());
-        EXPECT_EQ(0, buffer.segment.MCB & 0x80);
-        EXPECT_EQ(0, buffer.segment.LFAud & 0x80);
-        EXPECT_EQ(0, buffer.segment.AvDC & 0x88);
-        EXPECT_EQ(0, buffer.segment.DuPh & 0x88);
+        EXPECT_EQ(0, buffer.segment.masterControl & 0x80);
+        EXPECT_EQ(0, buffer.segment.frequencySoundChanges & 0x80);
+        EXPECT_EQ(0, buffer.segment.amplitudeOffsetChanges & 0x88);
+        EXPECT_EQ(0, buffer.segment.dutyPhaseChanges & 0x88);
         EXPECT_EQ(0x5A, buffer.segment.CB[3]);
     }
 }
 
 TEST(CompileSegment, WaveformChangeWritesAllFourCodes) {
     SegmentRecord a = plainSegment(1), b = plainSegment(2), c = plainSegment(3);
-    b.WaveForm = {0, 3, 1, 2};
-    c.WaveForm = b.WaveForm;
+    b.waveform = {0, 3, 1, 2};
+    c.waveform = b.waveform;
     CompileBuffer buffer;
     compileRun({a, b}, fourChannels(), buffer);
-    EXPECT_EQ(0x08, buffer.segment.MCB & 0x08);
-    EXPECT_EQ(0 + 3 * 4 + 1 * 16 + 2 * 64, buffer.segment.LFWv);
+    EXPECT_EQ(0x08, buffer.segment.masterControl & 0x08);
+    EXPECT_EQ(0 + 3 * 4 + 1 * 16 + 2 * 64, buffer.segment.waveforms);
     CompileSegment(buffer, {c, &b, 3, false, false}, fourChannels());
-    EXPECT_EQ(0, buffer.segment.LFWv);
-    EXPECT_EQ(0, buffer.segment.MCB);
+    EXPECT_EQ(0, buffer.segment.waveforms);
+    EXPECT_EQ(0, buffer.segment.masterControl);
 }
 
 TEST(CompileSegment, TenMinutesFillThirteenTimeBits) {
@@ -153,10 +153,10 @@ TEST(CompileSegment, ModulationBitsGoToTheirControlBits) {
         uint16_t flags;
         uint8_t cb1, cb2;
     } cases[] = {
-        {SegFlag::LeftModOn, 0x10, 0x00},
-        {SegFlag::LeftModPhase180, 0x08, 0x00},
-        {SegFlag::RightModOn, 0x40, 0x00},
-        {SegFlag::RightModPhase180, 0x20, 0x00},
+        {SegmentFlag::LeftModOn, 0x10, 0x00},
+        {SegmentFlag::LeftModPhase180, 0x08, 0x00},
+        {SegmentFlag::RightModOn, 0x40, 0x00},
+        {SegmentFlag::RightModPhase180, 0x20, 0x00},
         {0x0030, 0x00, 0x18},
         {0x0300, 0x00, 0x60},
         {0x0020 | 0x0100 | 0x0403, 0x00, 0x30},
@@ -175,13 +175,13 @@ TEST(CompileSegment, ModulationBitsGoToTheirControlBits) {
 
 TEST(CompileSegment, ModulationSurvivesAChannelSwitch) {
     SegmentRecord a = plainSegment(1);
-    a.SegFlags |= SegFlag::LeftModOn | SegFlag::RightModOn | 0x0010 | 0x0200; // green, blue
+    a.flags |= SegmentFlag::LeftModOn | SegmentFlag::RightModOn | 0x0010 | 0x0200; // green, blue
     SegmentRecord b = a;
     b.SegNum = 2;
-    b.ClrActv[1] = 0;
-    b.ClrActv[2] = 0;
+    b.channelActive[1] = 0;
+    b.channelActive[2] = 0;
     const CompiledSegment s = compileRun({a, b}, fourChannels());
-    EXPECT_EQ(0x60, s.MCB & 0x60);
+    EXPECT_EQ(0x60, s.masterControl & 0x60);
     EXPECT_EQ(0x80 | 0x40 | 0x10, s.CB[1]); // sound on, both modulations on, green off
     EXPECT_EQ(0x40 | 0x08, s.CB[2]);        // right follows blue, left green, blue off
 }
@@ -189,20 +189,20 @@ TEST(CompileSegment, ModulationSurvivesAChannelSwitch) {
 TEST(CompileSegment, ASwitchedChannelGetsItsOwnValuesInTheBuffer) {
     // The buffer holds values another segment left; red switched back on must not send those.
     SegmentRecord a = plainSegment(1), off = plainSegment(2), on = plainSegment(3);
-    off.ClrActv[0] = 0;
-    off.Freq[0] = off.Freq[4] = 5.0f;
-    on.Freq[0] = on.Freq[4] = 5.0f;
-    on.Amplitude[0] = on.Amplitude[4] = 255;
+    off.channelActive[0] = 0;
+    off.frequency[0] = off.frequency[4] = 5.0f;
+    on.frequency[0] = on.frequency[4] = 5.0f;
+    on.amplitude[0] = on.amplitude[4] = 255;
     CompileBuffer buffer;
     compileRun({a, off}, fourChannels(), buffer);
     buffer.segment.FrqCode[0] = buffer.segment.FrqCode[4] = 0x1111;
     buffer.segment.ParamBytes[Slot::Amplitude] = 7;
     CompileSegment(buffer, {on, &off, 3, false, false}, fourChannels());
-    const int code = FrequencyCode(5.0f, ScaleFactors{}.FreqScale, FrequencyKind::Led);
+    const int code = FrequencyCode(5.0f, ScaleFactors{}.frequencyScale, FrequencyKind::Led);
     EXPECT_EQ(code, buffer.segment.FrqCode[0]);
     EXPECT_EQ(code, buffer.segment.FrqCode[4]);
     EXPECT_EQ(255, buffer.segment.ParamBytes[Slot::Amplitude]);
-    EXPECT_EQ(0, buffer.segment.LFAud & 0x10); // unchanged values keep their bits clear
+    EXPECT_EQ(0, buffer.segment.frequencySoundChanges & 0x10); // unchanged values keep their bits clear
 }
 
 TEST(CompileSegment, StoredFormIsLittleEndianAtFixedOffsets) {
@@ -210,7 +210,7 @@ TEST(CompileSegment, StoredFormIsLittleEndianAtFixedOffsets) {
     s.SegNum = 0x0102;
     s.TimeHi = 3;
     s.CB = {5, 6, 7, 8};
-    s.DuPh = 12;
+    s.dutyPhaseChanges = 12;
     s.FrqCode[0] = 0x3A7D;
     s.PtchCode[3] = 0x1E6B;
     s.ParamBytes[35] = 0xEE;

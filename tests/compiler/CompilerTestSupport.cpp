@@ -13,14 +13,14 @@ SegmentRecord plainSegment(int n, bool whiteEnabled) {
 }
 
 SegmentRecord withLoop(SegmentRecord r, int repeat, int length) {
-    r.SegFlags |= SegFlag::LoopStart;
-    r.LoopRepeat = static_cast<uint8_t>(repeat);
-    r.LoopLength = static_cast<uint8_t>(length);
+    r.flags |= SegmentFlag::LoopStart;
+    r.loopRepeat = static_cast<uint8_t>(repeat);
+    r.loopLength = static_cast<uint8_t>(length);
     return r;
 }
 
 SegmentRecord withTime(SegmentRecord r, const QString& time) {
-    r.SegTime = time;
+    r.segmentTime = time;
     return r;
 }
 
@@ -58,7 +58,7 @@ struct Player {
     bool over = false;
 
     const TimedSegment& at(int m) const { return s[m - 1]; }
-    int end(int m) const { return std::min<int>(m + at(m).LoopLength - 1, int(s.size())); }
+    int end(int m) const { return std::min<int>(m + at(m).loopLength - 1, int(s.size())); }
     bool stopped() const { return over || nesting != 0; }
     void add(int m) {
         total += at(m).tenths;
@@ -73,7 +73,7 @@ struct Player {
                 nesting = c;
                 return;
             }
-            for (int r = 0; r < at(c).LoopRepeat && !stopped(); ++r)
+            for (int r = 0; r < at(c).loopRepeat && !stopped(); ++r)
                 pass(level + 1, c);
         }
     }
@@ -86,7 +86,7 @@ SessionTimeWalk playSessionTime(const std::vector<TimedSegment>& segments) {
     for (int m = 1; m <= int(segments.size()) && !p.stopped(); ++m) {
         p.add(m);
         if (p.stopped() || !p.at(m).loopStart) continue;
-        for (int r = 0; r < p.at(m).LoopRepeat && !p.stopped(); ++r)
+        for (int r = 0; r < p.at(m).loopRepeat && !p.stopped(); ++r)
             p.pass(1, m);
     }
     using Outcome = SessionTimeWalk::Outcome;

@@ -61,8 +61,8 @@ TEST(LoopingManagerPanel, ShowsAndUpdatesTheLoopsByObjectName) {
     EXPECT_FALSE(b.panel.isVisible());
     const auto r = b.files.working().read(8);
     EXPECT_TRUE(r->loopStarts());
-    EXPECT_EQ(4, r->LoopRepeat);
-    EXPECT_EQ(4, r->LoopLength);
+    EXPECT_EQ(4, r->loopRepeat);
+    EXPECT_EQ(4, r->loopLength);
 }
 
 TEST(LoopingManagerPanel, DuplicateKeepsThePanelOpenAndCancelHidesIt) {
@@ -97,8 +97,8 @@ TEST(EncodedDataWindow, ShowsTheBufferInHexAndBits) {
     s.SegNum = 12;
     s.TimeHi = 0x37;
     s.TimeLo = 0x70;
-    s.MCB = 0xA5;
-    s.LFAud = 0x81;
+    s.masterControl = 0xA5;
+    s.frequencySoundChanges = 0x81;
     s.FrqCode[1] = 0x3A7D;
     s.FrqCode[5] = 0x6864;
     s.ParamBytes[Slot::DutyCycle + 3] = 0x0F;

@@ -24,7 +24,7 @@ struct CompilerWorkbench {
         files.openAll();
         for (size_t k = 0; k < records.size(); ++k)
             files.working().write(int(k) + 1, records[k]);
-        session.TopSegNum = int(records.size());
+        session.segmentCount = int(records.size());
     }
     CompiledSegment compiled(int k) { return decodeCompiled(files.compiled().readBytes(k)); }
 };

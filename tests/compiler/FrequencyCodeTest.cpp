@@ -5,7 +5,7 @@
 using namespace quorvel;
 
 TEST(FrequencyCode, MatchesTheUnitsTableAt7812Hz) {
-    const float scale = ScaleFactors::fromUpdateRate(7812).FreqScale;
+    const float scale = ScaleFactors::fromUpdateRate(7812).frequencyScale;
     struct Case {
         float hz;
         FrequencyKind kind;
@@ -20,7 +20,7 @@ TEST(FrequencyCode, MatchesTheUnitsTableAt7812Hz) {
 }
 
 TEST(FrequencyCode, ExponentSpansTheLedRange) {
-    const float scale = ScaleFactors::fromUpdateRate(7812).FreqScale;
+    const float scale = ScaleFactors::fromUpdateRate(7812).frequencyScale;
     const int fastest = FrequencyCode(75.0f, scale, FrequencyKind::Led);
     EXPECT_EQ(0, fastest >> 12);
     EXPECT_NEAR(2517, fastest & 0xFFF, 1);

@@ -40,7 +40,7 @@ struct LoopBench {
         std::vector<std::array<int, 3>> out;
         for (int n = 1; n <= top; ++n) {
             const auto r = working.read(n);
-            if (r->loopStarts()) out.push_back({n, r->LoopRepeat, r->LoopLength});
+            if (r->loopStarts()) out.push_back({n, r->loopRepeat, r->loopLength});
         }
         return out;
     }
@@ -66,7 +66,7 @@ TEST(LoopManager, RefreshShowsTheLoopsAndCountsThem) {
 
     LoopBench three(9, {{1, 1, 1}, {4, 1, 1}, {7, 2, 3}});
     EXPECT_EQ(QString("< 3 > loops detected."), three.state.rows.lblLM0);
-    EXPECT_EQ(3, three.table.LoopStart[0]);
+    EXPECT_EQ(3, three.table.start[0]);
 }
 
 TEST(LoopManager, ScrollingReloadsTheRowsFromTheRecords) {
@@ -76,8 +76,8 @@ TEST(LoopManager, ScrollingReloadsTheRowsFromTheRecords) {
     b.state.rows.sldrLM = 9;
     b.manager.sldrLM_Change();
     EXPECT_EQ(QString("6"), b.state.rows.Text2[0]);
-    EXPECT_EQ(2, b.table.LoopStart[1]); // reloaded
-    EXPECT_EQ(9, b.table.LoopStart[2]); // kept while the panel is open
+    EXPECT_EQ(2, b.table.start[1]); // reloaded
+    EXPECT_EQ(9, b.table.start[2]); // kept while the panel is open
     EXPECT_EQ(QString(), b.state.rows.txtLMStrt[0]);
     b.state.rows.sldrLM = 28;
     b.manager.sldrLM_Change();
@@ -86,7 +86,7 @@ TEST(LoopManager, ScrollingReloadsTheRowsFromTheRecords) {
 
     // Opening the panel again starts from the records alone.
     b.manager.mnuLoopCntrl_Click();
-    EXPECT_EQ(0, b.table.LoopStart[2]);
+    EXPECT_EQ(0, b.table.start[2]);
 }
 
 TEST(LoopManager, UpdateClampsPacksSortsAndWritesBack) {
@@ -126,7 +126,7 @@ TEST(LoopManager, LongLoopIsCutToThirtyThreeSegments) {
     b.type(0, "", "", "");
     ASSERT_TRUE(b.manager.cmdLM_Click());
     EXPECT_TRUE(b.storedLoops().empty());
-    EXPECT_EQ(33, b.working.read(3)->LoopLength);
+    EXPECT_EQ(33, b.working.read(3)->loopLength);
 }
 
 TEST(LoopManager, DuplicateStartsAreRefusedWithTheRowsAfterPacking) {
@@ -150,9 +150,9 @@ TEST(LoopManager, AllThirtyTwoRowsAreSortedAndWritten) {
     Loops expected;
     for (int row = 1; row <= 32; ++row) {
         const int start = 33 - row; // typed in descending order
-        b.table.LoopStart[row] = start;
-        b.table.LoopFin[row] = start;
-        b.table.LoopTimes[row] = row;
+        b.table.start[row] = start;
+        b.table.finish[row] = start;
+        b.table.repeats[row] = row;
         expected.insert(expected.begin(), {start, row, 1});
     }
     b.manager.RefreshLoopTable(); // rows 9..32 were typed and scrolled away, 1..8 are on show

@@ -81,11 +81,11 @@ TEST(PackSession, LoopPastTheLastSegmentEndsThere) {
 
 TEST(PackSession, ChannelSwitchedOffAndOnAgain) {
     SegmentRecord off = plainSegment(2), stillOff = plainSegment(3), on = plainSegment(4);
-    off.ClrActv[2] = 0;
-    off.Amplitude[2] = 40; // a change of an inactive channel is not sent
-    stillOff.ClrActv[2] = 0;
-    stillOff.Amplitude[2] = stillOff.Amplitude[6] = 40;
-    on.Amplitude[2] = on.Amplitude[6] = 40;
+    off.channelActive[2] = 0;
+    off.amplitude[2] = 40; // a change of an inactive channel is not sent
+    stillOff.channelActive[2] = 0;
+    stillOff.amplitude[2] = stillOff.amplitude[6] = 40;
+    on.amplitude[2] = on.amplitude[6] = 40;
     const auto entries = entriesOf({plainSegment(1), off, stillOff, on, plainSegment(5)});
     ASSERT_EQ(5, entries.size());
     EXPECT_EQ(hex("20 64 40 00"), entries[1]);
@@ -99,9 +99,9 @@ TEST(PackSession, ChannelSwitchedOffAndOnAgain) {
 
 TEST(PackSession, SoundSwitchedOffAndOnAgain) {
     SegmentRecord off = plainSegment(2), on = plainSegment(3);
-    off.SndActv = 0;
-    off.Volm = {10, 10, 10, 10};
-    on.Volm = {10, 10, 10, 10};
+    off.soundActive = 0;
+    off.volume = {10, 10, 10, 10};
+    on.volume = {10, 10, 10, 10};
     const auto entries = entriesOf({plainSegment(1), off, on, plainSegment(4)});
     EXPECT_EQ(hex("20 64 20 01"), entries[1]); // CB1 without the sound bit, no sound data
     // Sound on again: pitch and volume of both sides, although they did not change.
@@ -111,13 +111,13 @@ TEST(PackSession, SoundSwitchedOffAndOnAgain) {
 TEST(PackSession, LongestEntryIsSeventyOneBytes) {
     // Everything changes: white switched on, modulation, waveforms, every value; the last one.
     SegmentRecord a = plainSegment(1), b = plainSegment(2);
-    a.ClrActv[3] = 0;
-    b.SegFlags |= SegFlag::RightModOn;
-    b.WaveForm = {0, 0, 0, 0};
-    b.Freq = {2, 2, 2, 2, 3, 3, 3, 3};
-    b.Pitch = {100, 100, 200, 200};
-    b.Volm = {1, 1, 2, 2};
-    for (auto* v : {&b.Amplitude, &b.DC_off, &b.DutyCycle, &b.Phase})
+    a.channelActive[3] = 0;
+    b.flags |= SegmentFlag::RightModOn;
+    b.waveform = {0, 0, 0, 0};
+    b.frequency = {2, 2, 2, 2, 3, 3, 3, 3};
+    b.pitch = {100, 100, 200, 200};
+    b.volume = {1, 1, 2, 2};
+    for (auto* v : {&b.amplitude, &b.dcOffset, &b.dutyCycle, &b.phase})
         *v = {1, 1, 1, 1, 2, 2, 2, 2};
     const auto entries = entriesOf({a, b});
     ASSERT_EQ(71, entries[1].size());
@@ -127,21 +127,21 @@ TEST(PackSession, LongestEntryIsSeventyOneBytes) {
 
 TEST(PackSession, UploadRepairsItsOwnCopyAndComplementsDutyCycles) {
     SegmentRecord r = plainSegment(1);
-    r.Freq[0] = 0.0f;
-    r.Pitch[0] = 0.0f;
-    r.WaveForm[1] = 9;
-    r.DutyCycle[0] = 200;
+    r.frequency[0] = 0.0f;
+    r.pitch[0] = 0.0f;
+    r.waveform[1] = 9;
+    r.dutyCycle[0] = 200;
     const std::vector<SegmentRecord> records{r};
     CompileBuffer buffer;
     const auto compiled = CompileUploadRecords(buffer, records, upload);
     ASSERT_EQ(1, compiled.size());
-    EXPECT_EQ(FrequencyCode(FineMinFreq, upload.scale.FreqScale, FrequencyKind::Led),
+    EXPECT_EQ(FrequencyCode(FineMinFreq, upload.scale.frequencyScale, FrequencyKind::Led),
               compiled[0].FrqCode[0]);
     EXPECT_EQ(0x4FBB, compiled[0].PtchCode[0]);
-    EXPECT_EQ(0x5D, compiled[0].LFWv);
+    EXPECT_EQ(0x5D, compiled[0].waveforms);
     EXPECT_EQ(55, compiled[0].ParamBytes[Slot::DutyCycle]);
     EXPECT_EQ(128, compiled[0].ParamBytes[Slot::DutyCycle + 1]);
-    EXPECT_FLOAT_EQ(0.0f, records[0].Freq[0]);
+    EXPECT_FLOAT_EQ(0.0f, records[0].frequency[0]);
 }
 
 TEST(PackSession, TrackerNamesWhereEveryEntryStarts) {

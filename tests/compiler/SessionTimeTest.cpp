@@ -132,7 +132,7 @@ std::vector<SegmentRecord> fourTenSecondSegments() {
 
 TEST(ComputeSessionTime, ShowsTheTotalAndClearsItsTips) {
     TimedSession t(fourTenSecondSegments());
-    t.flags.CancelRequested = true; // left from an earlier command
+    t.flags.cancelRequested = true; // left from an earlier command
     const SessionTimeResult r = t.compiler.ComputeSessionTime();
     EXPECT_EQ(SessionTimeResult::Outcome::Shown, r.outcome);
     EXPECT_EQ(QString("  0:01:00.0"), r.text);
@@ -149,7 +149,7 @@ TEST(ComputeSessionTime, CancelAndBusyLeaveTheTotalAlone) {
     SessionTimeResult inner;
     t.host.onYield = [&] {
         inner = t.compiler.ComputeSessionTime(); // an event calling it again meanwhile
-        t.flags.CancelRequested = true;          // F2
+        t.flags.cancelRequested = true;          // F2
     };
     const SessionTimeResult r = t.compiler.ComputeSessionTime();
     EXPECT_EQ(SessionTimeResult::Outcome::Busy, inner.outcome);

@@ -12,39 +12,39 @@ using Workbench = test::CompilerWorkbench;
 
 TEST(WorkingCompile, RepairsTheWholeSegmentRecordItCompiles) {
     SegmentRecord r = plainSegment(7);
-    r.SegTime = "90";
-    r.Freq[1] = 80.0f;
-    r.Pitch[2] = 0.0f;
-    r.WaveForm[3] = 7;
+    r.segmentTime = "90";
+    r.frequency[1] = 80.0f;
+    r.pitch[2] = 0.0f;
+    r.waveform[3] = 7;
     Workbench w({plainSegment(1), r});
     w.compiler.compileSegment(2);
 
     const SegmentRecord repaired = *w.files.working().read(2);
     EXPECT_EQ(2, repaired.SegNum);
-    EXPECT_EQ(QString(" 1:30.0"), repaired.SegTime);
+    EXPECT_EQ(QString(" 1:30.0"), repaired.segmentTime);
     EXPECT_EQ(1, repaired.timeRangeCode());
-    EXPECT_FLOAT_EQ(75.0f, repaired.Freq[1]);
-    EXPECT_FLOAT_EQ(60.0f, repaired.Pitch[2]);
-    EXPECT_EQ(3, repaired.WaveForm[3]);
+    EXPECT_FLOAT_EQ(75.0f, repaired.frequency[1]);
+    EXPECT_FLOAT_EQ(60.0f, repaired.pitch[2]);
+    EXPECT_EQ(3, repaired.waveform[3]);
 
     const CompiledSegment c = w.compiled(2);
     EXPECT_EQ(2, c.SegNum);
     EXPECT_EQ(900 / 256 | 0x20, c.TimeHi);
     EXPECT_EQ(0x4FBB, c.PtchCode[2]);
-    EXPECT_EQ(0xC0, c.LFWv & 0xC0);
+    EXPECT_EQ(0xC0, c.waveforms & 0xC0);
 }
 
 TEST(WorkingCompile, WholeSessionKeepsOneRecordPerSegment) {
     Workbench w({plainSegment(1), plainSegment(2), plainSegment(3)});
     w.compiler.compileSession();
     ASSERT_EQ(3, w.files.compiled().count());
-    EXPECT_EQ(0xFF, w.compiled(1).MCB);
-    EXPECT_EQ(0, w.compiled(2).MCB);
-    EXPECT_EQ(0x10, w.compiled(3).MCB);
+    EXPECT_EQ(0xFF, w.compiled(1).masterControl);
+    EXPECT_EQ(0, w.compiled(2).masterControl);
+    EXPECT_EQ(0x10, w.compiled(3).masterControl);
     // Fields the second segment did not rewrite hold the first one's values.
     EXPECT_EQ(w.compiled(1).FrqCode, w.compiled(2).FrqCode);
 
-    w.session.TopSegNum = 2; // a segment was deleted
+    w.session.segmentCount = 2; // a segment was deleted
     w.compiler.compileSession();
     EXPECT_EQ(2, w.files.compiled().count());
     EXPECT_EQ(0x81, w.compiled(2).CB[0]);
@@ -52,8 +52,8 @@ TEST(WorkingCompile, WholeSessionKeepsOneRecordPerSegment) {
 
 TEST(WorkingCompile, OneSegmentUsesItsPredecessorAndShowsTheBuffer) {
     SegmentRecord second = plainSegment(2);
-    second.Freq[0] = 10.0f;
-    second.Freq[4] = 10.0f;
+    second.frequency[0] = 10.0f;
+    second.frequency[4] = 10.0f;
     Workbench w({plainSegment(1), second, plainSegment(3)});
     std::vector<CompiledSegment> shown;
     w.compiler.showEncodedData = [&](const CompiledSegment& s) { shown.push_back(s); };
@@ -61,7 +61,7 @@ TEST(WorkingCompile, OneSegmentUsesItsPredecessorAndShowsTheBuffer) {
     ASSERT_EQ(1, shown.size());
     EXPECT_EQ(2, shown[0].SegNum);
     EXPECT_EQ(0x3A7D, shown[0].FrqCode[0]);
-    EXPECT_EQ(0x04, shown[0].MCB);
+    EXPECT_EQ(0x04, shown[0].masterControl);
     EXPECT_EQ(shown[0], w.compiled(2));
     EXPECT_TRUE(w.files.compiled().readBytes(3).isEmpty());
     EXPECT_FALSE(w.state.CompileOneSegment);
@@ -69,20 +69,20 @@ TEST(WorkingCompile, OneSegmentUsesItsPredecessorAndShowsTheBuffer) {
 
 TEST(WorkingCompile, PreviewCompilesAsAnOpeningSegmentAndWritesNothing) {
     SegmentRecord r = plainSegment(2);
-    r.Freq[0] = 0.0f; // not yet repaired: the zero guard keeps it from the coder
-    r.Pitch[1] = 0.0f;
+    r.frequency[0] = 0.0f; // not yet repaired: the zero guard keeps it from the coder
+    r.pitch[1] = 0.0f;
     Workbench w({plainSegment(1), r});
-    w.session.MinFreq = FineMinFreq;
+    w.session.minFrequency = FineMinFreq;
     const auto preview = w.compiler.previewSegment(2);
     ASSERT_TRUE(preview);
     EXPECT_EQ(1, preview->SegNum);
-    EXPECT_EQ(0xFF, preview->MCB); // first, though not the last
+    EXPECT_EQ(0xFF, preview->masterControl); // first, though not the last
     EXPECT_EQ(0, preview->CB[0] & SessionEndBit);
-    EXPECT_EQ(FrequencyCode(FineMinFreq, w.scale.FreqScale, FrequencyKind::Led),
+    EXPECT_EQ(FrequencyCode(FineMinFreq, w.scale.frequencyScale, FrequencyKind::Led),
               preview->FrqCode[0]);
     EXPECT_EQ(0x4FBB, preview->PtchCode[1]);
     EXPECT_EQ(0, w.files.compiled().count());
-    EXPECT_FLOAT_EQ(0.0f, w.files.working().read(2)->Freq[0]); // the record is left alone
+    EXPECT_FLOAT_EQ(0.0f, w.files.working().read(2)->frequency[0]); // the record is left alone
     EXPECT_EQ(*preview, w.state.workingBuffer.segment);        // shared with the working compile
     EXPECT_FALSE(w.compiler.previewSegment(5));
 }

@@ -53,48 +53,48 @@ TEST(Presets, StepThroughTheLists) {
     } cases[] = {
         {FieldCode::Amplitude, 255, 0},   {FieldCode::Amplitude, 0, 64},
         {FieldCode::Amplitude, 127, 128}, {FieldCode::Amplitude, 254, 255},
-        {FieldCode::DC_off, 96, 127},     {FieldCode::DC_off, 126, 127},
-        {FieldCode::DC_off, 127, 192},    {FieldCode::DutyCycle, 15, 16},
+        {FieldCode::DcOffset, 96, 127},     {FieldCode::DcOffset, 126, 127},
+        {FieldCode::DcOffset, 127, 192},    {FieldCode::DutyCycle, 15, 16},
         {FieldCode::DutyCycle, 100, 128}, {FieldCode::DutyCycle, 255, 0},
         {FieldCode::Phase, 100, 128},     {FieldCode::Phase, 169, 170},
         {FieldCode::Phase, 170, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.next, NextPreset(c.field, c.v)) << int(c.field) << " " << c.v;
-    EXPECT_EQ(std::nullopt, NextPreset(FieldCode::Freq, 1));
+    EXPECT_EQ(std::nullopt, NextPreset(FieldCode::Frequency, 1));
 }
 
 TEST(ToolTips, DescribeEveryKindOfBox) {
     SegmentRecord r = defaultSegment('.', true);
-    r.Freq[0] = 12.34f;
-    r.Freq[7] = 1.0f;
-    r.Amplitude[5] = 128;
-    r.DC_off[2] = 0;
-    r.DutyCycle[4] = 255;
-    r.Phase[1] = 85;
-    r.Pitch[3] = 440.0f;
-    r.Volm[0] = 51;
+    r.frequency[0] = 12.34f;
+    r.frequency[7] = 1.0f;
+    r.amplitude[5] = 128;
+    r.dcOffset[2] = 0;
+    r.dutyCycle[4] = 255;
+    r.phase[1] = 85;
+    r.pitch[3] = 440.0f;
+    r.volume[0] = 51;
     struct Case {
         FieldCode field;
         int index;
         bool fine;
         const char* text;
     } cases[] = {
-        {FieldCode::Freq, 0, false, "Starting red Frequency = 12.3Hz"},
-        {FieldCode::Freq, 0, true, "Starting red Frequency = 12.340Hz"},
-        {FieldCode::Freq, 7, false, "Frequency = 1.0Hz"},
+        {FieldCode::Frequency, 0, false, "Starting red Frequency = 12.3Hz"},
+        {FieldCode::Frequency, 0, true, "Starting red Frequency = 12.340Hz"},
+        {FieldCode::Frequency, 7, false, "Frequency = 1.0Hz"},
         {FieldCode::Amplitude, 5, false, "Ending green Amplitude = 50%"},
-        {FieldCode::DC_off, 2, false, "Starting blue DC Offset = -99%"},
+        {FieldCode::DcOffset, 2, false, "Starting blue DC Offset = -99%"},
         {FieldCode::DutyCycle, 4, false, "Ending red Duty Cycle = 100%"},
         {FieldCode::Phase, 1, false, "Starting green phase = 120\u00B0"},
         {FieldCode::Pitch, 3, false, "Ending Right Sound Pitch = 440Hz"},
-        {FieldCode::Volm, 0, false, "Starting Left Sound Volume = 20%"},
-        {FieldCode::SegTime, 0, false, ""},
+        {FieldCode::Volume, 0, false, "Starting Left Sound Volume = 20%"},
+        {FieldCode::SegmentTime, 0, false, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QString::fromUtf8(c.text), ToolTipText(c.field, c.index, r, c.fine, {'.', ','}));
     EXPECT_EQ(QString("Starting red Frequency = 12,3Hz"),
-              ToolTipText(FieldCode::Freq, 0, r, false, comma));
+              ToolTipText(FieldCode::Frequency, 0, r, false, comma));
 }
 
 TEST(TextEditorCommit, CommitsCompileTheSegmentAndTimesRecomputeTheTotal) {
@@ -107,16 +107,16 @@ TEST(TextEditorCommit, CommitsCompileTheSegmentAndTimesRecomputeTheTotal) {
     f.editor.boxGotFocus(FieldCode::Amplitude, 1);
     f.editor.setBoxText(FieldCode::Amplitude, 1, "77");
     f.editor.boxLostFocus(FieldCode::Amplitude, 1);
-    EXPECT_EQ(77, f.record(2).Amplitude[1]);
+    EXPECT_EQ(77, f.record(2).amplitude[1]);
     EXPECT_EQ(std::vector<int>{2}, f.compiledSegments);
     EXPECT_EQ(0, f.timeRecomputes);
     EXPECT_FALSE(f.state.EditPending);
     EXPECT_EQ(FieldCode::None, f.state.EditField);
 
-    f.editor.boxGotFocus(FieldCode::SegTime, 0);
-    f.editor.setBoxText(FieldCode::SegTime, 0, "90");
-    f.editor.boxLostFocus(FieldCode::SegTime, 0);
-    EXPECT_EQ(QString(" 1:30.0"), f.record(2).SegTime);
+    f.editor.boxGotFocus(FieldCode::SegmentTime, 0);
+    f.editor.setBoxText(FieldCode::SegmentTime, 0, "90");
+    f.editor.boxLostFocus(FieldCode::SegmentTime, 0);
+    EXPECT_EQ(QString(" 1:30.0"), f.record(2).segmentTime);
     EXPECT_EQ(1, f.timeRecomputes);
 
     // A closing window drops the pending edit.
@@ -125,21 +125,21 @@ TEST(TextEditorCommit, CommitsCompileTheSegmentAndTimesRecomputeTheTotal) {
     f.editor.closingDown();
     f.editor.CommitPendingEdit();
     f.editor.boxLostFocus(FieldCode::Phase, 0);
-    EXPECT_EQ(23, f.record(2).Phase[0]);
+    EXPECT_EQ(23, f.record(2).phase[0]);
 }
 
 TEST(TextEditorCommit, LeavingAnUnchangedModulationListKeepsAWhiteFollow) {
     test::EditorFixture f;
-    f.session.WhiteEnabled = false;
+    f.session.whiteEnabled = false;
     SegmentRecord r = defaultSegment('.', false);
-    r.SegFlags |= 0x0004 | 0x0030; // left modulation follows white
+    r.flags |= 0x0004 | 0x0030; // left modulation follows white
     f.load({r});
     EXPECT_EQ(3, f.state.view.cmboSndMod[0]); // shown as blue: there is no white entry
 
     f.editor.boxGotFocus(FieldCode::SndMod, 0);
     f.editor.boxLostFocus(FieldCode::SndMod, 0);
-    EXPECT_EQ(0x0034, f.record(1).SegFlags & 0x0034);
+    EXPECT_EQ(0x0034, f.record(1).flags & 0x0034);
 
     f.editor.listChosen(FieldCode::SndMod, 0, 3); // blue picked on purpose
-    EXPECT_EQ(0x0024, f.record(1).SegFlags & 0x0034);
+    EXPECT_EQ(0x0024, f.record(1).flags & 0x0034);
 }

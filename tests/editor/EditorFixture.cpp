@@ -5,18 +5,18 @@
 namespace quorvel::test {
 
 SegmentRecord DistinctSegment(int k, const NumberFormat& fmt) {
-    SegmentRecord r = defaultSegment(fmt.DecimalSeparator, true);
+    SegmentRecord r = defaultSegment(fmt.decimalSeparator, true);
     r.SegNum = int16_t(k);
     for (int slot = 0; slot < 8; ++slot) {
-        r.Freq[slot] = float(k) + slot / 10.0f;
-        r.Amplitude[slot] = uint8_t(k * 10 + slot);
-        r.DC_off[slot] = uint8_t(k * 10 + slot + 1);
-        r.DutyCycle[slot] = uint8_t(k * 10 + slot + 2);
-        r.Phase[slot] = uint8_t(k * 10 + slot + 3);
+        r.frequency[slot] = float(k) + slot / 10.0f;
+        r.amplitude[slot] = uint8_t(k * 10 + slot);
+        r.dcOffset[slot] = uint8_t(k * 10 + slot + 1);
+        r.dutyCycle[slot] = uint8_t(k * 10 + slot + 2);
+        r.phase[slot] = uint8_t(k * 10 + slot + 3);
     }
     for (int slot = 0; slot < 4; ++slot) {
-        r.Pitch[slot] = float(100 + k * 10 + slot);
-        r.Volm[slot] = uint8_t(k * 10 + slot + 4);
+        r.pitch[slot] = float(100 + k * 10 + slot);
+        r.volume[slot] = uint8_t(k * 10 + slot + 4);
     }
     return r;
 }
@@ -41,7 +41,7 @@ void EditorFixture::load(const std::vector<SegmentRecord>& records) {
     files.working().truncate(0);
     for (size_t i = 0; i < records.size(); ++i)
         files.working().write(int(i) + 1, records[i]);
-    session.TopSegNum = int(records.size());
+    session.segmentCount = int(records.size());
     session.CurrentSeg = 1;
     editor.sessionReplaced();
     editor.ShowSegment(1);

@@ -23,13 +23,13 @@ void toggle(QCheckBox* box) {
 double stored(const SegmentRecord& r, const QString& box) {
     const int index = box.section('_', -1).toInt();
     const QString name = box.section('_', 0, -2);
-    if (name == "txtFreq") return r.Freq[index];
-    if (name == "txtAmplitude") return r.Amplitude[index];
-    if (name == "txtDC_off") return r.DC_off[index];
-    if (name == "txtDutyCycle") return r.DutyCycle[index];
-    if (name == "txtPhase") return r.Phase[index];
-    if (name == "txtPitch") return r.Pitch[index];
-    if (name == "txtVolm") return r.Volm[index];
+    if (name == "txtFreq") return r.frequency[index];
+    if (name == "txtAmplitude") return r.amplitude[index];
+    if (name == "txtDC_off") return r.dcOffset[index];
+    if (name == "txtDutyCycle") return r.dutyCycle[index];
+    if (name == "txtPhase") return r.phase[index];
+    if (name == "txtPitch") return r.pitch[index];
+    if (name == "txtVolm") return r.volume[index];
     ADD_FAILURE() << "unknown box " << box.toStdString();
     return -1;
 }
@@ -63,33 +63,33 @@ TEST(GridEntry, TypedValuesAreCommittedWhenTheBoxIsLeft) {
     };
     test::GridFixture f(2);
     for (const auto& c : cases) {
-        f.session.FineFreq = c.fineFreq;
-        f.session.MinFreq = c.fineFreq ? FineMinFreq : CoarseMinFreq;
+        f.session.fineFrequency = c.fineFreq;
+        f.session.minFrequency = c.fineFreq ? FineMinFreq : CoarseMinFreq;
         f.type(c.box, c.typed);
         EXPECT_FLOAT_EQ(float(c.value), float(stored(f.record(1), c.box)))
             << c.box << " " << c.typed;
         EXPECT_EQ(QString(c.shown), f.box(c.box)->text()) << c.box << " " << c.typed;
     }
-    EXPECT_EQ(f.record(2).Freq, test::DistinctSegment(2).Freq); // only the current segment
+    EXPECT_EQ(f.record(2).frequency, test::DistinctSegment(2).frequency); // only the current segment
 }
 
 TEST(GridEntry, AnotherBoxOrACommandCommitsThePendingEdit) {
     test::GridFixture f(2);
     f.typeWithoutLeaving("txtAmplitude_0", "33");
     QTest::mouseClick(f.box("txtAmplitude_1"), Qt::LeftButton);
-    EXPECT_EQ(33, f.record(1).Amplitude[0]);
+    EXPECT_EQ(33, f.record(1).amplitude[0]);
     EXPECT_EQ(FieldCode::Amplitude, f.state.EditField);
     EXPECT_EQ(1, f.state.EditIndex);
 
     // A command commits into the segment the value was typed for, before it acts.
     f.typeWithoutLeaving("txtPhase_2", "44");
     f.action("mnuInsertSeg")->trigger();
-    EXPECT_EQ(44, f.record(1).Phase[2]);
-    EXPECT_EQ(3, f.session.TopSegNum);
+    EXPECT_EQ(44, f.record(1).phase[2]);
+    EXPECT_EQ(3, f.session.segmentCount);
 
     f.typeWithoutLeaving("txtPhase_3", "55");
     f.grid.commitPendingEdit();
-    EXPECT_EQ(55, f.record(2).Phase[3]);
+    EXPECT_EQ(55, f.record(2).phase[3]);
 }
 
 TEST(GridEntry, DoubleClicksStepThroughThePresets) {
@@ -100,7 +100,7 @@ TEST(GridEntry, DoubleClicksStepThroughThePresets) {
     for (int i = 0; i < 5; ++i) {
         QTest::mouseDClick(amplitude, Qt::LeftButton);
         seen << amplitude->text();
-        EXPECT_EQ(amplitude->text().toInt(), f.record(1).Amplitude[0]);
+        EXPECT_EQ(amplitude->text().toInt(), f.record(1).amplitude[0]);
     }
     EXPECT_EQ(QStringList({"0", "64", "128", "192", "255"}), seen);
     EXPECT_FALSE(f.find<QFrame>("fraDeSlider")->isVisible());
@@ -108,7 +108,7 @@ TEST(GridEntry, DoubleClicksStepThroughThePresets) {
     f.typeWithoutLeaving("txtPhase_5", "100");
     QTest::mouseDClick(f.box("txtPhase_5"), Qt::LeftButton);
     EXPECT_EQ(QString("128"), f.box("txtPhase_5")->text());
-    EXPECT_EQ(128, f.record(1).Phase[5]);
+    EXPECT_EQ(128, f.record(1).phase[5]);
 }
 
 TEST(GridEntry, ToolTipsDescribeTheValues) {
@@ -123,24 +123,24 @@ TEST(GridEntry, ChannelSwitchesEnableAndDisableTheirBoxes) {
     test::GridFixture f;
     auto* green = f.find<QCheckBox>("chkClrActv_1");
     toggle(green);
-    EXPECT_EQ(0, f.record(1).ClrActv[1]);
+    EXPECT_EQ(0, f.record(1).channelActive[1]);
     for (const char* name : {"txtFreq_1", "txtFreq_5", "txtAmplitude_1", "txtDC_off_5",
                              "txtDutyCycle_1", "txtPhase_5"})
         EXPECT_FALSE(f.box(name)->isEnabled()) << name;
     EXPECT_FALSE(f.find<QComboBox>("Combo1_1")->isEnabled());
     EXPECT_TRUE(f.box("txtFreq_0")->isEnabled());
     toggle(green);
-    EXPECT_EQ(-1, f.record(1).ClrActv[1]);
+    EXPECT_EQ(-1, f.record(1).channelActive[1]);
     EXPECT_TRUE(f.box("txtFreq_5")->isEnabled());
 
     toggle(f.find<QCheckBox>("chkSndActv"));
-    EXPECT_EQ(0, f.record(1).SndActv);
+    EXPECT_EQ(0, f.record(1).soundActive);
     for (const char* name : {"txtPitch_0", "txtPitch_3", "txtVolm_1", "txtVolm_2"})
         EXPECT_FALSE(f.box(name)->isEnabled()) << name;
     EXPECT_FALSE(f.find<QComboBox>("cmboSndMod_0")->isEnabled());
 
     // Without the white channel its frame is hidden.
-    f.session.WhiteEnabled = false;
+    f.session.whiteEnabled = false;
     f.editor.ShowSegment(1);
     EXPECT_FALSE(f.find("fraLEDctrl_3")->isVisible());
     EXPECT_TRUE(f.find("fraLEDctrl_2")->isVisible());
@@ -149,7 +149,7 @@ TEST(GridEntry, ChannelSwitchesEnableAndDisableTheirBoxes) {
 TEST(GridEntry, SoundModulationSetsItsBits) {
     test::GridFixture f;
     SegmentRecord r = defaultSegment('.', true);
-    r.SegFlags = 0x0003 | 0x0004 | 0x0020 | 0x0008; // left on, following blue, at 180 degrees
+    r.flags = 0x0003 | 0x0004 | 0x0020 | 0x0008; // left on, following blue, at 180 degrees
     f.load({r});
     auto* left = f.find<QComboBox>("cmboSndMod_0");
     EXPECT_EQ(QString("Blue"), left->currentText());
@@ -159,28 +159,28 @@ TEST(GridEntry, SoundModulationSetsItsBits) {
     EXPECT_EQ(QColor(255, 192, 192), left->palette().color(QPalette::Base));
     left->setCurrentIndex(0);
     emit left->activated(0); // "None"
-    EXPECT_EQ(0x0003 | 0x0008, f.record(1).SegFlags);
+    EXPECT_EQ(0x0003 | 0x0008, f.record(1).flags);
 
     auto* right = f.find<QComboBox>("cmboSndMod_1");
     right->setFocus(Qt::TabFocusReason);
     right->setCurrentIndex(2);
     emit right->activated(2); // green
-    EXPECT_EQ(0x0140, f.record(1).SegFlags & 0x03C0);
+    EXPECT_EQ(0x0140, f.record(1).flags & 0x03C0);
 
     // A typed channel name counts when the list is left.
     left->setFocus(Qt::TabFocusReason);
     left->lineEdit()->selectAll();
     QTest::keyClicks(left->lineEdit(), "white");
     f.leave();
-    EXPECT_EQ(0x0034, f.record(1).SegFlags & 0x0034);
+    EXPECT_EQ(0x0034, f.record(1).flags & 0x0034);
 
     QLineEdit* phase = f.box("txtSndModPhs_1");
     QTest::mouseClick(phase, Qt::LeftButton);
     EXPECT_EQ(QString("180 degrees"), phase->text());
-    EXPECT_EQ(0, f.record(1).SegFlags & 0x0080); // committed on leaving
+    EXPECT_EQ(0, f.record(1).flags & 0x0080); // committed on leaving
     f.leave();
-    EXPECT_EQ(0x0080, f.record(1).SegFlags & 0x0080);
-    EXPECT_EQ(0x0008, f.record(1).SegFlags & 0x0008);
+    EXPECT_EQ(0x0080, f.record(1).flags & 0x0080);
+    EXPECT_EQ(0x0008, f.record(1).flags & 0x0008);
 }
 
 TEST(GridEntry, ClickingABoxOpensTheSliderPanelOverItsColumn) {
@@ -198,7 +198,7 @@ TEST(GridEntry, ClickingABoxOpensTheSliderPanelOverItsColumn) {
                 panel->geometry().center().x() <= column.right() + 60);
 
     slider->setValue(253);
-    EXPECT_FLOAT_EQ(25.3f, f.record(1).Freq[6]);
+    EXPECT_FLOAT_EQ(25.3f, f.record(1).frequency[6]);
     EXPECT_EQ(QString("25.3"), f.box("txtFreq_6")->text());
 
     QTest::mouseClick(f.box("txtPitch_2"), Qt::LeftButton);

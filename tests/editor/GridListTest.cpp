@@ -21,23 +21,23 @@ void goToSegment(test::GridFixture& f, int n) {
 // The new segment ramps from P's end values to X's start values.
 void expectRamp(const SegmentRecord& n, const SegmentRecord& p, const SegmentRecord& x) {
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(p.Freq[c + 4], n.Freq[c]);
-        EXPECT_EQ(x.Freq[c], n.Freq[c + 4]);
-        EXPECT_EQ(p.Amplitude[c + 4], n.Amplitude[c]);
-        EXPECT_EQ(x.Amplitude[c], n.Amplitude[c + 4]);
-        EXPECT_EQ(p.DC_off[c + 4], n.DC_off[c]);
-        EXPECT_EQ(x.DutyCycle[c], n.DutyCycle[c + 4]);
-        EXPECT_EQ(p.Phase[c + 4], n.Phase[c]);
-        EXPECT_EQ(x.Phase[c], n.Phase[c + 4]);
+        EXPECT_EQ(p.frequency[c + 4], n.frequency[c]);
+        EXPECT_EQ(x.frequency[c], n.frequency[c + 4]);
+        EXPECT_EQ(p.amplitude[c + 4], n.amplitude[c]);
+        EXPECT_EQ(x.amplitude[c], n.amplitude[c + 4]);
+        EXPECT_EQ(p.dcOffset[c + 4], n.dcOffset[c]);
+        EXPECT_EQ(x.dutyCycle[c], n.dutyCycle[c + 4]);
+        EXPECT_EQ(p.phase[c + 4], n.phase[c]);
+        EXPECT_EQ(x.phase[c], n.phase[c + 4]);
     }
     for (int s = 0; s < 2; ++s) {
-        EXPECT_EQ(p.Pitch[s + 2], n.Pitch[s]);
-        EXPECT_EQ(x.Pitch[s], n.Pitch[s + 2]);
-        EXPECT_EQ(p.Volm[s + 2], n.Volm[s]);
-        EXPECT_EQ(x.Volm[s], n.Volm[s + 2]);
+        EXPECT_EQ(p.pitch[s + 2], n.pitch[s]);
+        EXPECT_EQ(x.pitch[s], n.pitch[s + 2]);
+        EXPECT_EQ(p.volume[s + 2], n.volume[s]);
+        EXPECT_EQ(x.volume[s], n.volume[s + 2]);
     }
-    EXPECT_EQ(p.SegTime, n.SegTime);
-    EXPECT_EQ(p.WaveForm, n.WaveForm);
+    EXPECT_EQ(p.segmentTime, n.segmentTime);
+    EXPECT_EQ(p.waveform, n.waveform);
 }
 
 } // namespace
@@ -47,7 +47,7 @@ TEST(GridList, InsertAfterAMiddleAndAfterTheLastSegment) {
     const SegmentRecord old3 = f.record(3), old4 = f.record(4), old5 = f.record(5);
     goToSegment(f, 3);
     f.action("mnuInsertSeg")->trigger();
-    EXPECT_EQ(6, f.session.TopSegNum);
+    EXPECT_EQ(6, f.session.segmentCount);
     EXPECT_EQ(4, f.session.CurrentSeg);
     EXPECT_EQ(QString("4"), f.box("txtSegNo_0")->text());
     const SegmentRecord inserted = f.record(4);
@@ -56,17 +56,17 @@ TEST(GridList, InsertAfterAMiddleAndAfterTheLastSegment) {
     SegmentRecord moved = old4;
     moved.SegNum = 5;
     EXPECT_EQ(moved, f.record(5));
-    EXPECT_EQ(QString::number(old3.Freq[4]), f.box("txtFreq_0")->text());
+    EXPECT_EQ(QString::number(old3.frequency[4]), f.box("txtFreq_0")->text());
     EXPECT_EQ(6, f.find<QSlider>("sldrSeg")->maximum());
 
     goToSegment(f, 6);
     const SegmentRecord last = f.record(6);
     f.action("mnuInsertSeg")->trigger();
-    EXPECT_EQ(7, f.session.TopSegNum);
+    EXPECT_EQ(7, f.session.segmentCount);
     EXPECT_EQ(7, f.session.CurrentSeg);
     expectRamp(f.record(7), last, last);
-    EXPECT_EQ(old5.Freq[4], f.record(7).Freq[0]); // from the last segment's end values
-    EXPECT_EQ(old5.Freq[0], f.record(7).Freq[4]); // back to its start values
+    EXPECT_EQ(old5.frequency[4], f.record(7).frequency[0]); // from the last segment's end values
+    EXPECT_EQ(old5.frequency[0], f.record(7).frequency[4]); // back to its start values
     EXPECT_EQ(7 * RecordSize, f.workingBytes().size());
 }
 
@@ -75,7 +75,7 @@ TEST(GridList, DeleteTheLastAndTheOnlySegment) {
     goToSegment(f, 3);
     f.type("txtSegNo_1", "3");
     f.action("mnuDeleteSeg")->trigger();
-    EXPECT_EQ(2, f.session.TopSegNum);
+    EXPECT_EQ(2, f.session.segmentCount);
     EXPECT_EQ(2, f.session.CurrentSeg);
     EXPECT_EQ(QString("2"), f.box("txtSegNo_0")->text());
     EXPECT_EQ(QString("2"), f.box("txtSegNo_1")->text());
@@ -83,7 +83,7 @@ TEST(GridList, DeleteTheLastAndTheOnlySegment) {
     EXPECT_TRUE(f.host.messages.empty());
 
     f.action("mnuDeleteSeg")->trigger();
-    EXPECT_EQ(1, f.session.TopSegNum);
+    EXPECT_EQ(1, f.session.segmentCount);
     EXPECT_FALSE(f.find<QSlider>("sldrSeg")->isVisible());
     const QByteArray only = f.workingBytes();
     f.action("mnuDeleteSeg")->trigger();
@@ -97,29 +97,29 @@ TEST(GridList, DeleteTheLastAndTheOnlySegment) {
 TEST(GridList, SwapExchangesTwoChannelsOfTheCurrentSegment) {
     test::GridFixture f(2);
     SegmentRecord before = f.record(1);
-    before.ClrActv[0] = 0;
-    before.WaveForm[2] = 2;
-    before.SegFlags |= 0x0004 | 0x0020; // left modulation follows blue
+    before.channelActive[0] = 0;
+    before.waveform[2] = 2;
+    before.flags |= 0x0004 | 0x0020; // left modulation follows blue
     f.load({before, f.record(2)});
     f.action("mnuSwapRB")->trigger();
     const SegmentRecord after = f.record(1);
     for (int end : {0, 4}) {
-        EXPECT_EQ(before.Freq[2 + end], after.Freq[0 + end]);
-        EXPECT_EQ(before.Freq[0 + end], after.Freq[2 + end]);
-        EXPECT_EQ(before.Amplitude[2 + end], after.Amplitude[0 + end]);
-        EXPECT_EQ(before.DC_off[0 + end], after.DC_off[2 + end]);
-        EXPECT_EQ(before.DutyCycle[2 + end], after.DutyCycle[0 + end]);
-        EXPECT_EQ(before.Phase[0 + end], after.Phase[2 + end]);
+        EXPECT_EQ(before.frequency[2 + end], after.frequency[0 + end]);
+        EXPECT_EQ(before.frequency[0 + end], after.frequency[2 + end]);
+        EXPECT_EQ(before.amplitude[2 + end], after.amplitude[0 + end]);
+        EXPECT_EQ(before.dcOffset[0 + end], after.dcOffset[2 + end]);
+        EXPECT_EQ(before.dutyCycle[2 + end], after.dutyCycle[0 + end]);
+        EXPECT_EQ(before.phase[0 + end], after.phase[2 + end]);
     }
-    EXPECT_EQ(2, after.WaveForm[0]);
-    EXPECT_EQ(1, after.WaveForm[2]);
-    EXPECT_EQ(-1, after.ClrActv[0]);
-    EXPECT_EQ(0, after.ClrActv[2]);
-    EXPECT_EQ(before.SegFlags, after.SegFlags);
-    EXPECT_EQ(before.Freq[1], after.Freq[1]);
+    EXPECT_EQ(2, after.waveform[0]);
+    EXPECT_EQ(1, after.waveform[2]);
+    EXPECT_EQ(-1, after.channelActive[0]);
+    EXPECT_EQ(0, after.channelActive[2]);
+    EXPECT_EQ(before.flags, after.flags);
+    EXPECT_EQ(before.frequency[1], after.frequency[1]);
     EXPECT_EQ(f.record(2), test::DistinctSegment(2));
     EXPECT_FALSE(f.box("txtFreq_2")->isEnabled());
-    EXPECT_EQ(QString::number(before.Freq[2]), f.box("txtFreq_0")->text());
+    EXPECT_EQ(QString::number(before.frequency[2]), f.box("txtFreq_0")->text());
 }
 
 TEST(GridList, UndoAllRestoresTheWorkingCopyByteForByte) {
@@ -153,14 +153,14 @@ TEST(GridList, UndoAllRestoresTheWorkingCopyByteForByte) {
         ++undos;
     }
     EXPECT_EQ(original, f.workingBytes());
-    EXPECT_EQ(3, f.session.TopSegNum);
+    EXPECT_EQ(3, f.session.segmentCount);
     EXPECT_EQ(12, undos);
     EXPECT_FALSE(f.action("mnuUndo")->isEnabled());
 
     while (f.editor.canRedo())
         QTest::keyClick(keyTarget(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_NE(original, f.workingBytes());
-    EXPECT_EQ(333, f.record(f.session.CurrentSeg).Pitch[2]);
-    EXPECT_EQ(QString("0:45.2"), f.record(3).SegTime.trimmed());
-    EXPECT_EQ(9, f.record(3).Volm[1]);
+    EXPECT_EQ(333, f.record(f.session.CurrentSeg).pitch[2]);
+    EXPECT_EQ(QString("0:45.2"), f.record(3).segmentTime.trimmed());
+    EXPECT_EQ(9, f.record(3).volume[1]);
 }

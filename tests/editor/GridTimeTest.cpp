@@ -24,7 +24,7 @@ TEST(GridTime, TypedTimesAreNormalised) {
         test::GridFixture f(1, c.fmt);
         f.timeRecomputes = 0;
         f.type("txtSeshnTime", c.typed);
-        EXPECT_EQ(QString(c.stored), f.record(1).SegTime) << c.typed;
+        EXPECT_EQ(QString(c.stored), f.record(1).segmentTime) << c.typed;
         EXPECT_EQ(QString(c.stored), f.box("txtSeshnTime")->text()) << c.typed;
         EXPECT_EQ(1, f.timeRecomputes);
     }
@@ -33,7 +33,7 @@ TEST(GridTime, TypedTimesAreNormalised) {
 TEST(GridTime, OpeningTheTimeSliderRaisesTheRange) {
     test::GridFixture f;
     SegmentRecord r = defaultSegment('.', true);
-    r.SegTime = " 0:45.0"; // longer than its 30-second range
+    r.segmentTime = " 0:45.0"; // longer than its 30-second range
     f.load({r});
     QLineEdit* time = f.box("txtSeshnTime");
     QTest::mouseClick(time, Qt::LeftButton);
@@ -47,10 +47,10 @@ TEST(GridTime, OpeningTheTimeSliderRaisesTheRange) {
     EXPECT_EQ(QColor(255, 255, 128), time->palette().color(QPalette::Base));
 
     slider->setValue(452);
-    EXPECT_EQ(QString("0:45.2 "), f.record(1).SegTime);
+    EXPECT_EQ(QString("0:45.2 "), f.record(1).segmentTime);
     EXPECT_EQ(QString("0:45.2"), time->text());
     slider->setValue(5);
-    EXPECT_EQ(QString("0:00.5 "), f.record(1).SegTime);
+    EXPECT_EQ(QString("0:00.5 "), f.record(1).segmentTime);
 }
 
 TEST(GridTime, CtrlClickOffersTheRangeMenu) {

@@ -37,9 +37,9 @@ TEST(Navigation, SegmentBoxesAreKeptInRange) {
 
 TEST(Navigation, CountOutOfRangeIsReportedAndRepaired) {
     test::EditorFixture f(2);
-    f.session.TopSegNum = 0;
+    f.session.segmentCount = 0;
     f.editor.txtSegNo_Click(0);
-    EXPECT_EQ(QString("txtSegNo_Click "), f.consistency.ReportProc);
-    EXPECT_EQ(1, f.session.TopSegNum);
+    EXPECT_EQ(QString("txtSegNo_Click "), f.consistency.procedureName);
+    EXPECT_EQ(1, f.session.segmentCount);
     EXPECT_FALSE(f.state.sldrSeg.visible); // one segment: no slider
 }

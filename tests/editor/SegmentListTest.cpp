@@ -18,7 +18,7 @@ TEST(SegmentList, InsertIsRefusedAtTheSegmentLimit) {
     ASSERT_EQ(1u, f.host.messages.size());
     EXPECT_EQ(QString("Can not add segment!\nThe maximum number of segment in a session is 250"),
               f.host.messages[0].text);
-    EXPECT_EQ(250, f.session.TopSegNum);
+    EXPECT_EQ(250, f.session.segmentCount);
     EXPECT_EQ(before, f.workingBytes());
 }
 
@@ -28,17 +28,17 @@ TEST(SegmentList, LoopsTravelWithTheirRecords) {
     std::vector<SegmentRecord> records;
     for (int k = 1; k <= 5; ++k)
         records.push_back(f.record(k));
-    records[1].SegFlags |= SegFlag::LoopStart;
-    records[1].LoopRepeat = 3;
-    records[1].LoopLength = 3;
+    records[1].flags |= SegmentFlag::LoopStart;
+    records[1].loopRepeat = 3;
+    records[1].loopLength = 3;
     f.load(records);
 
     // Inserting after segment 1 moves the loop start to 3 with its length in segments.
     f.editor.InsertSegment();
-    EXPECT_EQ(0, f.record(2).SegFlags & SegFlag::LoopStart);
+    EXPECT_EQ(0, f.record(2).flags & SegmentFlag::LoopStart);
     EXPECT_TRUE(f.record(3).loopStarts());
-    EXPECT_EQ(3, f.record(3).LoopLength);
-    EXPECT_EQ(3, f.record(3).LoopRepeat);
+    EXPECT_EQ(3, f.record(3).loopLength);
+    EXPECT_EQ(3, f.record(3).loopRepeat);
     EXPECT_EQ(1, f.sessionCompiles);
 
     // Inserting inside the loop (after its start) leaves the start where it is and never copies
@@ -51,7 +51,7 @@ TEST(SegmentList, LoopsTravelWithTheirRecords) {
     // Deleting the loop's first segment removes the loop.
     f.session.CurrentSeg = 3;
     f.editor.DeleteSegment();
-    EXPECT_EQ(6, f.session.TopSegNum);
+    EXPECT_EQ(6, f.session.segmentCount);
     for (int k = 1; k <= 6; ++k)
         EXPECT_FALSE(f.record(k).loopStarts()) << k;
     for (int k = 1; k <= 6; ++k)

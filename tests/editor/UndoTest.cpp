@@ -16,7 +16,7 @@ TEST(Undo, ASliderDragIsOneChangeAndRedoRestoresIt) {
     EXPECT_EQ(18, f.state.fraDeSlider.value); // segment 1, slot 6: 1 x 10 + 6 + 2
     for (int v : {40, 60, 90})
         f.editor.sldrAdj_Change(v);
-    EXPECT_EQ(90, f.record(1).DutyCycle[6]);
+    EXPECT_EQ(90, f.record(1).dutyCycle[6]);
     EXPECT_EQ(QString("90"), f.state.view.text(FieldCode::DutyCycle, 6));
     const QByteArray dragged = f.workingBytes();
 
@@ -31,7 +31,7 @@ TEST(Undo, ASliderDragIsOneChangeAndRedoRestoresIt) {
     f.editor.undo();
     f.editor.chkSndActv_MouseUp(false);
     EXPECT_FALSE(f.editor.canRedo());
-    EXPECT_EQ(0, f.record(1).SndActv);
+    EXPECT_EQ(0, f.record(1).soundActive);
 
     f.editor.clearHistory();
     EXPECT_FALSE(f.editor.canUndo());
@@ -47,5 +47,5 @@ TEST(Undo, UndoingAChangeOnAnotherSegmentShowsThatSegment) {
     f.editor.undo();
     EXPECT_EQ(3, f.session.CurrentSeg);
     EXPECT_EQ(QString("3"), f.state.txtSegNo[0]);
-    EXPECT_EQ(QString("3"), f.state.view.text(FieldCode::Freq, 0));
+    EXPECT_EQ(QString("3"), f.state.view.text(FieldCode::Frequency, 0));
 }

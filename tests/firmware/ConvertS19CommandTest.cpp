@@ -42,7 +42,7 @@ const QByteArray OneByteOutput = "163,52,7,16,0,0,238\r\n163,54,8,85,1,123,1,54\
 } // namespace
 
 TEST_F(ConvertS19Fixture, WritesTheUpdateFileNamedAfterTheInputInTheAppFolder) {
-    settings.DialogFolder[2] = "/remembered/s19";
+    settings.dialogFolders[2] = "/remembered/s19";
     run(userFile("CODE.S19", OneByte));
 
     ASSERT_EQ(1u, host.dialogs.size());
@@ -55,7 +55,7 @@ TEST_F(ConvertS19Fixture, WritesTheUpdateFileNamedAfterTheInputInTheAppFolder) {
     EXPECT_TRUE(d.fileMustExist);
     EXPECT_FALSE(d.overwritePrompt);
 
-    EXPECT_EQ(user.path() + "/code", settings.DialogFolder[2]);
+    EXPECT_EQ(user.path() + "/code", settings.dialogFolders[2]);
     EXPECT_EQ(OneByteOutput, app.read("CODE.QV2"));
     EXPECT_FALSE(QFile::exists(user.path() + "/code/CODE.QV2"));
     EXPECT_TRUE(host.messages.empty());
@@ -71,7 +71,7 @@ TEST_F(ConvertS19Fixture, WritesTheUpdateFileNamedAfterTheInputInTheAppFolder) {
 TEST_F(ConvertS19Fixture, ACancelledDialogDoesNothing) {
     mnuConvS19_Click(host, settings, app.folder());
     EXPECT_EQ(1u, host.dialogs.size());
-    EXPECT_EQ(app.path(), settings.DialogFolder[2]);
+    EXPECT_EQ(app.path(), settings.dialogFolders[2]);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(host.statusTexts.empty());
 }
@@ -97,7 +97,7 @@ TEST_F(ConvertS19Fixture, AStoppedConversionLeavesNoUpdateFile) {
         EXPECT_EQ(Buttons::Ok, host.messages[0].buttons);
         EXPECT_EQ(QString(), host.messages[0].title);
         EXPECT_FALSE(app.exists("STOP.QV2")) << c.name;
-        EXPECT_EQ(user.path() + "/code", settings.DialogFolder[2]);
+        EXPECT_EQ(user.path() + "/code", settings.dialogFolders[2]);
     }
     EXPECT_TRUE(QDir(app.path()).entryList(QDir::Files).isEmpty()) << "no temporary file either";
 }

@@ -91,7 +91,7 @@ TEST(CommandLog, AdjustTextsShowChannelParameterAndValue) {
 }
 
 TEST(LinkLogHex, SeventyOneByteMessageWrapsIntoThreeLinesAtColons) {
-    const QString hex = HexTrace(AddressDataMessage(0x35, 0x2A00, QByteArray(64, 0x11)).bytes());
+    const QString hex = hexTrace(AddressDataMessage(0x35, 0x2A00, QByteArray(64, 0x11)).bytes());
     bool amiss = false;
     const QStringList lines = WrapHexTrace(hex, 60, &amiss);
     ASSERT_EQ(lines.size(), 3);

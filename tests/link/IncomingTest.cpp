@@ -93,7 +93,7 @@ TEST_F(Incoming, GarbageNeverCrashesGrowsOrSendsAnything) {
         if (round % 5 == 0) noise += bytesOf({0xA3, 0x40, 75}); // a long message left hanging
         receive(noise);
         EXPECT_LE(rig.state.rx.InCount, 77);
-        EXPECT_LE(rig.state.rx.HexTrace.size(), 3 * 77);
+        EXPECT_LE(rig.state.rx.trace.size(), 3 * 77);
     }
     rig.state.rx.reset();
     rig.state.ReplyState = 2;
@@ -199,10 +199,10 @@ TEST_F(Incoming, TheSettingsBlockSetsRatesScalesLabelsAndTheCopy) {
     rig.state.SettingsRequested = true;
     receive(memoryReply(0x2A00, block));
     EXPECT_FALSE(rig.state.SettingsRequested);
-    EXPECT_EQ(rig.settings.UpdateRate, 7102);
-    EXPECT_FLOAT_EQ(rig.scales.ClockFactor, 7102.0f / 8000);
-    EXPECT_FLOAT_EQ(rig.scales.TimeScale, 7102.0f / 8000);
-    EXPECT_FLOAT_EQ(rig.scales.FreqScale, 32.768f / (7102.0f / 8000));
+    EXPECT_EQ(rig.settings.updateRate, 7102);
+    EXPECT_FLOAT_EQ(rig.scales.clockFactor, 7102.0f / 8000);
+    EXPECT_FLOAT_EQ(rig.scales.timeScale, 7102.0f / 8000);
+    EXPECT_FLOAT_EQ(rig.scales.frequencyScale, 32.768f / (7102.0f / 8000));
     const auto& about = rig.state.view.lblAbout;
     EXPECT_EQ(about[4], "Quorvel LR_CLK ... 7102 Hz");
     EXPECT_EQ(about[5], "Quorvel Bus Speed ... 20000000 Hz");
@@ -218,8 +218,8 @@ TEST_F(Incoming, TheSettingsBlockSetsRatesScalesLabelsAndTheCopy) {
     rig.state.UnitVersion = 1500;
     rig.state.SettingsRequested = true;
     receive(memoryReply(0x2A00, block));
-    EXPECT_EQ(rig.settings.UpdateRate, 8000);
-    EXPECT_FLOAT_EQ(rig.scales.TimeScale, 1.0f);
+    EXPECT_EQ(rig.settings.updateRate, 8000);
+    EXPECT_FLOAT_EQ(rig.scales.timeScale, 1.0f);
     EXPECT_EQ(about[5], "Quorvel Bus Speed ... 20000000 Hz");
     EXPECT_EQ(about[6], "Quorvel MCLK ... 2500000 Hz");
     EXPECT_EQ(rig.state.MCLK, 2500000);
@@ -306,9 +306,9 @@ TEST_F(Incoming, ASessionDataBlockBecomesOneArchiveLineAndAsksForMore) {
 TEST_F(Incoming, ReportsOfTheUnit) {
     // Live channels: red and blue active, blue on triangle.
     QByteArray channels = bytesOf({0x05, 0x20});
-    channels += bytesOf({0x00, 0x40, 192, 47, 155, 7}); // red: 64/65.536*100*ClockFactor
+    channels += bytesOf({0x00, 0x40, 192, 47, 155, 7}); // red: 64/65.536*100*clockFactor
     channels += bytesOf({0x10, 0x80, 96, 67, 55, 200}); // blue
-    rig.scales.ClockFactor = 1.0f;
+    rig.scales.clockFactor = 1.0f;
     receive(unitFrame(0x31, channels));
     EXPECT_EQ(rig.state.view.txtCalc,
               "red state ...\n    freq. = 0.98 Hz  : Amp. = 100%\n    dc off. = 0   duty cycle = "

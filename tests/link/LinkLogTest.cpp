@@ -57,7 +57,7 @@ TEST(LinkLogFile, OpeningAndClosingLines) {
     ASSERT_TRUE(rig.open());
     rig.state.view.lblAbout[1] = "OS Version ...  2.0.03";
     rig.state.view.lblAbout[2] = "Core Version ...  1.5.00";
-    rig.session.format.DecimalSeparator = ',';
+    rig.session.format.decimalSeparator = ',';
     rig.link.mnuOpenLog_Click();
     EXPECT_EQ(rig.state.log.fileNumber(), 1);
     lines = rig.logLines();

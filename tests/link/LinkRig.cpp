@@ -13,7 +13,7 @@ constexpr double YieldSeconds = 0.0005;
 
 LinkRig::LinkRig(Peer peer, UnitConfig config) : StandaloneLink(host, dir.folder()) {
     sync();
-    settings.PortNumber = 4;
+    settings.portNumber = 4;
     if (peer == Peer::Unit) {
         unit = std::make_unique<SimulatedUnit>(config);
         simPort = std::make_unique<SimulatedPort>(*unit, [this] { return t; });

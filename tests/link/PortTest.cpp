@@ -116,7 +116,7 @@ TEST(PortExamination, ColoursEachNumberByWhatOpeningItFound) {
     EXPECT_FALSE(rig.link.portOpen());
 
     rig.link.optPortNum_Click(2);
-    EXPECT_EQ(rig.settings.PortNumber, 2);
+    EXPECT_EQ(rig.settings.portNumber, 2);
     EXPECT_FALSE(panel.visible);
 }
 
@@ -161,7 +161,7 @@ TEST(AutoDetection, OpensTheBridgeNoticesItLeavingAndComesBack) {
     FakeBridge sys;
     BridgeDiscovery discovery(sys.root(), "/dev");
     rig.link.setBridgeDiscovery(&discovery);
-    rig.settings.AutoPortDetect = true;
+    rig.settings.autoPortDetect = true;
     rig.state.Baud = "115200";
 
     rig.runFor(2.5); // nothing plugged: the two bridge families are looked for in turn
@@ -172,7 +172,7 @@ TEST(AutoDetection, OpensTheBridgeNoticesItLeavingAndComesBack) {
 
     sys.plug("0001A2B3C4");
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen(); }, 3));
-    EXPECT_EQ(rig.settings.PortNumber, 1);
+    EXPECT_EQ(rig.settings.portNumber, 1);
     EXPECT_EQ(rig.state.view.lblAbout[9], "VID = 10C4   PID = 82F9");
     EXPECT_EQ(rig.state.view.lblAbout[3], "Quorvel Serial # A2B3C4");
     EXPECT_TRUE(rig.state.view.txtUSBinfo.startsWith("There is one Quorvel on the USB interface."));
@@ -204,7 +204,7 @@ TEST(AutoDetection, AShutdownUnitIsNotReopened) {
     sys.plug("77");
     BridgeDiscovery discovery(sys.root(), "/dev");
     rig.link.setBridgeDiscovery(&discovery);
-    rig.settings.AutoPortDetect = true;
+    rig.settings.autoPortDetect = true;
     rig.state.Baud = "115200";
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen() && rig.state.UnitVersion; }, 3));
     rig.unit->shutDown(rig.now());

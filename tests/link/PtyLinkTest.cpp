@@ -79,7 +79,7 @@ TEST(PtyLink, OpensReadsTheUnitProgramsItAndLogsTheExchange) {
     ASSERT_TRUE(rig.openAndSettle());
     EXPECT_EQ(rig.state.view.lblAbout[1], "OS Version ...  2.0.03");
     EXPECT_EQ(rig.state.view.lblAbout[2], "Core Version ...  1.5.00");
-    EXPECT_EQ(rig.settings.UpdateRate, 7812);
+    EXPECT_EQ(rig.settings.updateRate, 7812);
     rig.link.StoreSettingsBlock();
     // More than the queue holds: the senders beyond 64 wait while the link works through them.
     const QByteArray data(64, '\x5A');

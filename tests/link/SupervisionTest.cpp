@@ -36,7 +36,7 @@ int logCount(const LinkRig& rig, const QString& text) {
 
 TEST(LinkSupervision, OpeningReadsTheVersionAndSettingsBlock) {
     LinkRig rig;
-    rig.settings.UpdateRate = 5000;
+    rig.settings.updateRate = 5000;
     ASSERT_TRUE(rig.open());
     EXPECT_EQ(rig.state.view.shpCirkl, 0x00FFFFu);
     EXPECT_EQ(rig.state.view.mnuAccessCommPortCaption, "Close COM Port");
@@ -52,7 +52,7 @@ TEST(LinkSupervision, OpeningReadsTheVersionAndSettingsBlock) {
     EXPECT_EQ(rig.state.UnitSerialText, "123456");
     const QByteArray block = UnitFlash::defaultSettingsBlock();
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rig.state.SettingsBlock.data()), 64), block);
-    EXPECT_EQ(rig.settings.UpdateRate, uint8_t(block[8]) * 256 + uint8_t(block[9]));
+    EXPECT_EQ(rig.settings.updateRate, uint8_t(block[8]) * 256 + uint8_t(block[9]));
     EXPECT_EQ(rig.state.view.shpCirkl, 0x00FF00u);
     EXPECT_EQ(rig.state.view.lblPortStat, "Port 4 115200");
     // Version request and settings read, nothing else.
@@ -143,7 +143,7 @@ TEST(LinkSupervision, TheQueueHoldsSixtyFourAndTheSixtyFifthSenderWaits) {
     auto tickingYield = rig.host.onYield;
     rig.host.onYield = [&] {
         tickingYield();
-        rig.wait.CancelRequested = true;
+        rig.wait.cancelRequested = true;
     };
     rig.queueProgram(0x7C00);
     EXPECT_EQ(rig.state.queue.MesgQueueCount(), 64);

@@ -44,8 +44,8 @@ class FakeSysfs {
 
 QStringList ports(const BridgeSearch& search) {
     QStringList list;
-    for (int k = 0; k <= search.PortList[0]; ++k)
-        list << QString::number(search.PortList[size_t(k)]);
+    for (int k = 0; k <= search.portList[0]; ++k)
+        list << QString::number(search.portList[size_t(k)]);
     return list;
 }
 
@@ -79,19 +79,19 @@ TEST(BridgeDiscovery, TwoBridgesTakeTheFreeNumbersInOrder) {
     const BridgeSearch search = BridgeDiscovery(sys.root()).search(BridgeFamily::CP2102, map);
 
     EXPECT_EQ(ports(search), (QStringList{"2", "2", "3"}));
-    const QString first = search.DeviceIdList[1];
+    const QString first = search.deviceIdList[1];
     // Read the way the link reads them: vendor at 9..12, product at 18..21, serial from 29.
     EXPECT_EQ(first.mid(8, 4), QStringLiteral("10C4"));
     EXPECT_EQ(first.mid(17, 4), QStringLiteral("82F9"));
     EXPECT_EQ(first.mid(28, 6), QStringLiteral("123456"));
-    EXPECT_EQ(search.DeviceIdList[2].mid(28, 6), QStringLiteral("0001A7"));
+    EXPECT_EQ(search.deviceIdList[2].mid(28, 6), QStringLiteral("0001A7"));
     EXPECT_EQ(search.bridges[0].devicePath, QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(map.path(3), QStringLiteral("/dev/ttyUSB1"));
     EXPECT_EQ(search.logLines.mid(2),
               (QStringList{QStringLiteral("There are 2 Quorvels on the USB interface."),
                            QStringLiteral("Port number = 2"), QStringLiteral("Port number = 3")}));
     EXPECT_EQ(search.infoText, QStringLiteral("There are 2 Quorvels on the USB interface.\r\n") +
-                                   search.DeviceIdList[2] + QStringLiteral("\r\n") + first);
+                                   search.deviceIdList[2] + QStringLiteral("\r\n") + first);
 }
 
 TEST(BridgeDiscovery, NineBridgesListOnlyEight) {
@@ -103,8 +103,8 @@ TEST(BridgeDiscovery, NineBridgesListOnlyEight) {
                          QStringLiteral("1-%1").arg(i + 1));
     PortMap map;
     const BridgeSearch search = BridgeDiscovery(sys.root()).search(BridgeFamily::CP2102, map);
-    EXPECT_EQ(search.PortList[0], 8);
-    EXPECT_EQ(search.PortList[8], 8);
+    EXPECT_EQ(search.portList[0], 8);
+    EXPECT_EQ(search.portList[8], 8);
     EXPECT_EQ(search.bridges.back().devicePath, QStringLiteral("/dev/ttyUSB7"));
     EXPECT_TRUE(search.logLines.contains(
         QStringLiteral("There are too many Quorvels on the USB interface.")));
@@ -117,11 +117,11 @@ TEST(BridgeDiscovery, TusbBridgeIsFoundOnlyByItsOwnSearch) {
                      QString(), QStringLiteral("1-2"));
     PortMap map;
     BridgeDiscovery discovery(sys.root());
-    EXPECT_EQ(discovery.search(BridgeFamily::CP2102, map).PortList[0], 0);
+    EXPECT_EQ(discovery.search(BridgeFamily::CP2102, map).portList[0], 0);
 
     const BridgeSearch search = discovery.search(BridgeFamily::TUSB3410, map);
     EXPECT_EQ(ports(search), (QStringList{"1", "1"}));
-    EXPECT_EQ(search.DeviceIdList[1], QStringLiteral("USB\\VID_0451&PID_3410\\SERIAL000012"));
+    EXPECT_EQ(search.deviceIdList[1], QStringLiteral("USB\\VID_0451&PID_3410\\SERIAL000012"));
     EXPECT_EQ(search.logLines.first(), QStringLiteral("Looking for TUSB3410 chip"));
     EXPECT_EQ(search.logLines.mid(2), (QStringList{QStringLiteral("Assigned port number = 1"),
                                                    QStringLiteral("Number of TUSB devices = 1")}));
@@ -131,6 +131,6 @@ TEST(BridgeDiscovery, UnreadableDeviceTreeFindsNothing) {
     PortMap map;
     const BridgeSearch search =
         BridgeDiscovery(QStringLiteral("/nonexistent/sys")).search(BridgeFamily::CP2102, map);
-    EXPECT_EQ(search.PortList[0], 0);
+    EXPECT_EQ(search.portList[0], 0);
     EXPECT_EQ(search.logLines.last(), QStringLiteral("Could not open /nonexistent/sys/class/tty"));
 }

@@ -27,11 +27,11 @@ struct FakeRoot {
 } // namespace
 
 TEST(OsTest, NamesThisSystemAndChoosesManualPorts) {
-    const OsTestResult os = RunOsTest();
+    const OsTestResult os = runOsTest();
     ASSERT_EQ(1, os.logLines.size());
     EXPECT_TRUE(os.logLines[0].contains(QSysInfo::kernelVersion())) << os.logLines[0].toStdString();
     EXPECT_TRUE(os.logLines[0].endsWith(" OS detected"));
-    EXPECT_TRUE(os.ManualPortMode);
+    EXPECT_TRUE(os.manualPortMode);
 }
 
 #ifdef Q_OS_LINUX
@@ -64,7 +64,7 @@ TEST(UsbDriverCheck, FindsTheBridgeDriverWhereverTheKernelKeepsIt) {
         c.isFile ? root.file(c.made, c.contents) : root.folder(c.made);
         ScriptedHost host;
         QStringList log;
-        EXPECT_TRUE(RunUsbDriverCheck(
+        EXPECT_TRUE(runUsbDriverCheck(
             host, [&](const QString& l) { log << l; }, root.search()));
         EXPECT_EQ(QStringList{c.logged}, log);
         EXPECT_TRUE(host.messages.empty()) << c.made;
@@ -79,7 +79,7 @@ TEST(UsbDriverCheck, WarnsOnceWhenNoDriverIsThere) {
               "kernel/drivers/usb/serial/usbserial.ko\n");
     ScriptedHost host;
     QStringList log;
-    EXPECT_FALSE(RunUsbDriverCheck(
+    EXPECT_FALSE(runUsbDriverCheck(
         host, [&](const QString& l) { log << l; }, root.search()));
 
     ASSERT_EQ(3, log.size());

@@ -10,8 +10,8 @@ namespace {
 
 SegmentRecord withTime(const char* time, int code) {
     SegmentRecord r = defaultSegment('.', true);
-    r.SegTime = time;
-    r.SegFlags = (r.SegFlags & ~SegFlag::TimeRangeMask) | code;
+    r.segmentTime = time;
+    r.flags = (r.flags & ~SegmentFlag::TimeRangeMask) | code;
     return r;
 }
 
@@ -31,33 +31,33 @@ TEST(NormalizeSegment, LimitsTimeAndRaisesTheRange) {
     const NormalizeOptions opts{{'.', ','}, CoarseMinFreq};
     for (const auto& c : cases) {
         SegmentRecord r = withTime(c.time, c.code);
-        NormalizeRecord(r, 1, opts);
-        EXPECT_EQ(QString(c.outTime), r.SegTime) << c.time;
+        normalizeRecord(r, 1, opts);
+        EXPECT_EQ(QString(c.outTime), r.segmentTime) << c.time;
         EXPECT_EQ(c.outCode, r.timeRangeCode()) << c.time;
     }
 }
 
 TEST(NormalizeSegment, UsesTheUsersDecimalSeparator) {
     SegmentRecord r = withTime("10:75", 1);
-    NormalizeRecord(r, 1, {{',', '.'}, CoarseMinFreq});
-    EXPECT_EQ(QString(" 5:00,0"), r.SegTime);
+    normalizeRecord(r, 1, {{',', '.'}, CoarseMinFreq});
+    EXPECT_EQ(QString(" 5:00,0"), r.segmentTime);
 }
 
 TEST(NormalizeSegment, LimitsFrequencyPitchAndWaveform) {
     SegmentRecord r = defaultSegment('.', true);
-    r.Freq = {0.05f, 80, 1, 1, 0.001f, 75, 0.1f, std::nanf("")};
-    r.Pitch = {20, 1000, 60, 600};
-    r.WaveForm = {7, 7, 7, 7};
+    r.frequency = {0.05f, 80, 1, 1, 0.001f, 75, 0.1f, std::nanf("")};
+    r.pitch = {20, 1000, 60, 600};
+    r.waveform = {7, 7, 7, 7};
     r.SegNum = 9;
     SegmentRecord fine = r;
-    NormalizeRecord(r, 3, {{'.', ','}, CoarseMinFreq});
+    normalizeRecord(r, 3, {{'.', ','}, CoarseMinFreq});
     EXPECT_EQ(3, r.SegNum);
-    EXPECT_EQ((std::array<float, 8>{0.1f, 75, 1, 1, 0.1f, 75, 0.1f, 0.1f}), r.Freq);
-    EXPECT_EQ((std::array<float, 4>{60, 600, 60, 600}), r.Pitch);
-    EXPECT_EQ((std::array<uint8_t, 4>{3, 3, 3, 3}), r.WaveForm);
-    NormalizeRecord(fine, 3, {{'.', ','}, FineMinFreq});
-    EXPECT_FLOAT_EQ(0.05f, fine.Freq[0]);
-    EXPECT_FLOAT_EQ(0.002f, fine.Freq[4]);
+    EXPECT_EQ((std::array<float, 8>{0.1f, 75, 1, 1, 0.1f, 75, 0.1f, 0.1f}), r.frequency);
+    EXPECT_EQ((std::array<float, 4>{60, 600, 60, 600}), r.pitch);
+    EXPECT_EQ((std::array<uint8_t, 4>{3, 3, 3, 3}), r.waveform);
+    normalizeRecord(fine, 3, {{'.', ','}, FineMinFreq});
+    EXPECT_FLOAT_EQ(0.05f, fine.frequency[0]);
+    EXPECT_FLOAT_EQ(0.002f, fine.frequency[4]);
 }
 
 TEST(NormalizeSegment, RepairsTheRecordInTheFile) {
@@ -65,8 +65,8 @@ TEST(NormalizeSegment, RepairsTheRecordInTheFile) {
     RecordFile f;
     ASSERT_TRUE(f.open(dir.file("w.QVq")));
     f.write(1, withTime("90", 3));
-    ASSERT_TRUE(NormalizeSegment(f, 1, {}));
-    EXPECT_EQ(QString(" 1:30.0"), f.read(1)->SegTime);
+    ASSERT_TRUE(normalizeSegment(f, 1, {}));
+    EXPECT_EQ(QString(" 1:30.0"), f.read(1)->segmentTime);
     EXPECT_EQ(1, f.read(1)->timeRangeCode());
-    EXPECT_FALSE(NormalizeSegment(f, 2, {}));
+    EXPECT_FALSE(normalizeSegment(f, 2, {}));
 }

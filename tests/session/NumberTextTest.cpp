@@ -21,7 +21,7 @@ TEST(CleanNumberText, KeepsDigitsAndTheFirstSeparator) {
         {".", point, ""},        {".5", point, ".5"},     {"1,2,3", point, "1.23"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QString(c.out), CleanNumberText(c.in, c.fmt)) << c.in;
+        EXPECT_EQ(QString(c.out), cleanNumberText(c.in, c.fmt)) << c.in;
 }
 
 TEST(TimeNormalise, GivesTheSevenCharacterForm) {
@@ -37,12 +37,12 @@ TEST(TimeNormalise, GivesTheSevenCharacterForm) {
         {"9:999", point, "10:00.0"},   {"abc", point, " 0:00.5"},    {"1:30.0 ", point, " 1:30.0"},
         {"10:00.0", point, "10:00.0"}, {"0:10.0", point, " 0:10.0"}, {"1234567890", point, "10:00.0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(QString(c.out), TimeNormalise(c.in, c.fmt)) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(QString(c.out), normalizeTimeText(c.in, c.fmt)) << c.in;
 }
 
 TEST(TimeNormalise, TenthsRoundTrip) {
-    EXPECT_EQ(900, TimeTextToTenths(" 1:30.0", point));
-    EXPECT_EQ(6000, TimeTextToTenths("10:00,0", comma));
-    EXPECT_EQ(2, TimeTextToTenths("0:00.2 ", point));
-    EXPECT_EQ(QString(" 1:05,2"), TenthsToTimeText(652, comma));
+    EXPECT_EQ(900, timeTextToTenths(" 1:30.0", point));
+    EXPECT_EQ(6000, timeTextToTenths("10:00,0", comma));
+    EXPECT_EQ(2, timeTextToTenths("0:00.2 ", point));
+    EXPECT_EQ(QString(" 1:05,2"), tenthsToTimeText(652, comma));
 }

@@ -11,20 +11,20 @@ namespace {
 SegmentRecord sample() {
     SegmentRecord r = defaultSegment('.', true);
     r.SegNum = 2;
-    r.SegTime = " 1:30.0";
-    r.Freq = {1.5f, 2, 3, 4, 10, 20, 30, 75};
-    r.Phase[7] = 0xAB;
-    r.Amplitude[0] = 0x11;
-    r.DC_off[1] = 0x22;
-    r.DutyCycle[2] = 0x33;
-    r.WaveForm = {0, 1, 2, 3};
-    r.ClrActv = {-1, 0, -1, 0};
-    r.Pitch = {60, 175, 600, 440};
-    r.Volm = {1, 2, 3, 4};
-    r.SndActv = 0;
-    r.SegFlags = 0x0405;
-    r.LoopRepeat = 7;
-    r.LoopLength = 3;
+    r.segmentTime = " 1:30.0";
+    r.frequency = {1.5f, 2, 3, 4, 10, 20, 30, 75};
+    r.phase[7] = 0xAB;
+    r.amplitude[0] = 0x11;
+    r.dcOffset[1] = 0x22;
+    r.dutyCycle[2] = 0x33;
+    r.waveform = {0, 1, 2, 3};
+    r.channelActive = {-1, 0, -1, 0};
+    r.pitch = {60, 175, 600, 440};
+    r.volume = {1, 2, 3, 4};
+    r.soundActive = 0;
+    r.flags = 0x0405;
+    r.loopRepeat = 7;
+    r.loopLength = 3;
     return r;
 }
 
@@ -56,7 +56,7 @@ TEST(SegmentRecord, OldFormIsTheFirst109BytesWithoutLoops) {
     const QByteArray old = encodeOldRecord(r);
     ASSERT_EQ(old.size(), 109);
     EXPECT_EQ(encodeRecord(r).left(109), old);
-    r.LoopRepeat = r.LoopLength = 0;
+    r.loopRepeat = r.loopLength = 0;
     EXPECT_EQ(r, decodeOldRecord(old));
 }
 
@@ -68,15 +68,15 @@ TEST(SegmentRecord, DefaultSegmentMatchesANewSession) {
         "01010101" "ffffffffffff0000" "00002f4300002f4300002f4300002f43"
         "ffffffff" "ffff" "0300" "00000000");
     EXPECT_EQ(fixture, encodeRecord(defaultSegment(',', false)));
-    EXPECT_EQ(-1, defaultSegment('.', true).ClrActv[3]);
+    EXPECT_EQ(-1, defaultSegment('.', true).channelActive[3]);
 }
 
 TEST(SegmentRecord, ChangedTestIgnoresOnlyTheLoops) {
     SegmentRecord a = sample(), b = sample();
-    b.SegFlags ^= SegFlag::LoopStart;
-    b.LoopRepeat = 99;
+    b.flags ^= SegmentFlag::LoopStart;
+    b.loopRepeat = 99;
     EXPECT_TRUE(sameForChangedTest(a, b));
-    b.SegFlags ^= SegFlag::LeftModOn;
+    b.flags ^= SegmentFlag::LeftModOn;
     EXPECT_FALSE(sameForChangedTest(a, b));
 }
 
@@ -89,7 +89,7 @@ TEST(RecordFile, ReadsWritesAndCountsWholeRecords) {
     ASSERT_TRUE(f.write(2, sample()));
     EXPECT_EQ(2, f.count());
     EXPECT_EQ(sample(), *f.read(2));
-    EXPECT_EQ(SegmentRecord{}.Freq, f.read(1)->Freq); // the gap is zero-filled
+    EXPECT_EQ(SegmentRecord{}.frequency, f.read(1)->frequency); // the gap is zero-filled
     f.close();
     dir.write("y.QVq", encodeRecord(sample()) + "tail");
     ASSERT_TRUE(f.open(dir.file("y.QVq")));

@@ -20,98 +20,98 @@ protected:
     ConsistencyState consistency;
     SessionCommands commands{state, files, settings, host, consistency};
 
-    void SetUp() override { commands.NewSessionRecord(); }
+    void SetUp() override { commands.newSessionRecord(); }
 
     static std::vector<SegmentRecord> segments(int n) {
         std::vector<SegmentRecord> out;
         for (int k = 1; k <= n; ++k) {
             SegmentRecord r = defaultSegment('.', true);
             r.SegNum = k;
-            r.Freq[0] = float(k);
+            r.frequency[0] = float(k);
             out.push_back(r);
         }
         return out;
     }
     void editFirstSegment() {
         auto r = *files.working().read(1);
-        r.Amplitude[2] = 9;
+        r.amplitude[2] = 9;
         files.working().write(1, r);
     }
     bool openFile(const QString& name) {
         host.fileAnswers.push_back(dir.file(name));
-        return commands.mnuOpen_Click();
+        return commands.openSession();
     }
 };
 
 } // namespace
 
 TEST_F(SessionCommandsTest, NewSessionIsOneUnchangedDefaultSegment) {
-    EXPECT_EQ(1, state.TopSegNum);
+    EXPECT_EQ(1, state.segmentCount);
     EXPECT_EQ(1, state.CurrentSeg);
-    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), state.Caption);
+    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), state.caption);
     EXPECT_EQ(defaultSegment('.', true), *files.working().read(1));
-    commands.CheckUnchanged();
-    EXPECT_TRUE(state.SessionUnchanged);
+    commands.isUnchanged();
+    EXPECT_TRUE(state.unchanged);
 }
 
 TEST_F(SessionCommandsTest, SavingScratchGoesToSaveAsWhichRefusesTheReservedName) {
     host.fileAnswers = {dir.file("Scratch.QVw"), dir.file("walk.QVw")};
     host.answers = {Answer::Ok};
-    ASSERT_TRUE(commands.mnuSave_Click());
+    ASSERT_TRUE(commands.saveSession());
     ASSERT_EQ(2u, host.dialogs.size());
     EXPECT_EQ(QString("Save Quorvel sessions as"), host.dialogs[0].title);
     EXPECT_EQ(QString("Quorvel Session (*.QVw)|*.QVw"), host.dialogs[0].filter);
     EXPECT_TRUE(host.dialogs[0].overwritePrompt);
     EXPECT_EQ(QStringList{"'SCRATCH' is a reserved file name."}, host.messageTexts());
-    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), state.Caption);
-    EXPECT_EQ(QString("walk"), state.SessionName);
-    EXPECT_EQ(dir.path(), settings.DialogFolder[1]);
+    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), state.caption);
+    EXPECT_EQ(QString("walk"), state.sessionName);
+    EXPECT_EQ(dir.path(), settings.dialogFolders[1]);
     EXPECT_EQ(encodeRecord(defaultSegment('.', true)), dir.read("walk.QVw"));
-    EXPECT_EQ(EncodeHeader({}), dir.read("walk.QVh"));
+    EXPECT_EQ(encodeHeader({}), dir.read("walk.QVh"));
 
     host.fileAnswers = {dir.file("scratch.QVw")};
     host.answers = {Answer::Cancel};
-    EXPECT_FALSE(commands.mnuSaveAS_Click());
+    EXPECT_FALSE(commands.saveSessionAs());
 }
 
 TEST_F(SessionCommandsTest, OpenLoadsRecordsHeaderAndLoops) {
     auto recs = segments(3);
-    recs[1].SegFlags |= SegFlag::LoopStart;
-    recs[1].LoopRepeat = 4;
-    recs[1].LoopLength = 2;
-    dir.write("walk.QVw", EncodeSegmentFile(recs));
-    dir.write("walk.QVh", EncodeHeader({"ID7", "Walk", "Ann", "", "", "Evening"}));
+    recs[1].flags |= SegmentFlag::LoopStart;
+    recs[1].loopRepeat = 4;
+    recs[1].loopLength = 2;
+    dir.write("walk.QVw", encodeSegmentFile(recs));
+    dir.write("walk.QVh", encodeHeader({"ID7", "Walk", "Ann", "", "", "Evening"}));
     ASSERT_TRUE(openFile("walk.QVw"));
     EXPECT_EQ(QString("Open Quorvel sessions"), host.dialogs[0].title);
-    EXPECT_EQ(3, state.TopSegNum);
-    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), state.Caption);
-    EXPECT_EQ(QString("Walk"), state.SavedHeader[1]);
+    EXPECT_EQ(3, state.segmentCount);
+    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), state.caption);
+    EXPECT_EQ(QString("Walk"), state.savedHeader[1]);
     EXPECT_EQ(1, state.loops.count());
-    EXPECT_EQ(2, state.loops.LoopStart[1]);
-    EXPECT_EQ(3, state.loops.LoopFin[1]);
-    EXPECT_EQ(4, state.loops.LoopTimes[1]);
+    EXPECT_EQ(2, state.loops.start[1]);
+    EXPECT_EQ(3, state.loops.finish[1]);
+    EXPECT_EQ(4, state.loops.repeats[1]);
     EXPECT_EQ(recs[2], *files.working().read(3));
 }
 
 TEST_F(SessionCommandsTest, OpenWithoutHeaderGivesAnEmptyHeaderAndSaveCreatesIt) {
-    dir.write("walk.QVw", EncodeSegmentFile(segments(2)));
-    state.txtSesHedr[0] = "left over";
+    dir.write("walk.QVw", encodeSegmentFile(segments(2)));
+    state.headerLines[0] = "left over";
     ASSERT_TRUE(openFile("walk.QVw"));
-    EXPECT_EQ(HeaderLines{}, state.txtSesHedr);
+    EXPECT_EQ(HeaderLines{}, state.headerLines);
     EXPECT_FALSE(dir.exists("walk.QVh"));
-    ASSERT_TRUE(commands.mnuSave_Click());
-    EXPECT_EQ(EncodeHeader({}), dir.read("walk.QVh"));
+    ASSERT_TRUE(commands.saveSession());
+    EXPECT_EQ(encodeHeader({}), dir.read("walk.QVh"));
 }
 
 TEST_F(SessionCommandsTest, FileThatIsNoSessionIsRefusedAndGivesScratch) {
-    QByteArray bytes = EncodeSegmentFile(segments(2));
+    QByteArray bytes = encodeSegmentFile(segments(2));
     bytes[113] = 5;
     dir.write("odd.QVw", bytes);
     EXPECT_FALSE(openFile("odd.QVw"));
     EXPECT_EQ(QStringList{"Data in ...\nodd.QVw\nisn't compatible with segment "
                           "specifications.\n'Open File' aborted"},
               host.messageTexts());
-    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), state.Caption);
+    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), state.caption);
     EXPECT_EQ(bytes, dir.read("odd.QVw"));
 }
 
@@ -122,13 +122,13 @@ TEST_F(SessionCommandsTest, OldFormatIsBackedUpConvertedAndOpened) {
     dir.write("walk_old1.QVw", "taken");
     ASSERT_TRUE(openFile("walk.QVw"));
     EXPECT_EQ(old, dir.read("walk_old2.QVw"));
-    EXPECT_EQ(EncodeSegmentFile(segments(2)), dir.read("walk.QVw"));
-    EXPECT_EQ(2, state.TopSegNum);
+    EXPECT_EQ(encodeSegmentFile(segments(2)), dir.read("walk.QVw"));
+    EXPECT_EQ(2, state.segmentCount);
     ASSERT_EQ(1u, host.statusTexts.size());
     EXPECT_EQ(QString("walk.QVw was converted sucessfully into new format."),
               host.statusTexts[0].text);
-    commands.CheckUnchanged();
-    EXPECT_TRUE(state.SessionUnchanged);
+    commands.isUnchanged();
+    EXPECT_TRUE(state.unchanged);
 }
 
 TEST_F(SessionCommandsTest, OldFormatWithoutAFreeBackupNameIsLeftAlone) {
@@ -140,106 +140,106 @@ TEST_F(SessionCommandsTest, OldFormatWithoutAFreeBackupNameIsLeftAlone) {
     EXPECT_EQ(old, dir.read("walk_old4.QVw"));
     ASSERT_EQ(1u, host.messages.size());
     EXPECT_TRUE(host.messages[0].text.contains("_old1 to _old10 are all taken"));
-    EXPECT_EQ(QString(), OldFormatBackupName(dir.file("walk_old4.QVw")));
+    EXPECT_EQ(QString(), oldFormatBackupName(dir.file("walk_old4.QVw")));
 }
 
 TEST_F(SessionCommandsTest, CountAboveTheMaximumIsReportedAndCut) {
-    dir.write("big.QVw", EncodeSegmentFile(segments(300)));
+    dir.write("big.QVw", encodeSegmentFile(segments(300)));
     ASSERT_TRUE(openFile("big.QVw"));
-    EXPECT_EQ(250, state.TopSegNum);
-    EXPECT_EQ(QString(" 'TopSegNum' (300) > 'MaxSegNum' (250). "), consistency.ReportText);
-    EXPECT_EQ(4, consistency.FlashStepsLeft);
+    EXPECT_EQ(250, state.segmentCount);
+    EXPECT_EQ(QString(" 'TopSegNum' (300) > 'MaxSegNum' (250). "), consistency.reportText);
+    EXPECT_EQ(4, consistency.flashStepsLeft);
 }
 
 TEST_F(SessionCommandsTest, ChangedTestIgnoresLoopsButNotSegmentsOrCount) {
-    dir.write("walk.QVw", EncodeSegmentFile(segments(3)));
+    dir.write("walk.QVw", encodeSegmentFile(segments(3)));
     ASSERT_TRUE(openFile("walk.QVw"));
     auto r = *files.working().read(2);
-    r.SegFlags |= SegFlag::LoopStart;
-    r.LoopRepeat = 5;
-    r.LoopLength = 2;
+    r.flags |= SegmentFlag::LoopStart;
+    r.loopRepeat = 5;
+    r.loopLength = 2;
     files.working().write(2, r);
-    commands.CheckUnchanged();
-    EXPECT_TRUE(state.SessionUnchanged);
-    state.TopSegNum = 2; // the last segment deleted
-    commands.CheckUnchanged();
-    EXPECT_FALSE(state.SessionUnchanged);
-    state.TopSegNum = 3;
+    commands.isUnchanged();
+    EXPECT_TRUE(state.unchanged);
+    state.segmentCount = 2; // the last segment deleted
+    commands.isUnchanged();
+    EXPECT_FALSE(state.unchanged);
+    state.segmentCount = 3;
     editFirstSegment();
-    commands.CheckUnchanged();
-    EXPECT_FALSE(state.SessionUnchanged);
+    commands.isUnchanged();
+    EXPECT_FALSE(state.unchanged);
 }
 
 TEST_F(SessionCommandsTest, PromptsNameTheSessionAndCancelKeepsIt) {
     editFirstSegment();
     host.answers = {Answer::Cancel};
-    EXPECT_FALSE(commands.cmdNewSeshn_Click());
+    EXPECT_FALSE(commands.newSession());
     EXPECT_EQ(QStringList{"Do you wish to save the scratch data as a session?"},
               host.messageTexts());
-    EXPECT_EQ(9, files.working().read(1)->Amplitude[2]);
+    EXPECT_EQ(9, files.working().read(1)->amplitude[2]);
 
     // Yes, then cancelling the save dialog, keeps the data too.
     host.answers = {Answer::Yes};
-    EXPECT_FALSE(commands.cmdNewSeshn_Click());
-    EXPECT_EQ(9, files.working().read(1)->Amplitude[2]);
+    EXPECT_FALSE(commands.newSession());
+    EXPECT_EQ(9, files.working().read(1)->amplitude[2]);
 
-    dir.write("walk.QVw", EncodeSegmentFile(segments(1)));
+    dir.write("walk.QVw", encodeSegmentFile(segments(1)));
     host.answers = {Answer::No};
     ASSERT_TRUE(openFile("walk.QVw"));
     editFirstSegment();
     host.messages.clear();
     host.answers = {Answer::Yes};
-    ASSERT_TRUE(commands.mnuClose_Click());
+    ASSERT_TRUE(commands.closeSession());
     EXPECT_EQ(QStringList{"Do you wish to save the changes to \n\n" + dir.file("walk.QVw") + "?"},
               host.messageTexts());
-    EXPECT_EQ(9, decodeRecord(dir.read("walk.QVw")).Amplitude[2]);
+    EXPECT_EQ(9, decodeRecord(dir.read("walk.QVw")).amplitude[2]);
 }
 
 TEST_F(SessionCommandsTest, CloseKeepsTheSegmentsAsAnUnchangedScratchSession) {
-    dir.write("walk.QVw", EncodeSegmentFile(segments(2)));
+    dir.write("walk.QVw", encodeSegmentFile(segments(2)));
     ASSERT_TRUE(openFile("walk.QVw"));
     editFirstSegment();
     host.answers = {Answer::No};
-    ASSERT_TRUE(commands.mnuClose_Click());
-    EXPECT_EQ(QString("Quorvel project : Editing ... scratch.QVw"), state.Caption);
+    ASSERT_TRUE(commands.closeSession());
+    EXPECT_EQ(QString("Quorvel project : Editing ... scratch.QVw"), state.caption);
     EXPECT_TRUE(commands.isScratch());
-    EXPECT_EQ(9, files.working().read(1)->Amplitude[2]);
-    EXPECT_EQ(2, state.TopSegNum);
-    commands.CheckUnchanged();
-    EXPECT_TRUE(state.SessionUnchanged);
-    EXPECT_EQ(EncodeSegmentFile(segments(2)), dir.read("walk.QVw"));
+    EXPECT_EQ(9, files.working().read(1)->amplitude[2]);
+    EXPECT_EQ(2, state.segmentCount);
+    commands.isUnchanged();
+    EXPECT_TRUE(state.unchanged);
+    EXPECT_EQ(encodeSegmentFile(segments(2)), dir.read("walk.QVw"));
 }
 
 TEST_F(SessionCommandsTest, SaveNormalisesEverySegment) {
-    dir.write("walk.QVw", EncodeSegmentFile(segments(2)));
+    dir.write("walk.QVw", encodeSegmentFile(segments(2)));
     ASSERT_TRUE(openFile("walk.QVw"));
     auto r = *files.working().read(2);
-    r.SegTime = "90";
-    r.Pitch[1] = 5;
+    r.segmentTime = "90";
+    r.pitch[1] = 5;
     files.working().write(2, r);
-    ASSERT_TRUE(commands.mnuSave_Click());
-    const auto saved = DecodeSegmentFile(dir.read("walk.QVw"), SegmentFileFormat::Current);
+    ASSERT_TRUE(commands.saveSession());
+    const auto saved = decodeSegmentFile(dir.read("walk.QVw"), SegmentFileFormat::Current);
     ASSERT_EQ(2u, saved.size());
-    EXPECT_EQ(QString(" 1:30.0"), saved[1].SegTime);
+    EXPECT_EQ(QString(" 1:30.0"), saved[1].segmentTime);
     EXPECT_EQ(1, saved[1].timeRangeCode());
-    EXPECT_FLOAT_EQ(60, saved[1].Pitch[1]);
+    EXPECT_FLOAT_EQ(60, saved[1].pitch[1]);
 }
 
 TEST_F(SessionCommandsTest, HeaderSizeWarningAboveWhatTheCountByteHolds) {
-    dir.write("walk.QVw", EncodeSegmentFile(segments(1)));
+    dir.write("walk.QVw", encodeSegmentFile(segments(1)));
     ASSERT_TRUE(openFile("walk.QVw"));
-    state.txtSesHedr = {QString(200, 'a'), QString(48, 'b'), "", "", "", ""};
-    ASSERT_TRUE(commands.mnuSave_Click());
+    state.headerLines = {QString(200, 'a'), QString(48, 'b'), "", "", "", ""};
+    ASSERT_TRUE(commands.saveSession());
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(char(255), dir.read("walk.QVh")[0]);
 
-    state.txtSesHedr[2] = "c";
-    ASSERT_TRUE(commands.mnuSave_Click());
+    state.headerLines[2] = "c";
+    ASSERT_TRUE(commands.saveSession());
     EXPECT_EQ(QStringList{"The maximum size of the Session Header is 248 characters.\n"
                           "Currently the size of the header is 249 characters long.\n"
                           "Please edit the entries to reduce the size of the header"},
               host.messageTexts());
     const QByteArray h = dir.read("walk.QVh");
     EXPECT_EQ(char(0), h[0]);
-    EXPECT_EQ(QString("c"), DecodeHeader(h)[2]); // written all the same
+    EXPECT_EQ(QString("c"), decodeHeader(h)[2]); // written all the same
 }

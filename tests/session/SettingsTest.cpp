@@ -40,11 +40,11 @@ QString WithLines(std::initializer_list<std::pair<int, QString>> changes) {
 
 TEST(SettingsFile, FirstStartCreatesTheDefaultsFile) {
     test::TempAppFolder app;
-    const SettingsLoad load = LoadSettings(app.folder());
+    const SettingsLoad load = loadSettings(app.folder());
     EXPECT_TRUE(load.created);
     EXPECT_TRUE(load.complete);
     EXPECT_TRUE(load.problem.isEmpty());
-    EXPECT_EQ(4, load.settings.PortNumber);
+    EXPECT_EQ(4, load.settings.portNumber);
     const QString written = QString::fromUtf8(app.read("Quorvel.In3"));
     EXPECT_EQ(47, written.count('\n'));
     EXPECT_EQ(DefaultFileText(app.path()), written);
@@ -52,14 +52,14 @@ TEST(SettingsFile, FirstStartCreatesTheDefaultsFile) {
 
 TEST(SettingsFile, OutOfRangeValuesAreRepairedOnLoad) {
     using Get = std::function<int(const Settings&)>;
-    const Get port = [](const Settings& s) { return s.PortNumber; };
-    const Get rate = [](const Settings& s) { return s.UpdateRate; };
-    const Get row1 = [](const Settings& s) { return s.SelectedRow[1]; };
-    const Get row2 = [](const Settings& s) { return s.SelectedRow[2]; };
-    const Get row3 = [](const Settings& s) { return s.SelectedRow[3]; };
-    const Get repeats = [](const Settings& s) { return s.BioRanges[19]; };
-    const Get repeatOn = [](const Settings& s) { return int(s.RepeatingAllowed); };
-    const Get colourOn = [](const Settings& s) { return int(s.ColourChangesAllowed); };
+    const Get port = [](const Settings& s) { return s.portNumber; };
+    const Get rate = [](const Settings& s) { return s.updateRate; };
+    const Get row1 = [](const Settings& s) { return s.selectedRow[1]; };
+    const Get row2 = [](const Settings& s) { return s.selectedRow[2]; };
+    const Get row3 = [](const Settings& s) { return s.selectedRow[3]; };
+    const Get repeats = [](const Settings& s) { return s.bioRanges[19]; };
+    const Get repeatOn = [](const Settings& s) { return int(s.repeatingAllowed); };
+    const Get colourOn = [](const Settings& s) { return int(s.colourChangesAllowed); };
     struct Case {
         int line;
         const char* stored;
@@ -75,7 +75,7 @@ TEST(SettingsFile, OutOfRangeValuesAreRepairedOnLoad) {
         {46, "0", colourOn, 0},
     };
     for (const auto& c : cases) {
-        const SettingsLoad load = SettingsFromText(WithLines({{c.line, c.stored}}), App);
+        const SettingsLoad load = settingsFromText(WithLines({{c.line, c.stored}}), App);
         EXPECT_TRUE(load.complete) << c.line << ": " << c.stored;
         EXPECT_EQ(c.loaded, c.get(load.settings)) << c.line << ": " << c.stored;
     }
@@ -84,9 +84,9 @@ TEST(SettingsFile, OutOfRangeValuesAreRepairedOnLoad) {
 TEST(SettingsFile, UpdateRateOutsideItsRangeIsSavedAs7812) {
     for (int rate : {4999, 10001, 5000, 10000}) {
         Settings s = Settings::defaults(App);
-        s.UpdateRate = rate;
+        s.updateRate = rate;
         const QString expected = (rate == 4999 || rate == 10001) ? "7812" : QString::number(rate);
-        EXPECT_EQ(expected, SettingsToText(s).split('\n')[25]) << rate;
+        EXPECT_EQ(expected, settingsToText(s).split('\n')[25]) << rate;
     }
 }
 
@@ -108,53 +108,53 @@ TEST(SettingsFile, WindowIsKeptOnTheScreen) {
     };
     for (const auto& c : cases) {
         const Settings s =
-            SettingsFromText(WithLines({{2, c.top}, {3, c.left}}), App, c.fit).settings;
-        EXPECT_FLOAT_EQ(c.loadedTop, s.WindowTop) << c.top;
-        EXPECT_FLOAT_EQ(c.loadedLeft, s.WindowLeft) << c.left;
+            settingsFromText(WithLines({{2, c.top}, {3, c.left}}), App, c.fit).settings;
+        EXPECT_FLOAT_EQ(c.loadedTop, s.windowTop) << c.top;
+        EXPECT_FLOAT_EQ(c.loadedLeft, s.windowLeft) << c.left;
     }
 }
 
 TEST(SettingsFile, RoundTripKeepsEveryValue) {
     Settings s = Settings::defaults(App);
-    s.PortNumber = 11;
-    s.WindowTop = 1234.5f;
-    s.WindowLeft = 60;
+    s.portNumber = 11;
+    s.windowTop = 1234.5f;
+    s.windowLeft = 60;
     for (int i = 1; i <= 6; ++i)
-        s.DialogFolder[i] = QString("/data/dir %1, \"quoted\"").arg(i);
-    s.StatusBarVisible = true;
-    s.DeveloperMarkers = {"True", "Y ess", "Yeas", "Nix Nobly"};
-    s.LayoutValue1 = 900;
-    s.LayoutValue2 = -5;
-    s.GraphicsWindowHeight = 4000;
-    s.GraphicsWindowWidth = 6000;
-    s.GraphOffsetX = 12;
-    s.GraphOffsetY = -30;
-    s.DisplayMode = 3;
-    s.SelectedRow = {0, 4, 2, -1};
-    s.UseGraphicsEditor = true;
-    s.UpdateRate = 9000;
-    s.AutoPortDetect = true;
+        s.dialogFolders[i] = QString("/data/dir %1, \"quoted\"").arg(i);
+    s.statusBarVisible = true;
+    s.developerMarkers = {"True", "Y ess", "Yeas", "Nix Nobly"};
+    s.layoutValue1 = 900;
+    s.layoutValue2 = -5;
+    s.graphicsWindowHeight = 4000;
+    s.graphicsWindowWidth = 6000;
+    s.graphOffsetX = 12;
+    s.graphOffsetY = -30;
+    s.displayMode = 3;
+    s.selectedRow = {0, 4, 2, -1};
+    s.useGraphicsEditor = true;
+    s.updateRate = 9000;
+    s.autoPortDetect = true;
     for (int i = 0; i < 20; ++i)
-        s.BioRanges[i] = static_cast<uint8_t>(10 * i + 5);
+        s.bioRanges[i] = static_cast<uint8_t>(10 * i + 5);
 
-    const QString text = SettingsToText(s);
+    const QString text = settingsToText(s);
     EXPECT_EQ(47, text.count('\n'));
     // Bytes are written channel by channel: red's six bytes first.
     EXPECT_EQ(QStringList({"5", "35", "65", "95", "125", "155", "15"}),
               text.split('\n').mid(27, 7));
 
     test::TempAppFolder app;
-    ASSERT_TRUE(SaveSettings(app.folder(), s));
-    const SettingsLoad fromFile = LoadSettings(app.folder());
+    ASSERT_TRUE(saveSettings(app.folder(), s));
+    const SettingsLoad fromFile = loadSettings(app.folder());
     EXPECT_TRUE(fromFile.complete);
     EXPECT_FALSE(fromFile.created);
-    EXPECT_EQ(text, SettingsToText(fromFile.settings));
-    EXPECT_EQ("/data/dir 6, \"quoted\"", fromFile.settings.DialogFolder[6]);
+    EXPECT_EQ(text, settingsToText(fromFile.settings));
+    EXPECT_EQ("/data/dir 6, \"quoted\"", fromFile.settings.dialogFolders[6]);
 
     // A file with Windows line ends reads the same.
     QString crlf = text;
     crlf.replace("\n", "\r\n");
-    EXPECT_EQ(text, SettingsToText(SettingsFromText(crlf, App).settings));
+    EXPECT_EQ(text, settingsToText(settingsFromText(crlf, App).settings));
 }
 
 TEST(SettingsFile, ShortOrDamagedFileKeepsWhatWasReadAndDefaultsTheRest) {
@@ -174,44 +174,44 @@ TEST(SettingsFile, ShortOrDamagedFileKeepsWhatWasReadAndDefaultsTheRest) {
         {"binary junk", QString::fromLatin1("\x01\xff\"\n\x00\x7f\n", 7), 4, 135, 7812},
     };
     for (const auto& c : cases) {
-        const SettingsLoad load = SettingsFromText(c.text, App);
+        const SettingsLoad load = settingsFromText(c.text, App);
         EXPECT_FALSE(load.complete) << c.name;
         EXPECT_FALSE(load.problem.isEmpty()) << c.name;
-        EXPECT_EQ(c.port, load.settings.PortNumber) << c.name;
-        EXPECT_EQ(c.layout2, load.settings.LayoutValue2) << c.name;
-        EXPECT_EQ(c.rate, load.settings.UpdateRate) << c.name;
-        EXPECT_EQ(1, load.settings.BioRanges[19]) << c.name;
+        EXPECT_EQ(c.port, load.settings.portNumber) << c.name;
+        EXPECT_EQ(c.layout2, load.settings.layoutValue2) << c.name;
+        EXPECT_EQ(c.rate, load.settings.updateRate) << c.name;
+        EXPECT_EQ(1, load.settings.bioRanges[19]) << c.name;
     }
 
     // Loading never rewrites a damaged file.
     test::TempAppFolder app;
     const QByteArray damaged = "9\n-200\n";
     app.write("Quorvel.In3", damaged);
-    const SettingsLoad load = LoadSettings(app.folder());
+    const SettingsLoad load = loadSettings(app.folder());
     EXPECT_FALSE(load.complete);
     EXPECT_FALSE(load.created);
-    EXPECT_EQ(9, load.settings.PortNumber);
-    EXPECT_EQ(app.path(), load.settings.DialogFolder[1]);
+    EXPECT_EQ(9, load.settings.portNumber);
+    EXPECT_EQ(app.path(), load.settings.dialogFolders[1]);
     EXPECT_EQ(damaged, app.read("Quorvel.In3"));
 }
 
 TEST(LocaleTest, FindsTheDecimalSeparatorAndNumbersStayWithAPoint) {
-    const LocaleTestResult english = RunLocaleTest(QLocale(QLocale::English));
-    EXPECT_EQ(QChar('.'), english.format.DecimalSeparator);
-    EXPECT_EQ(QChar(','), english.format.DigitGroupSeparator);
+    const LocaleTestResult english = runLocaleTest(QLocale(QLocale::English));
+    EXPECT_EQ(QChar('.'), english.format.decimalSeparator);
+    EXPECT_EQ(QChar(','), english.format.digitGroupSeparator);
     EXPECT_EQ("Using . as decimal separator.", english.logLine);
 
-    const LocaleTestResult german = RunLocaleTest(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(QChar(','), german.format.DecimalSeparator);
-    EXPECT_EQ(QChar('.'), german.format.DigitGroupSeparator);
+    const LocaleTestResult german = runLocaleTest(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(QChar(','), german.format.decimalSeparator);
+    EXPECT_EQ(QChar('.'), german.format.digitGroupSeparator);
     EXPECT_EQ("Using , as decimal separator.", german.logLine);
 
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Settings s = Settings::defaults(App);
-    s.WindowTop = 1234.5f;
-    const QString text = SettingsToText(s);
+    s.windowTop = 1234.5f;
+    const QString text = settingsToText(s);
     QLocale::setDefault(previous);
     EXPECT_EQ("1234.5", text.split('\n')[1]);
-    EXPECT_FLOAT_EQ(1234.5f, SettingsFromText(text, App).settings.WindowTop);
+    EXPECT_FLOAT_EQ(1234.5f, settingsFromText(text, App).settings.windowTop);
 }

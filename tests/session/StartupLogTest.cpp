@@ -18,14 +18,14 @@ TEST(StartupLog, RecordsTimeStampedLinesUntilClosed) {
     StartupLog log(host, app.folder());
     ASSERT_TRUE(log.start());
     host.clock = 45297.5f;
-    log.WriteStartupLog("Using , as decimal separator.");
+    log.write("Using , as decimal separator.");
     log.writeLine("");
     log.setEnabled(false);
-    log.WriteStartupLog("not written while disabled");
+    log.write("not written while disabled");
     log.setEnabled(true);
     host.clock = 45300.0f;
     log.close();
-    log.WriteStartupLog("not written once closed");
+    log.write("not written once closed");
 
     EXPECT_FALSE(log.isOpen());
     EXPECT_EQ(QByteArray("Startup Log created 2026-03-07 45296.73\n"
@@ -44,7 +44,7 @@ TEST(StartupLog, WritesNothingWhenItCannotBeCreated) {
     QString error;
     EXPECT_FALSE(log.start(&error));
     EXPECT_FALSE(error.isEmpty());
-    log.WriteStartupLog("lost quietly");
+    log.write("lost quietly");
     log.close();
     EXPECT_FALSE(log.isOpen());
 }

@@ -111,7 +111,7 @@ bool TextEditorGrid::boxEvent(const BoxId& id, QWidget* w, QEvent* event) {
         break;
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (id.field == FieldCode::SegTime) {
+        if (id.field == FieldCode::SegmentTime) {
             popupAnchor_ = w->mapToGlobal(QPoint(0, w->height()));
             editor_.txtSeshnTime_MouseDown(mouse->modifiers() & Qt::ControlModifier);
         } else if (id.field == FieldCode::SndModPhs) {
@@ -161,15 +161,15 @@ void TextEditorGrid::mirrorBoxes() {
     for (int c = 0; c < LedChannels; ++c) {
         Combo1_[c]->setCurrentIndex(view.Combo1[c]);
         Combo1_[c]->setEnabled(view.chkClrActv[c]);
-        setBoxColour(Combo1_[c], highlighted(FieldCode::WaveForm, c), HighlightColour(c));
+        setBoxColour(Combo1_[c], highlighted(FieldCode::Waveform, c), HighlightColour(c));
         chkClrActv_[c]->setChecked(view.chkClrActv[c]);
         for (QLabel* l : channelCaptions_[c])
             l->setEnabled(view.chkClrActv[c]);
     }
-    fraLEDctrl_[3]->setVisible(session.WhiteEnabled);
+    fraLEDctrl_[3]->setVisible(session.whiteEnabled);
 
     for (int slot = 0; slot < SoundSlots; ++slot) {
-        for (FieldCode f : {FieldCode::Pitch, FieldCode::Volm}) {
+        for (FieldCode f : {FieldCode::Pitch, FieldCode::Volume}) {
             QLineEdit* e = box(f, slot);
             setTextKeepingCursor(e, view.text(f, slot));
             e->setEnabled(view.chkSndActv);

@@ -86,9 +86,9 @@ QLineEdit* TextEditorGrid::box(FieldCode field, int index) const {
     switch (field) {
     case FieldCode::Pitch:
         return txtPitch_[index];
-    case FieldCode::Volm:
+    case FieldCode::Volume:
         return txtVolm_[index];
-    case FieldCode::SegTime:
+    case FieldCode::SegmentTime:
         return txtSeshnTime_;
     case FieldCode::SndModPhs:
         return txtSndModPhs_[index];
@@ -125,9 +125,9 @@ QGroupBox* TextEditorGrid::buildChannelFrame(int c) {
     combo->setObjectName("Combo1_" + QString::number(c));
     combo->addItems({"Sine", "Square", "Triangular", "User"});
     Combo1_[c] = combo;
-    watch(combo, FieldCode::WaveForm, c);
+    watch(combo, FieldCode::Waveform, c);
     connect(combo, &QComboBox::activated, this,
-            [this, c](int i) { editor_.listChosen(FieldCode::WaveForm, c, i); });
+            [this, c](int i) { editor_.listChosen(FieldCode::Waveform, c, i); });
     grid->addWidget(combo, 6, 1, 1, 2);
 
     auto* active = new QCheckBox(look.activeCaption, this);
@@ -161,7 +161,7 @@ QGroupBox* TextEditorGrid::buildSoundFrame() {
         grid->addWidget(l, row + 2, 0);
         for (int col = 0; col < 4; ++col) {
             const int slot = slotOfColumn[col];
-            const FieldCode f = row == 0 ? FieldCode::Pitch : FieldCode::Volm;
+            const FieldCode f = row == 0 ? FieldCode::Pitch : FieldCode::Volume;
             QLineEdit* e = makeBox(f, slot, row == 0 ? "txtPitch" : "txtVolm");
             (row == 0 ? txtPitch_ : txtVolm_)[slot] = e;
             grid->addWidget(e, row + 2, col + 1);
@@ -236,7 +236,7 @@ QWidget* TextEditorGrid::buildNavigationRow() {
     h->addWidget(sldrSeg_, 1);
     h->addSpacing(16);
     h->addWidget(caption("Segment Time"));
-    txtSeshnTime_ = makeBox(FieldCode::SegTime, -1, "txtSeshnTime");
+    txtSeshnTime_ = makeBox(FieldCode::SegmentTime, -1, "txtSeshnTime");
     h->addWidget(txtSeshnTime_);
     return row;
 }

@@ -24,26 +24,26 @@ HeaderPanelWidget::HeaderPanelWidget(HeaderPanel& panel, SessionState& session, 
         edit->setObjectName(QString("txtSesHedr_%1").arg(i));
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, i, edit](const QString& text) {
-            const QString kept = panel_.txtSesHedr_Change(i, text);
+            const QString kept = panel_.typeLine(i, text);
             if (kept != text) edit->setText(kept);
             refresh();
         });
         lines_[i] = edit;
         form->addRow(LineLabels[i], edit);
     }
-    lblSize_ = new QLabel(this);
-    lblSize_->setObjectName("lblSize");
-    form->addRow("Size of Header", lblSize_);
-    cmdSesHedr_ = new QPushButton("Okay", this);
-    cmdSesHedr_->setObjectName("cmdSesHedr");
-    connect(cmdSesHedr_, &QPushButton::clicked, this, [this] {
-        panel_.cmdSesHedr_Click();
+    sizeLabel_ = new QLabel(this);
+    sizeLabel_->setObjectName("lblSize");
+    form->addRow("Size of Header", sizeLabel_);
+    okayButton_ = new QPushButton("Okay", this);
+    okayButton_->setObjectName("cmdSesHedr");
+    connect(okayButton_, &QPushButton::clicked, this, [this] {
+        panel_.accept();
         refresh();
         emit closed();
     });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(cmdSesHedr_, 0, Qt::AlignRight);
+    layout->addWidget(okayButton_, 0, Qt::AlignRight);
     setToolTip("Shift-click Title, Author, Date or Session Time to fill it in.");
     refresh();
 }
@@ -53,10 +53,10 @@ void HeaderPanelWidget::refresh() {
     const HeaderPanelView& v = panel_.view();
     setVisible(v.visible);
     for (int i = 0; i < HeaderLineCount; ++i) {
-        if (lines_[i]->text() != session_.txtSesHedr[i]) lines_[i]->setText(session_.txtSesHedr[i]);
+        if (lines_[i]->text() != session_.headerLines[i]) lines_[i]->setText(session_.headerLines[i]);
         lines_[i]->setReadOnly(!v.editable);
     }
-    lblSize_->setText(v.lblSize);
+    sizeLabel_->setText(v.sizeText);
     refreshing_ = false;
 }
 
@@ -65,7 +65,7 @@ bool HeaderPanelWidget::eventFilter(QObject* watched, QEvent* event) {
         (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier)) {
         for (int i = 0; i < HeaderLineCount; ++i)
             if (watched == lines_[i]) {
-                panel_.txtSesHedr_ShiftClick(i);
+                panel_.fillLine(i);
                 refresh();
             }
     }

@@ -30,8 +30,8 @@ private:
     HeaderPanel& panel_;
     SessionState& session_;
     std::array<QLineEdit*, HeaderLineCount> lines_{};
-    QLabel* lblSize_ = nullptr;
-    QPushButton* cmdSesHedr_ = nullptr;
+    QLabel* sizeLabel_ = nullptr;
+    QPushButton* okayButton_ = nullptr;
     bool refreshing_ = false;
 };
 
