@@ -39,7 +39,7 @@ void MainWindow::wireEditor() {
     editorArea_->addWidget(grid_.get());
 
     commitPendingEdit = [this] { grid_->commitPendingEdit(); };
-    showSegment = [this](int n) { editor_->ShowSegment(n); };
+    showSegment = [this](int n) { editor_->showSegment(n); };
     sessionReplaced = [this] { editor_->sessionReplaced(); };
     sessionClosed = [this] { editor_->clearHistory(); };
     hidePanels = [this] { editor_->hideSliderPanel(); };

@@ -30,8 +30,8 @@ struct LedByteParam {
 };
 
 constexpr LedByteParam LedByteParams[] = {
-    {&SegmentRecord::amplitude, &CompiledSegment::amplitudeOffsetChanges, true, Mcb::AmpOffset, Slot::Amplitude},
-    {&SegmentRecord::dcOffset, &CompiledSegment::amplitudeOffsetChanges, false, Mcb::AmpOffset, Slot::DcOffset},
+    {&SegmentRecord::amplitude, &CompiledSegment::amplitudeOffsetChanges, true, Mcb::AmplitudeOffset, Slot::Amplitude},
+    {&SegmentRecord::dcOffset, &CompiledSegment::amplitudeOffsetChanges, false, Mcb::AmplitudeOffset, Slot::DcOffset},
     {&SegmentRecord::dutyCycle, &CompiledSegment::dutyPhaseChanges, true, Mcb::DutyPhase, Slot::DutyCycle},
     {&SegmentRecord::phase, &CompiledSegment::dutyPhaseChanges, false, Mcb::DutyPhase, Slot::Phase},
 };
@@ -109,7 +109,7 @@ private:
     void compileFrequency(int c, bool switched) {
         const bool changed = needsData(cur_.frequency, prev_ ? &prev_->frequency : nullptr, c, c + 4);
         if (changed) {
-            markChange(Mcb::FreqSound);
+            markChange(Mcb::FrequencySound);
             b_.frequencySoundChanges |= uint8_t(1 << (c + 4));
         }
         if (changed || switched) {
@@ -137,7 +137,7 @@ private:
     void compileSoundSide(int s) {
         const bool pitchChanged = needsData(cur_.pitch, prev_ ? &prev_->pitch : nullptr, s, s + 2);
         if (pitchChanged) {
-            markChange(Mcb::FreqSound);
+            markChange(Mcb::FrequencySound);
             b_.frequencySoundChanges |= uint8_t(1 << (2 * s + 1));
         }
         if (pitchChanged || soundSwitched()) {
@@ -147,7 +147,7 @@ private:
         }
         const bool volumeChanged = needsData(cur_.volume, prev_ ? &prev_->volume : nullptr, s, s + 2);
         if (volumeChanged) {
-            markChange(Mcb::FreqSound);
+            markChange(Mcb::FrequencySound);
             b_.frequencySoundChanges |= uint8_t(1 << (2 * s));
         }
         if (volumeChanged || soundSwitched()) {

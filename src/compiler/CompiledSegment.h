@@ -18,8 +18,8 @@ constexpr uint8_t LoopMarkerCode = 0xD0;
 // masterControl bits below the four control-byte bits (c + 4 for control byte CB[c]).
 namespace Mcb {
 constexpr uint8_t Waveforms = 0x08; // waveforms present
-constexpr uint8_t FreqSound = 0x04; // frequencySoundChanges present
-constexpr uint8_t AmpOffset = 0x02; // amplitudeOffsetChanges present
+constexpr uint8_t FrequencySound = 0x04; // frequencySoundChanges present
+constexpr uint8_t AmplitudeOffset = 0x02; // amplitudeOffsetChanges present
 constexpr uint8_t DutyPhase = 0x01; // dutyPhaseChanges present
 constexpr uint8_t controlByte(int c) {
     return uint8_t(0x10 << c);

@@ -19,8 +19,8 @@ enum class BitRow { MasterControl, CB3, CB2, CB1, CB0, Waveforms, FrequencySound
 constexpr int BitRowCount = 9;
 QString BitRowCaption(BitRow row);
 uint8_t BitRowByte(const CompiledSegment& s, BitRow row);
-inline const QString McbBitLegend = "C3 C2 C1 C0  Wv FS A+ DP";
-inline const QString LfAudBitLegend = "Wf Bf Gf Rf Rp Rv Lp Lv ";
+inline const QString MasterControlBitLegend = "C3 C2 C1 C0  Wv FS A+ DP";
+inline const QString FrequencySoundBitLegend = "Wf Bf Gf Rf Rp Rv Lp Lv ";
 
 struct EncodedDataText {
     QString txtSegNum;

@@ -37,11 +37,11 @@ struct Groups {
     }
 };
 
-constexpr uint8_t GroupBits = Mcb::FreqSound | Mcb::AmpOffset | Mcb::DutyPhase;
+constexpr uint8_t GroupBits = Mcb::FrequencySound | Mcb::AmplitudeOffset | Mcb::DutyPhase;
 
 void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Groups& g) {
     const auto& pb = r.ParamBytes;
-    if (mcb & Mcb::FreqSound) {
+    if (mcb & Mcb::FrequencySound) {
         for (int c = 3; c >= 0; --c)
             if (bit(g.frequencySoundChanges, c + 4)) {
                 appendCode(out, r.FrqCode[c]);
@@ -65,7 +65,7 @@ void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Gr
                 out.append(char(pb[slot + 4 + c]));
             }
     };
-    if (mcb & Mcb::AmpOffset) {
+    if (mcb & Mcb::AmplitudeOffset) {
         appendPairs(g.amplitudeOffsetChanges, 4, Slot::Amplitude);
         appendPairs(g.amplitudeOffsetChanges, 0, Slot::DcOffset);
     }
@@ -114,11 +114,11 @@ QByteArray PackedEntry(const CompiledSegment& r, const CompiledSegment* previous
         } else if (!(previous->CB[1] & SoundOnBit)) {
             // Sound switched on: the unit gets pitch and volume of both sides again.
             g.frequencySoundChanges |= 0x0F;
-            mcb |= Mcb::FreqSound;
+            mcb |= Mcb::FrequencySound;
         }
     }
-    if (g.frequencySoundChanges == 0) mcb &= ~Mcb::FreqSound;
-    if (g.amplitudeOffsetChanges == 0) mcb &= ~Mcb::AmpOffset;
+    if (g.frequencySoundChanges == 0) mcb &= ~Mcb::FrequencySound;
+    if (g.amplitudeOffsetChanges == 0) mcb &= ~Mcb::AmplitudeOffset;
     if (g.dutyPhaseChanges == 0) mcb &= ~Mcb::DutyPhase;
     if (mcb == 0) return timeOnly + char(r.TimeLo);
 
@@ -127,8 +127,8 @@ QByteArray PackedEntry(const CompiledSegment& r, const CompiledSegment* previous
     out.append(char(mcb));
     out += controlBytes;
     if (mcb & Mcb::Waveforms) out.append(char(r.waveforms));
-    if (mcb & Mcb::FreqSound) out.append(char(g.frequencySoundChanges));
-    if (mcb & Mcb::AmpOffset) out.append(char(g.amplitudeOffsetChanges));
+    if (mcb & Mcb::FrequencySound) out.append(char(g.frequencySoundChanges));
+    if (mcb & Mcb::AmplitudeOffset) out.append(char(g.amplitudeOffsetChanges));
     if (mcb & Mcb::DutyPhase) out.append(char(g.dutyPhaseChanges));
     appendData(out, r, mcb, g);
     return out;

@@ -9,8 +9,8 @@ namespace quorvel {
 namespace {
 
 void restore(EditTarget& t, const NavigationMark& mark) {
-    t.session.CurrentSeg = mark.CurrentSeg;
-    t.editor.txtSegNo[1] = mark.lastRunSegment;
+    t.session.currentSegment = mark.currentSegment;
+    t.editor.segmentBoxTexts[1] = mark.lastRunSegment;
 }
 
 } // namespace
@@ -40,16 +40,16 @@ InsertSegmentCommand::InsertSegmentCommand(int position, QByteArray inserted, Na
       before_(std::move(before)) {}
 
 EditEffect InsertSegmentCommand::undo(EditTarget& t) {
-    if (!RemoveRecordAt(t.working, t.session.segmentCount, position_)) return {false};
+    if (!removeRecordAt(t.working, t.session.segmentCount, position_)) return {false};
     --t.session.segmentCount;
     restore(t, before_);
-    return {true, t.session.CurrentSeg, true};
+    return {true, t.session.currentSegment, true};
 }
 
 EditEffect InsertSegmentCommand::redo(EditTarget& t) {
-    if (!InsertRecordAt(t.working, t.session.segmentCount, position_, inserted_)) return {false};
+    if (!insertRecordAt(t.working, t.session.segmentCount, position_, inserted_)) return {false};
     ++t.session.segmentCount;
-    t.session.CurrentSeg = position_;
+    t.session.currentSegment = position_;
     return {true, position_, true};
 }
 
@@ -59,17 +59,17 @@ DeleteSegmentCommand::DeleteSegmentCommand(int position, QByteArray deleted, Nav
       before_(std::move(before)), after_(std::move(after)) {}
 
 EditEffect DeleteSegmentCommand::undo(EditTarget& t) {
-    if (!InsertRecordAt(t.working, t.session.segmentCount, position_, deleted_)) return {false};
+    if (!insertRecordAt(t.working, t.session.segmentCount, position_, deleted_)) return {false};
     ++t.session.segmentCount;
     restore(t, before_);
-    return {true, t.session.CurrentSeg, true};
+    return {true, t.session.currentSegment, true};
 }
 
 EditEffect DeleteSegmentCommand::redo(EditTarget& t) {
-    if (!RemoveRecordAt(t.working, t.session.segmentCount, position_)) return {false};
+    if (!removeRecordAt(t.working, t.session.segmentCount, position_)) return {false};
     --t.session.segmentCount;
     restore(t, after_);
-    return {true, t.session.CurrentSeg, true};
+    return {true, t.session.currentSegment, true};
 }
 
 } // namespace quorvel

@@ -28,8 +28,8 @@ class RecordChangeCommand : public EditCommand {
 
 // Remembers where the navigation stood, so undoing a list change puts it back.
 struct NavigationMark {
-    int CurrentSeg = 1;
-    QString lastRunSegment; // txtSegNo(1)
+    int currentSegment = 1;
+    QString lastRunSegment; // segmentBoxTexts(1)
 };
 
 class InsertSegmentCommand : public EditCommand {

@@ -16,9 +16,9 @@ struct Rgb {
 };
 
 // Highlight of a box by its index mod 4: light red, light green, light blue, light grey.
-Rgb HighlightColour(int index);
+Rgb highlightColour(int index);
 inline constexpr Rgb TimeSliderColour{255, 255, 128}; // the time box while it drives the slider
-inline constexpr Rgb ActiveSegBoxColour{255, 224, 255};
+inline constexpr Rgb ActiveSegmentBoxColour{255, 224, 255};
 
 // Where the slider panel sits: over an LED channel's column, at the sound frame, or by the time
 // box.
@@ -44,30 +44,30 @@ struct SegmentSlider {
 
 struct EditorState {
     // The one box whose value is not committed yet.
-    bool EditPending = false;
-    FieldCode EditField = FieldCode::None;
-    int EditIndex = -1;
+    bool editPending = false;
+    FieldCode editField = FieldCode::None;
+    int editIndex = -1;
     bool ClosingDown = false; // the window is closing: pending edits are dropped
 
-    // The adjustment slider sldrAdj in fraDeSlider.
-    bool SliderSetup = false; // the editor is configuring the slider; its changes are ignored
-    FieldCode SliderField = FieldCode::None;
-    int SliderIndex = -1;
-    bool SliderTimeMode = false; // the slider edits the segment time
-    SliderPanel fraDeSlider;
+    // The adjustment slider sldrAdj in sliderPanel.
+    bool sliderSetup = false; // the editor is configuring the slider; its changes are ignored
+    FieldCode sliderField = FieldCode::None;
+    int sliderIndex = -1;
+    bool sliderTimeMode = false; // the slider edits the segment time
+    SliderPanel sliderPanel;
     // Successive moves of one opened slider are one change in the undo history.
-    int SliderSession = 0;
+    int sliderSession = 0;
 
     // The highlighted box (one at a time) and the time box's slider colour.
-    FieldCode HighlightField = FieldCode::None;
-    int HighlightIndex = -1;
-    bool TimeBoxHighlighted = false;
+    FieldCode highlightField = FieldCode::None;
+    int highlightIndex = -1;
+    bool timeBoxHighlighted = false;
 
     // Segment navigation: box 0 the current segment, box 1 the end of the run range.
-    std::array<QString, 2> txtSegNo{"1", "1"};
-    int ActiveSegBox = 0;
-    bool SegSliderBusy = false; // the editor moves sldrSeg itself; its change is ignored
-    SegmentSlider sldrSeg;
+    std::array<QString, 2> segmentBoxTexts{"1", "1"};
+    int activeSegmentBox = 0;
+    bool segmentSliderBusy = false; // the editor moves segmentSlider itself; its change is ignored
+    SegmentSlider segmentSlider;
 
     SegmentView view;
 };

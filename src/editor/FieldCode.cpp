@@ -17,8 +17,8 @@ int boxCount(FieldCode f) {
         return SoundSlots;
     case FieldCode::SegmentTime:
         return 1;
-    case FieldCode::SndMod:
-    case FieldCode::SndModPhs:
+    case FieldCode::SoundModulation:
+    case FieldCode::SoundModulationPhase:
         return SoundSides;
     case FieldCode::None:
         break;
@@ -46,9 +46,9 @@ QString fieldName(FieldCode f) {
         return "Sound Volume";
     case FieldCode::SegmentTime:
         return "Segment Time";
-    case FieldCode::SndMod:
+    case FieldCode::SoundModulation:
         return "Sound Modulation";
-    case FieldCode::SndModPhs:
+    case FieldCode::SoundModulationPhase:
         return "Sound Modulation Phase";
     case FieldCode::None:
         break;

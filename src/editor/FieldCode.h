@@ -1,6 +1,6 @@
 #pragma once
 // The field codes of the text editor's boxes: which record field a box edits. The numbers are the
-// ones the editor has always used (EditField, SliderField), so they stay fixed.
+// ones the editor has always used (editField, sliderField), so they stay fixed.
 
 #include <QString>
 
@@ -17,8 +17,8 @@ enum class FieldCode : int {
     Pitch = 6,
     Volume = 7,
     SegmentTime = 8,
-    SndMod = 9,
-    SndModPhs = 10,
+    SoundModulation = 9,
+    SoundModulationPhase = 10,
 };
 
 constexpr int LedSlots = 8; // 0..3 start values of red, green, blue, white; 4..7 end values

@@ -12,7 +12,7 @@ namespace {
 
 // The 16-bit conversion of a cleaned number: nothing when it does not fit.
 std::optional<int> toInt16(double v) {
-    const double r = RoundHalfEven(v);
+    const double r = roundHalfEven(v);
     if (r > 32767.0) return std::nullopt;
     return static_cast<int>(r);
 }
@@ -45,7 +45,7 @@ QString roundTextHalfUp(const QString& cleaned, int decimals, QChar sep) {
 
 } // namespace
 
-double RoundHalfEven(double v) {
+double roundHalfEven(double v) {
     const double f = std::floor(v);
     const double diff = v - f;
     if (diff > 0.5) return f + 1;
@@ -53,7 +53,7 @@ double RoundHalfEven(double v) {
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1;
 }
 
-uint8_t CommitByteText(const QString& text, const NumberFormat& fmt) {
+uint8_t commitByteText(const QString& text, const NumberFormat& fmt) {
     QString cleaned = cleanNumberText(text, fmt);
     if (cleaned.isEmpty()) cleaned = "0";
     const double number = cleanTextToDouble(cleaned, fmt);
@@ -61,7 +61,7 @@ uint8_t CommitByteText(const QString& text, const NumberFormat& fmt) {
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
-int CommitPitchText(const QString& text, const NumberFormat& fmt) {
+int commitPitchText(const QString& text, const NumberFormat& fmt) {
     const QString cleaned = cleanNumberText(text, fmt);
     if (cleaned.isEmpty()) return static_cast<int>(MinPitch);
     const double number = cleanTextToDouble(cleaned, fmt);
@@ -69,7 +69,7 @@ int CommitPitchText(const QString& text, const NumberFormat& fmt) {
     return std::clamp(value, int(MinPitch), int(MaxPitch));
 }
 
-float CommitFreqText(const QString& text, const NumberFormat& fmt, bool fineFreq, float minFreq) {
+float commitFrequencyText(const QString& text, const NumberFormat& fmt, bool fineFreq, float minFreq) {
     const QString cleaned = cleanNumberText(text, fmt);
     if (cleaned.isEmpty()) return minFreq;
     const QString rounded = roundTextHalfUp(cleaned, fineFreq ? 3 : 2, fmt.decimalSeparator);
@@ -79,7 +79,7 @@ float CommitFreqText(const QString& text, const NumberFormat& fmt, bool fineFreq
     return value;
 }
 
-std::optional<int> SoundModFollowCode(int listIndex, const QString& typedText) {
+std::optional<int> soundModulationFollowCode(int listIndex, const QString& typedText) {
     if (listIndex == 0) return -1;
     if (listIndex >= 1 && listIndex <= 4) return listIndex - 1;
     static const char* names[] = {"RED", "GREEN", "BLUE", "WHITE"};
@@ -90,7 +90,7 @@ std::optional<int> SoundModFollowCode(int listIndex, const QString& typedText) {
     return std::nullopt;
 }
 
-uint16_t WithSoundModulation(uint16_t flags, int side, int followCode) {
+uint16_t withSoundModulation(uint16_t flags, int side, int followCode) {
     if (side == 0) {
         flags &= ~(SegmentFlag::LeftModOn | SegmentFlag::LeftModFollowMask);
         if (followCode >= 0) flags |= uint16_t(followCode * 16) | SegmentFlag::LeftModOn;
@@ -101,7 +101,7 @@ uint16_t WithSoundModulation(uint16_t flags, int side, int followCode) {
     return flags;
 }
 
-uint16_t WithModulationPhase(uint16_t flags, int side, const QString& boxText) {
+uint16_t withModulationPhase(uint16_t flags, int side, const QString& boxText) {
     const uint16_t bit = side == 0 ? SegmentFlag::LeftModPhase180 : SegmentFlag::RightModPhase180;
     return boxText == ZeroDegrees ? uint16_t(flags & ~bit) : uint16_t(flags | bit);
 }

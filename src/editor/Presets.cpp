@@ -35,7 +35,7 @@ std::optional<PresetList> listFor(FieldCode field) {
 
 } // namespace
 
-std::optional<int> NextPreset(FieldCode field, double v) {
+std::optional<int> nextPreset(FieldCode field, double v) {
     const auto list = listFor(field);
     if (!list) return std::nullopt;
     if (v >= list->wrapAt) return 0;

@@ -8,6 +8,6 @@
 namespace quorvel {
 
 // The preset after the box's current number v; nothing for a field without presets.
-std::optional<int> NextPreset(FieldCode field, double v);
+std::optional<int> nextPreset(FieldCode field, double v);
 
 } // namespace quorvel

@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-SegmentRecord RampSegment(const SegmentRecord& p, const SegmentRecord& x) {
+SegmentRecord rampSegment(const SegmentRecord& p, const SegmentRecord& x) {
     SegmentRecord n = p;
     for (int c = 0; c < 4; ++c) {
         n.frequency[c] = p.frequency[c + 4];
@@ -31,7 +31,7 @@ SegmentRecord RampSegment(const SegmentRecord& p, const SegmentRecord& x) {
     return n;
 }
 
-void SwapChannelValues(SegmentRecord& r, int a, int b) {
+void swapChannelValues(SegmentRecord& r, int a, int b) {
     for (int end = 0; end <= 4; end += 4) {
         std::swap(r.frequency[a + end], r.frequency[b + end]);
         std::swap(r.phase[a + end], r.phase[b + end]);
@@ -43,7 +43,7 @@ void SwapChannelValues(SegmentRecord& r, int a, int b) {
     std::swap(r.channelActive[a], r.channelActive[b]);
 }
 
-QByteArray WithSegNum(QByteArray bytes, int segNum) {
+QByteArray withSegmentNumber(QByteArray bytes, int segNum) {
     if (bytes.size() >= 2) {
         bytes[0] = char(segNum & 0xFF);
         bytes[1] = char((segNum >> 8) & 0xFF);
@@ -66,22 +66,22 @@ std::vector<QByteArray> readRange(const RecordFile& file, int first, int last) {
 
 } // namespace
 
-bool InsertRecordAt(RecordFile& file, int top, int position, QByteArray bytes) {
+bool insertRecordAt(RecordFile& file, int top, int position, QByteArray bytes) {
     if (position < 1 || position > top + 1) return false;
     const std::vector<QByteArray> moving = readRange(file, position, top);
     if (moving.size() != size_t(top - position + 1)) return false;
     // From the end backwards, so a failed write leaves every record present at least once.
     for (int k = top; k >= position; --k)
-        if (!file.writeBytes(k + 1, WithSegNum(moving[k - position], k + 1))) return false;
-    return file.writeBytes(position, WithSegNum(std::move(bytes), position));
+        if (!file.writeBytes(k + 1, withSegmentNumber(moving[k - position], k + 1))) return false;
+    return file.writeBytes(position, withSegmentNumber(std::move(bytes), position));
 }
 
-bool RemoveRecordAt(RecordFile& file, int top, int position) {
+bool removeRecordAt(RecordFile& file, int top, int position) {
     if (position < 1 || position > top) return false;
     const std::vector<QByteArray> moving = readRange(file, position + 1, top);
     if (moving.size() != size_t(top - position)) return false;
     for (int k = position + 1; k <= top; ++k)
-        if (!file.writeBytes(k - 1, WithSegNum(moving[k - position - 1], k - 1))) return false;
+        if (!file.writeBytes(k - 1, withSegmentNumber(moving[k - position - 1], k - 1))) return false;
     return file.truncate(top - 1);
 }
 

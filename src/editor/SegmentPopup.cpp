@@ -11,7 +11,7 @@ const char* const colourWords[] = {" red", " green", " blue", " white"};
 const char* const waveCommands[] = {"sin", "sqr", "tri", "usr"};
 
 int subIndex(PopupItem item) {
-    return static_cast<int>(item) - static_cast<int>(PopupItem::Op5A);
+    return static_cast<int>(item) - static_cast<int>(PopupItem::SubOptionA);
 }
 
 PopupEntry shown(const QString& caption, bool checked = false) {
@@ -39,76 +39,76 @@ int indexOf(const char* const* list, const QString& word) {
 
 PopupEntry& PopupMenuModel::entry(PopupItem item) {
     const int i = static_cast<int>(item);
-    return i < 5 ? mnuOpt[i] : mnuOp5[i - 5];
+    return i < 5 ? options[i] : subOptions[i - 5];
 }
 
 const PopupEntry& PopupMenuModel::entry(PopupItem item) const {
     return const_cast<PopupMenuModel*>(this)->entry(item);
 }
 
-PopupMenuModel LedPopupMenu(const SegmentRecord& r, int channel) {
+PopupMenuModel ledPopupMenu(const SegmentRecord& r, int channel) {
     PopupMenuModel m;
     m.kind = PopupMenuModel::Kind::Led;
     m.channel = channel;
-    m.PopupCommand = channelCommands[channel];
+    m.pendingCommand = channelCommands[channel];
     const bool active = r.channelActive[channel] != 0;
     const QString word = colourWords[channel];
-    m.mnuOpt[0] = shown(QString(active ? "deactivate" : "activate") + word + " LEDs.");
-    m.mnuOpt[4] = shown("Change" + word + " LED driver to ");
-    m.mnuOpt[4].enabled = active;
+    m.options[0] = shown(QString(active ? "deactivate" : "activate") + word + " LEDs.");
+    m.options[4] = shown("Change" + word + " LED driver to ");
+    m.options[4].enabled = active;
     static const char* waves[] = {"Sine waveform", "Square waveform", "Triangular waveform",
                                   "User waveform"};
     for (int w = 0; w < 4; ++w)
-        m.mnuOp5[w] = shown(waves[w], r.waveform[channel] == w);
+        m.subOptions[w] = shown(waves[w], r.waveform[channel] == w);
     return m;
 }
 
-PopupMenuModel SoundPopupMenu(const SegmentRecord& r, int side, bool whiteEnabled) {
+PopupMenuModel soundPopupMenu(const SegmentRecord& r, int side, bool whiteEnabled) {
     PopupMenuModel m;
     m.kind = PopupMenuModel::Kind::Sound;
     m.side = side;
-    m.PopupCommand = "snd";
+    m.pendingCommand = "snd";
     if (r.soundActive == 0) {
-        m.mnuOpt[0] = shown("enable sound.");
+        m.options[0] = shown("enable sound.");
         return m;
     }
     const QString sideWord = side == 0 ? "LEFT" : "RIGHT";
     const bool modOn = r.flags & modOnBit(side);
-    m.mnuOpt[0] = shown("disable sound.");
-    m.mnuOpt[1] = shown(QString(modOn ? "Disable " : "Enable ") + sideWord + " sound modulation");
+    m.options[0] = shown("disable sound.");
+    m.options[1] = shown(QString(modOn ? "Disable " : "Enable ") + sideWord + " sound modulation");
     if (!modOn) return m;
     const bool phase180 = r.flags & modPhaseBit(side);
-    m.mnuOpt[2] = shown("set " + sideWord + " sound modulation phase to " +
+    m.options[2] = shown("set " + sideWord + " sound modulation phase to " +
                         (phase180 ? "0" : "180") + " deg.");
-    m.mnuOpt[4] = shown(" " + sideWord + " Sound Modulation will follow ...");
+    m.options[4] = shown(" " + sideWord + " Sound Modulation will follow ...");
     static const char* channels[] = {"Red Channel", "Green Channel", "Blue Channel",
                                      "White Channel"};
     int checked = followCode(r, side);
     if (checked == 3 && !whiteEnabled) checked = 2;
     for (int c = 0; c < 4; ++c)
-        m.mnuOp5[c] = shown(channels[c], c == checked);
-    m.mnuOp5[3].visible = whiteEnabled;
+        m.subOptions[c] = shown(channels[c], c == checked);
+    m.subOptions[3].visible = whiteEnabled;
     return m;
 }
 
-PopupMenuModel TimeRangePopupMenu(const SegmentRecord& r) {
+PopupMenuModel timeRangePopupMenu(const SegmentRecord& r) {
     PopupMenuModel m;
     m.kind = PopupMenuModel::Kind::TimeRange;
     static const char* ranges[] = {
         "Set maximum segment time to 10 minutes", "Set maximum segment time to 5 minutes",
         "Set maximum segment time to 1 minute", "Set maximum segment time to 30 seconds"};
     for (int code = 0; code < 4; ++code)
-        m.mnuOpt[code] = shown(ranges[code], r.timeRangeCode() == code);
+        m.options[code] = shown(ranges[code], r.timeRangeCode() == code);
     return m;
 }
 
-PopupMenuModel PopupMenuFor(const PopupTarget& target, const SegmentRecord& r, bool whiteEnabled) {
-    if (target.displayMode == 3) return SoundPopupMenu(r, target.row < 2 ? 0 : 1, whiteEnabled);
+PopupMenuModel popupMenuFor(const PopupTarget& target, const SegmentRecord& r, bool whiteEnabled) {
+    if (target.displayMode == 3) return soundPopupMenu(r, target.row < 2 ? 0 : 1, whiteEnabled);
     const int channel = target.displayMode == 2 ? target.functionChannel : target.row;
-    return LedPopupMenu(r, std::clamp(channel, 0, 3));
+    return ledPopupMenu(r, std::clamp(channel, 0, 3));
 }
 
-bool ChoosePopupItem(PopupMenuModel& m, PopupItem item, SegmentRecord& r) {
+bool choosePopupItem(PopupMenuModel& m, PopupItem item, SegmentRecord& r) {
     const PopupEntry& e = m.entry(item);
     if (!e.visible || !e.enabled) return false;
     if (m.kind == PopupMenuModel::Kind::TimeRange) {
@@ -117,32 +117,32 @@ bool ChoosePopupItem(PopupMenuModel& m, PopupItem item, SegmentRecord& r) {
         r.flags = (r.flags & ~SegmentFlag::TimeRangeMask) | uint16_t(code);
         return true;
     }
-    if (item == PopupItem::Opt1) {
+    if (item == PopupItem::Option1) {
         const bool switchesOn = e.caption.startsWith("activate") || e.caption.startsWith("enable");
-        m.PopupCommand += switchesOn ? "act" : "dac";
+        m.pendingCommand += switchesOn ? "act" : "dac";
         return false;
     }
-    if (item >= PopupItem::Op5A) {
-        m.PopupCommand += m.kind == PopupMenuModel::Kind::Led ? waveCommands[subIndex(item)]
+    if (item >= PopupItem::SubOptionA) {
+        m.pendingCommand += m.kind == PopupMenuModel::Kind::Led ? waveCommands[subIndex(item)]
                                                               : channelCommands[subIndex(item)];
         return false;
     }
     if (m.kind != PopupMenuModel::Kind::Sound) return false;
-    if (item == PopupItem::Opt2) {
+    if (item == PopupItem::Option2) {
         r.flags ^= modOnBit(m.side);
         return true;
     }
-    if (item == PopupItem::Opt3) {
+    if (item == PopupItem::Option3) {
         r.flags ^= modPhaseBit(m.side);
         return true;
     }
     return false;
 }
 
-void ApplyPopupCommand(const PopupMenuModel& m, SegmentRecord& r) {
-    if (m.PopupCommand.size() != 6) return; // the menu closed without a choice
-    const QString target = m.PopupCommand.left(3);
-    const QString action = m.PopupCommand.right(3);
+void applyPopupCommand(const PopupMenuModel& m, SegmentRecord& r) {
+    if (m.pendingCommand.size() != 6) return; // the menu closed without a choice
+    const QString target = m.pendingCommand.left(3);
+    const QString action = m.pendingCommand.right(3);
     const int16_t onOff = action == "act" ? -1 : action == "dac" ? 0 : 1;
     if (target == "snd") {
         if (onOff != 1) r.soundActive = onOff;

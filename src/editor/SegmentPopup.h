@@ -12,7 +12,7 @@
 namespace quorvel {
 
 // mnuOpt1..mnuOpt5, then the sub-items of mnuOpt5, mnuOp5A..mnuOp5D.
-enum class PopupItem { Opt1, Opt2, Opt3, Opt4, Opt5, Op5A, Op5B, Op5C, Op5D };
+enum class PopupItem { Option1, Option2, Option3, Option4, Option5, SubOptionA, SubOptionB, SubOptionC, SubOptionD };
 
 struct PopupEntry {
     QString caption;
@@ -24,11 +24,11 @@ struct PopupEntry {
 struct PopupMenuModel {
     enum class Kind { Led, Sound, TimeRange };
     Kind kind = Kind::Led;
-    std::array<PopupEntry, 5> mnuOpt; // mnuOpt1..mnuOpt5
-    std::array<PopupEntry, 4> mnuOp5; // mnuOp5A..mnuOp5D
+    std::array<PopupEntry, 5> options; // mnuOpt1..mnuOpt5
+    std::array<PopupEntry, 4> subOptions; // mnuOp5A..mnuOp5D
     // What the menu will do once it closes: a channel ("red", "grn", "blu", "wht") or "snd",
     // followed by the action the chosen item appended.
-    QString PopupCommand;
+    QString pendingCommand;
     int channel = 0; // the LED channel of an LED menu
     int side = 0;    // the sound side of a sound menu: 0 left, 1 right
 
@@ -36,24 +36,24 @@ struct PopupMenuModel {
     const PopupEntry& entry(PopupItem item) const;
 };
 
-PopupMenuModel LedPopupMenu(const SegmentRecord& r, int channel);
-PopupMenuModel SoundPopupMenu(const SegmentRecord& r, int side, bool whiteEnabled);
-PopupMenuModel TimeRangePopupMenu(const SegmentRecord& r);
+PopupMenuModel ledPopupMenu(const SegmentRecord& r, int channel);
+PopupMenuModel soundPopupMenu(const SegmentRecord& r, int side, bool whiteEnabled);
+PopupMenuModel timeRangePopupMenu(const SegmentRecord& r);
 
 // The graph a pop-up was opened on: the segment its column's label shows, its row, the display
 // mode (1 colour, 2 function, 3 sound) and the channel the function view shows.
 struct PopupTarget {
-    int labelSegNum = 1;
+    int labelSegment = 1;
     int row = 0;
     int displayMode = 1;
     int functionChannel = 0;
 };
-PopupMenuModel PopupMenuFor(const PopupTarget& target, const SegmentRecord& r, bool whiteEnabled);
+PopupMenuModel popupMenuFor(const PopupTarget& target, const SegmentRecord& r, bool whiteEnabled);
 
 // The choice of an item: items that act at once change the record (true when they did); the
-// others extend PopupCommand for ApplyPopupCommand.
-bool ChoosePopupItem(PopupMenuModel& menu, PopupItem item, SegmentRecord& r);
-// Applies what the closed menu's PopupCommand says.
-void ApplyPopupCommand(const PopupMenuModel& menu, SegmentRecord& r);
+// others extend pendingCommand for applyPopupCommand.
+bool choosePopupItem(PopupMenuModel& menu, PopupItem item, SegmentRecord& r);
+// Applies what the closed menu's pendingCommand says.
+void applyPopupCommand(const PopupMenuModel& menu, SegmentRecord& r);
 
 } // namespace quorvel

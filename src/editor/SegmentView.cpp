@@ -17,15 +17,15 @@ QString* SegmentView::textOf(FieldCode f, int index) {
     if (isLedField(f)) return &ledText(led, f, index);
     switch (f) {
     case FieldCode::Pitch:
-        return &txtPitch[index];
+        return &pitch[index];
     case FieldCode::Volume:
-        return &txtVolm[index];
+        return &volume[index];
     case FieldCode::SegmentTime:
-        return &txtSeshnTime;
-    case FieldCode::SndModPhs:
-        return &txtSndModPhs[index];
-    case FieldCode::SndMod:
-        return &cmboSndModText[index];
+        return &segmentTime;
+    case FieldCode::SoundModulationPhase:
+        return &modulationPhase[index];
+    case FieldCode::SoundModulation:
+        return &modulationText[index];
     default:
         return nullptr;
     }
@@ -36,28 +36,28 @@ QString SegmentView::text(FieldCode f, int index) const {
     return t ? *t : QString();
 }
 
-QStringList SoundModEntries(bool whiteEnabled) {
+QStringList soundModulationEntries(bool whiteEnabled) {
     QStringList entries{"None", "Red", "Green", "Blue"};
     if (whiteEnabled) entries << "White";
     return entries;
 }
 
-QString FreqText(float hz, const NumberFormat& fmt) {
+QString frequencyText(float hz, const NumberFormat& fmt) {
     // Seven significant digits: what a single-precision number holds.
     QString t = QString::number(static_cast<double>(hz), 'g', 7);
     t.replace('.', fmt.decimalSeparator);
     return t;
 }
 
-QString PitchText(float hz, const NumberFormat& fmt) {
-    return FreqText(hz, fmt);
+QString pitchText(float hz, const NumberFormat& fmt) {
+    return frequencyText(hz, fmt);
 }
 
-QString ByteText(uint8_t v) {
+QString byteText(uint8_t v) {
     return QString::number(v);
 }
 
-int SoundModListIndex(const SegmentRecord& r, int side, bool whiteEnabled) {
+int soundModulationListIndex(const SegmentRecord& r, int side, bool whiteEnabled) {
     const uint16_t on = side == 0 ? SegmentFlag::LeftModOn : SegmentFlag::RightModOn;
     if (!(r.flags & on)) return 0;
     int code = side == 0 ? (r.flags & SegmentFlag::LeftModFollowMask) / 16
@@ -67,31 +67,31 @@ int SoundModListIndex(const SegmentRecord& r, int side, bool whiteEnabled) {
     return code + 1;
 }
 
-void FillSegmentView(SegmentView& view, const SegmentRecord& r, const SessionState& session) {
+void fillSegmentView(SegmentView& view, const SegmentRecord& r, const SessionState& session) {
     const NumberFormat& fmt = session.format;
-    view.txtSeshnTime = r.segmentTime;
+    view.segmentTime = r.segmentTime;
     for (int slot = 0; slot < LedSlots; ++slot) {
-        ledText(view.led, FieldCode::Frequency, slot) = FreqText(r.frequency[slot], fmt);
-        ledText(view.led, FieldCode::Amplitude, slot) = ByteText(r.amplitude[slot]);
-        ledText(view.led, FieldCode::DcOffset, slot) = ByteText(r.dcOffset[slot]);
-        ledText(view.led, FieldCode::DutyCycle, slot) = ByteText(r.dutyCycle[slot]);
-        ledText(view.led, FieldCode::Phase, slot) = ByteText(r.phase[slot]);
+        ledText(view.led, FieldCode::Frequency, slot) = frequencyText(r.frequency[slot], fmt);
+        ledText(view.led, FieldCode::Amplitude, slot) = byteText(r.amplitude[slot]);
+        ledText(view.led, FieldCode::DcOffset, slot) = byteText(r.dcOffset[slot]);
+        ledText(view.led, FieldCode::DutyCycle, slot) = byteText(r.dutyCycle[slot]);
+        ledText(view.led, FieldCode::Phase, slot) = byteText(r.phase[slot]);
     }
     for (int c = 0; c < LedChannels; ++c) {
-        view.Combo1[c] = std::min<int>(r.waveform[c], 3);
-        view.chkClrActv[c] = r.channelActive[c] != 0;
+        view.waveform[c] = std::min<int>(r.waveform[c], 3);
+        view.channelActive[c] = r.channelActive[c] != 0;
     }
     for (int slot = 0; slot < SoundSlots; ++slot) {
-        view.txtPitch[slot] = PitchText(r.pitch[slot], fmt);
-        view.txtVolm[slot] = ByteText(r.volume[slot]);
+        view.pitch[slot] = pitchText(r.pitch[slot], fmt);
+        view.volume[slot] = byteText(r.volume[slot]);
     }
-    view.chkSndActv = r.soundActive != 0;
-    view.cmboSndModEntries = SoundModEntries(session.whiteEnabled);
+    view.soundActive = r.soundActive != 0;
+    view.modulationEntries = soundModulationEntries(session.whiteEnabled);
     const uint16_t phaseBits[SoundSides] = {SegmentFlag::LeftModPhase180, SegmentFlag::RightModPhase180};
     for (int side = 0; side < SoundSides; ++side) {
-        view.cmboSndMod[side] = SoundModListIndex(r, side, session.whiteEnabled);
-        view.cmboSndModText[side] = view.cmboSndModEntries[view.cmboSndMod[side]];
-        view.txtSndModPhs[side] = (r.flags & phaseBits[side]) ? HalfTurnDegrees : ZeroDegrees;
+        view.modulationSource[side] = soundModulationListIndex(r, side, session.whiteEnabled);
+        view.modulationText[side] = view.modulationEntries[view.modulationSource[side]];
+        view.modulationPhase[side] = (r.flags & phaseBits[side]) ? HalfTurnDegrees : ZeroDegrees;
     }
 }
 

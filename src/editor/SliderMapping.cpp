@@ -18,37 +18,37 @@ int roundedWithin(double v, int lo, int hi) {
 
 } // namespace
 
-SliderSetting SliderForValue(FieldCode field, int index, const SegmentRecord& r) {
+SliderSetting sliderForValue(FieldCode field, int index, const SegmentRecord& r) {
     if (field == FieldCode::Frequency) return {1, 750, roundedWithin(r.frequency[index] * 10.0, 1, 750), 50};
     if (field == FieldCode::Pitch)
         return {int(MinPitch), int(MaxPitch), roundedWithin(r.pitch[index], 60, 600), 50};
-    const uint8_t* slot = ByteSlot(field, index, r);
+    const uint8_t* slot = byteSlot(field, index, r);
     return {0, 255, slot ? *slot : 0, 16};
 }
 
-QString ApplySliderValue(FieldCode field, int index, int value, SegmentRecord& r,
+QString applySliderValue(FieldCode field, int index, int value, SegmentRecord& r,
                          const NumberFormat& fmt) {
     if (field == FieldCode::Frequency) {
         r.frequency[index] = static_cast<float>(value / 10.0);
-        return FreqText(r.frequency[index], fmt);
+        return frequencyText(r.frequency[index], fmt);
     }
     if (field == FieldCode::Pitch) {
         r.pitch[index] = static_cast<float>(value);
-        return PitchText(r.pitch[index], fmt);
+        return pitchText(r.pitch[index], fmt);
     }
-    uint8_t* slot = ByteSlot(field, index, r);
+    uint8_t* slot = byteSlot(field, index, r);
     if (!slot) return {};
     *slot = static_cast<uint8_t>(std::clamp(value, 0, 255));
-    return ByteText(*slot);
+    return byteText(*slot);
 }
 
-SliderSetting SliderForTime(int tenths, int rangeCode) {
+SliderSetting sliderForTime(int tenths, int rangeCode) {
     static const int tickDivisors[] = {6, 5, 6, 10};
     const int maximum = rangeMaxTenths(rangeCode);
     return {2, maximum, tenths, maximum / tickDivisors[rangeCode & 3]};
 }
 
-QString TimeSliderText(int tenths, const NumberFormat& fmt) {
+QString timeSliderText(int tenths, const NumberFormat& fmt) {
     const int minutes = tenths / 600;
     const int rest = tenths % 600;
     const QString seconds =

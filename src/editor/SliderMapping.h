@@ -18,14 +18,14 @@ struct SliderSetting {
 };
 
 // The slider for one of a record's values (frequency, pitch or a byte field).
-SliderSetting SliderForValue(FieldCode field, int index, const SegmentRecord& r);
+SliderSetting sliderForValue(FieldCode field, int index, const SegmentRecord& r);
 // Stores a slider value into the record; returns the box's new text.
-QString ApplySliderValue(FieldCode field, int index, int value, SegmentRecord& r,
+QString applySliderValue(FieldCode field, int index, int value, SegmentRecord& r,
                          const NumberFormat& fmt);
 
 // The slider for a segment time of `tenths` in time range `rangeCode`.
-SliderSetting SliderForTime(int tenths, int rangeCode);
+SliderSetting sliderForTime(int tenths, int rangeCode);
 // The time text of a slider value in tenths, e.g. 452 -> "0:45.2".
-QString TimeSliderText(int tenths, const NumberFormat& fmt);
+QString timeSliderText(int tenths, const NumberFormat& fmt);
 
 } // namespace quorvel

@@ -67,7 +67,7 @@ void TextEditor::runFollow(Follow follow, int n) {
         recomputeSessionTime();
         break;
     case Follow::Show:
-        ShowSegment(n);
+        showSegment(n);
         break;
     }
 }
@@ -95,13 +95,13 @@ void TextEditor::notify() {
 
 // --- Showing a segment
 
-void TextEditor::ShowSegment(int n) {
+void TextEditor::showSegment(int n) {
     n = std::clamp(n, 1, std::max(1, session_.segmentCount));
     // Compiling repairs the record (time, range, limits), so the boxes show it repaired.
     compileSegment(n);
     const auto r = readRecord(n, "ShowSegment");
-    if (r) FillSegmentView(s_.view, *r, session_);
-    s_.txtSegNo[0] = QString::number(n);
+    if (r) fillSegmentView(s_.view, *r, session_);
+    s_.segmentBoxTexts[0] = QString::number(n);
     keepRunRangeValid();
     refreshNavigation();
     recomputeSessionTime();
@@ -113,9 +113,9 @@ void TextEditor::sessionReplaced() {
     s_.ClosingDown = false;
     closeSliderPanel();
     clearHighlights();
-    s_.ActiveSegBox = 0;
-    s_.txtSegNo = {QString::number(session_.CurrentSeg), QString::number(session_.CurrentSeg)};
-    s_.sldrSeg.text.clear();
+    s_.activeSegmentBox = 0;
+    s_.segmentBoxTexts = {QString::number(session_.currentSegment), QString::number(session_.currentSegment)};
+    s_.segmentSlider.text.clear();
     refreshNavigation();
     history_.clear();
     notify();
@@ -124,32 +124,32 @@ void TextEditor::sessionReplaced() {
 // --- The focus model
 
 void TextEditor::clearPending() {
-    s_.EditPending = false;
-    s_.EditField = FieldCode::None;
-    s_.EditIndex = -1;
+    s_.editPending = false;
+    s_.editField = FieldCode::None;
+    s_.editIndex = -1;
 }
 
 void TextEditor::clearHighlights() {
-    s_.HighlightField = FieldCode::None;
-    s_.HighlightIndex = -1;
-    s_.TimeBoxHighlighted = false;
+    s_.highlightField = FieldCode::None;
+    s_.highlightIndex = -1;
+    s_.timeBoxHighlighted = false;
 }
 
 void TextEditor::highlightBox(FieldCode field, int index) {
-    s_.HighlightField = field;
-    s_.HighlightIndex = index;
+    s_.highlightField = field;
+    s_.highlightIndex = index;
 }
 
 void TextEditor::boxGotFocus(FieldCode field, int index) {
     if (index < 0 || index >= boxCount(field)) return;
     // The box comes back from another window with its edit still pending.
-    if (s_.EditPending && s_.EditField == field && s_.EditIndex == index) return;
-    if (s_.EditPending) CommitPendingEdit();
-    s_.EditPending = true;
-    s_.EditField = field;
-    s_.EditIndex = index;
-    if (field == FieldCode::Waveform || field == FieldCode::SndMod ||
-        field == FieldCode::SndModPhs) {
+    if (s_.editPending && s_.editField == field && s_.editIndex == index) return;
+    if (s_.editPending) commitPendingEdit();
+    s_.editPending = true;
+    s_.editField = field;
+    s_.editIndex = index;
+    if (field == FieldCode::Waveform || field == FieldCode::SoundModulation ||
+        field == FieldCode::SoundModulationPhase) {
         closeSliderPanel();
         clearHighlights();
         highlightBox(field, index);
@@ -159,21 +159,21 @@ void TextEditor::boxGotFocus(FieldCode field, int index) {
 }
 
 void TextEditor::boxLostFocus(FieldCode, int) {
-    if (s_.EditField == FieldCode::None || s_.ClosingDown) return;
-    commitBox(s_.EditField, s_.EditIndex);
+    if (s_.editField == FieldCode::None || s_.ClosingDown) return;
+    commitBox(s_.editField, s_.editIndex);
 }
 
 void TextEditor::setBoxText(FieldCode field, int index, const QString& text) {
     QString* box = s_.view.textOf(field, index);
     if (!box) return;
     *box = text;
-    if (field == FieldCode::SndMod) s_.view.cmboSndMod[index] = -1;
+    if (field == FieldCode::SoundModulation) s_.view.modulationSource[index] = -1;
 }
 
-void TextEditor::CommitPendingEdit() {
+void TextEditor::commitPendingEdit() {
     hideLoopingManager();
-    if (s_.ClosingDown || s_.EditField == FieldCode::None) return;
-    commitBox(s_.EditField, s_.EditIndex);
+    if (s_.ClosingDown || s_.editField == FieldCode::None) return;
+    commitBox(s_.editField, s_.editIndex);
 }
 
 void TextEditor::closingDown() {
@@ -183,21 +183,21 @@ void TextEditor::closingDown() {
 
 void TextEditor::listChosen(FieldCode field, int index, int listIndex) {
     if (index < 0 || index >= boxCount(field)) return;
-    if (s_.EditPending && (s_.EditField != field || s_.EditIndex != index)) CommitPendingEdit();
+    if (s_.editPending && (s_.editField != field || s_.editIndex != index)) commitPendingEdit();
     if (field == FieldCode::Waveform) {
-        s_.view.Combo1[index] = std::clamp(listIndex, 0, 3);
-    } else if (field == FieldCode::SndMod) {
-        if (listIndex < 0 || listIndex >= s_.view.cmboSndModEntries.size()) return;
-        s_.view.cmboSndMod[index] = listIndex;
-        s_.view.cmboSndModText[index] = s_.view.cmboSndModEntries[listIndex];
+        s_.view.waveform[index] = std::clamp(listIndex, 0, 3);
+    } else if (field == FieldCode::SoundModulation) {
+        if (listIndex < 0 || listIndex >= s_.view.modulationEntries.size()) return;
+        s_.view.modulationSource[index] = listIndex;
+        s_.view.modulationText[index] = s_.view.modulationEntries[listIndex];
     } else {
         return;
     }
     commitBox(field, index, true);
 }
 
-void TextEditor::txtSndModPhs_Click(int index) {
-    QString* box = s_.view.textOf(FieldCode::SndModPhs, index);
+void TextEditor::toggleModulationPhase(int index) {
+    QString* box = s_.view.textOf(FieldCode::SoundModulationPhase, index);
     if (!box) return;
     *box = *box == ZeroDegrees ? HalfTurnDegrees : ZeroDegrees;
     notify();
@@ -208,7 +208,7 @@ void TextEditor::txtSndModPhs_Click(int index) {
 void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
     clearPending();
     if (index < 0 || index >= boxCount(field)) return;
-    const int seg = session_.CurrentSeg;
+    const int seg = session_.currentSegment;
     const NumberFormat& fmt = session_.format;
     SegmentView& view = s_.view;
     QString* box = view.textOf(field, index);
@@ -217,8 +217,8 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
     switch (field) {
     case FieldCode::Frequency:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            r.frequency[index] = CommitFreqText(*box, fmt, session_.fineFrequency, session_.minFrequency);
-            *box = FreqText(r.frequency[index], fmt);
+            r.frequency[index] = commitFrequencyText(*box, fmt, session_.fineFrequency, session_.minFrequency);
+            *box = frequencyText(r.frequency[index], fmt);
         });
         break;
     case FieldCode::Amplitude:
@@ -227,21 +227,21 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
     case FieldCode::Phase:
     case FieldCode::Volume:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            const uint8_t v = CommitByteText(*box, fmt);
-            *box = ByteText(v);
-            *ByteSlot(field, index, r) = v;
+            const uint8_t v = commitByteText(*box, fmt);
+            *box = byteText(v);
+            *byteSlot(field, index, r) = v;
         });
         break;
     case FieldCode::Pitch:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            r.pitch[index] = static_cast<float>(CommitPitchText(*box, fmt));
-            *box = PitchText(r.pitch[index], fmt);
+            r.pitch[index] = static_cast<float>(commitPitchText(*box, fmt));
+            *box = pitchText(r.pitch[index], fmt);
         });
         break;
     case FieldCode::Waveform:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            if (r.waveform[index] != view.Combo1[index])
-                r.waveform[index] = uint8_t(view.Combo1[index]);
+            if (r.waveform[index] != view.waveform[index])
+                r.waveform[index] = uint8_t(view.waveform[index]);
         });
         break;
     case FieldCode::SegmentTime:
@@ -250,12 +250,12 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
             r.segmentTime = *box;
         });
         break;
-    case FieldCode::SndMod:
+    case FieldCode::SoundModulation:
         commitSoundModulation(index, chosen);
         break;
-    case FieldCode::SndModPhs:
+    case FieldCode::SoundModulationPhase:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            r.flags = WithModulationPhase(r.flags, index, *box);
+            r.flags = withModulationPhase(r.flags, index, *box);
         });
         break;
     case FieldCode::None:
@@ -265,22 +265,22 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
 }
 
 void TextEditor::commitSoundModulation(int side, bool chosen) {
-    const int seg = session_.CurrentSeg;
-    const QString what = fieldName(FieldCode::SndMod);
+    const int seg = session_.currentSegment;
+    const QString what = fieldName(FieldCode::SoundModulation);
     const auto r = readRecord(seg, what);
     if (!r) return;
     SegmentView& view = s_.view;
-    const int shown = SoundModListIndex(*r, side, session_.whiteEnabled);
-    const auto code = SoundModFollowCode(view.cmboSndMod[side], view.cmboSndModText[side]);
+    const int shown = soundModulationListIndex(*r, side, session_.whiteEnabled);
+    const auto code = soundModulationFollowCode(view.modulationSource[side], view.modulationText[side]);
     // A typed text that names no entry changes nothing, and neither does leaving the list as it
     // was shown: without the white channel a white follow shows as blue and must stay white.
-    if (!code || (!chosen && view.cmboSndMod[side] == shown)) {
-        view.cmboSndMod[side] = shown;
-        view.cmboSndModText[side] = view.cmboSndModEntries.value(shown);
+    if (!code || (!chosen && view.modulationSource[side] == shown)) {
+        view.modulationSource[side] = shown;
+        view.modulationText[side] = view.modulationEntries.value(shown);
         return;
     }
     editRecord(seg, what, Follow::Compile, [&](SegmentRecord& rec) {
-        rec.flags = WithSoundModulation(rec.flags, side, *code);
+        rec.flags = withSoundModulation(rec.flags, side, *code);
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The text editor's logic: the focus model with its one pending edit, the commits of every box,
-// ShowSegment, the slider panel, presets and tool tips, the channel switches, insert, delete and
+// showSegment, the slider panel, presets and tool tips, the channel switches, insert, delete and
 // swap, segment navigation, segment times with their range menu, and undo/redo. Every change is
 // read from and written to the working copy at once; the widgets only mirror EditorState.
 
@@ -33,41 +33,41 @@ class TextEditor {
     std::function<std::optional<PopupItem>(const PopupMenuModel&)> runPopup;
 
     // --- Showing a segment (TextEditor.cpp)
-    void ShowSegment(int n);
+    void showSegment(int n);
     // A new, opened or reset session: drops the pending edit and the panels, puts both segment
-    // boxes on CurrentSeg, refreshes the navigation and clears the history. Does not show.
+    // boxes on currentSegment, refreshes the navigation and clears the history. Does not show.
     void sessionReplaced();
 
     // --- The focus model (TextEditor.cpp)
     void boxGotFocus(FieldCode field, int index);
     void boxLostFocus(FieldCode field, int index);
-    // What the user typed into a box (for cmboSndMod: its typed text, no entry chosen).
+    // What the user typed into a box (for modulationSource: its typed text, no entry chosen).
     void setBoxText(FieldCode field, int index, const QString& text);
-    void CommitPendingEdit();
+    void commitPendingEdit();
     // The window is closing: a pending edit is dropped, not committed.
     void closingDown();
-    // An entry chosen in Combo1 or cmboSndMod: committed at once.
+    // An entry chosen in waveform or modulationSource: committed at once.
     void listChosen(FieldCode field, int index, int listIndex);
-    void txtSndModPhs_Click(int index);
+    void toggleModulationPhase(int index);
 
     // --- Slider panel, presets, tool tips, segment time slider (TextEditorSlider.cpp)
     void boxClicked(FieldCode field, int index);
-    void sldrAdj_Change(int value);
+    void onAdjustSliderMoved(int value);
     // Before open and save, and whenever another panel takes the user's attention.
     void hideSliderPanel();
     void boxDoubleClicked(FieldCode field, int index);
     QString toolTip(FieldCode field, int index) const;
     // The time box pressed: opens the time slider; with Ctrl first the range menu.
-    void txtSeshnTime_MouseDown(bool ctrl);
+    void openSegmentTimeSlider(bool ctrl);
 
     // --- Channel switches, list operations, pop-up, undo (TextEditorList.cpp)
-    void chkClrActv_MouseUp(int channel, bool checked);
-    void chkSndActv_MouseUp(bool checked);
-    void InsertSegment();
-    void DeleteSegment();
-    void SwapChannels(int a, int b);
+    void setChannelActive(int channel, bool checked);
+    void setSoundActive(bool checked);
+    void insertSegment();
+    void deleteSegment();
+    void swapChannels(int a, int b);
     // The segment option pop-up of a graph (the graphics editor's right click).
-    void gofigure_stuff(const PopupTarget& target);
+    void showSegmentMenu(const PopupTarget& target);
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
     const UndoHistory& history() const { return history_; }
@@ -76,11 +76,11 @@ class TextEditor {
     void clearHistory();
 
     // --- Segment navigation (TextEditorNavigation.cpp)
-    void setSegNoText(int index, const QString& text);
-    void txtSegNo_Click(int index);
-    void sldrSeg_Change(int value);
-    void sldrSeg_Scroll(int value);
-    void sldrSeg_MouseDown(bool rightButton);
+    void setSegmentBoxText(int index, const QString& text);
+    void activateSegmentBox(int index);
+    void onSegmentSliderChanged(int value);
+    void onSegmentSliderMoved(int value);
+    void onSegmentSliderPressed(bool rightButton);
     void refreshNavigation();
 
   private:
@@ -107,7 +107,7 @@ class TextEditor {
     void stepHistory(bool back);
     void applyEffect(const EditEffect& effect, const QString& proc);
     void keepRunRangeValid();
-    int segNoValue(int index) const;
+    int segmentBoxValue(int index) const;
     void openTimeSlider();
     void timeSliderMoved(int tenths);
     void notify();

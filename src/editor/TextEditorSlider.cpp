@@ -1,4 +1,4 @@
-// The slider panel fraDeSlider with sldrAdj, the double-click presets, the tool tips, and the
+// The slider panel sliderPanel with sldrAdj, the double-click presets, the tool tips, and the
 // segment time slider with its range menu.
 
 #include "editor/FieldCommit.h"
@@ -48,32 +48,32 @@ void TextEditor::hideSliderPanel() {
 }
 
 void TextEditor::closeSliderPanel() {
-    s_.fraDeSlider.visible = false;
-    if (s_.HighlightField == s_.SliderField && s_.HighlightIndex == s_.SliderIndex &&
-        s_.HighlightField != FieldCode::None)
+    s_.sliderPanel.visible = false;
+    if (s_.highlightField == s_.sliderField && s_.highlightIndex == s_.sliderIndex &&
+        s_.highlightField != FieldCode::None)
         clearHighlights();
-    s_.TimeBoxHighlighted = false;
-    s_.SliderTimeMode = false;
-    s_.SliderField = FieldCode::None;
-    s_.SliderIndex = -1;
+    s_.timeBoxHighlighted = false;
+    s_.sliderTimeMode = false;
+    s_.sliderField = FieldCode::None;
+    s_.sliderIndex = -1;
 }
 
 void TextEditor::boxClicked(FieldCode field, int index) {
     const bool hasSlider = isLedField(field) || isSoundField(field);
     if (!hasSlider || index < 0 || index >= boxCount(field)) return;
     hideOtherPanels();
-    s_.SliderSetup = true;
+    s_.sliderSetup = true;
     clearHighlights();
-    s_.SliderTimeMode = false;
-    s_.SliderField = field;
-    s_.SliderIndex = index;
+    s_.sliderTimeMode = false;
+    s_.sliderField = field;
+    s_.sliderIndex = index;
     highlightBox(field, index);
-    ++s_.SliderSession;
+    ++s_.sliderSession;
 
-    const int seg = session_.CurrentSeg;
+    const int seg = session_.currentSegment;
     std::optional<SegmentRecord> r = readRecord(seg, "sldrAdj");
     if (!r) {
-        s_.SliderSetup = false;
+        s_.sliderSetup = false;
         return;
     }
     // The slider cannot show a value outside its range: such a value is limited first.
@@ -89,36 +89,36 @@ void TextEditor::boxClicked(FieldCode field, int index) {
             [&](SegmentRecord& rec) {
                 (field == FieldCode::Frequency ? rec.frequency[index] : rec.pitch[index]) = v;
             },
-            s_.SliderSession);
+            s_.sliderSession);
         *value = v;
-        *s_.view.textOf(field, index) = FreqText(v, session_.format);
+        *s_.view.textOf(field, index) = frequencyText(v, session_.format);
     }
 
-    s_.fraDeSlider.placement =
+    s_.sliderPanel.placement =
         isSoundField(field) ? SliderPlacement::Sound : SliderPlacement::LedColumn;
-    s_.fraDeSlider.column = index % 4;
-    placeSlider(s_.fraDeSlider, SliderForValue(field, index, *r));
-    s_.SliderSetup = false;
+    s_.sliderPanel.column = index % 4;
+    placeSlider(s_.sliderPanel, sliderForValue(field, index, *r));
+    s_.sliderSetup = false;
     notify();
 }
 
-void TextEditor::sldrAdj_Change(int value) {
-    if (s_.SliderSetup || !s_.fraDeSlider.visible) return;
-    s_.fraDeSlider.value = value;
-    if (s_.SliderTimeMode) {
+void TextEditor::onAdjustSliderMoved(int value) {
+    if (s_.sliderSetup || !s_.sliderPanel.visible) return;
+    s_.sliderPanel.value = value;
+    if (s_.sliderTimeMode) {
         timeSliderMoved(value);
         return;
     }
-    const FieldCode field = s_.SliderField;
-    const int index = s_.SliderIndex;
+    const FieldCode field = s_.sliderField;
+    const int index = s_.sliderIndex;
     if (!s_.view.textOf(field, index)) return;
     editRecord(
-        session_.CurrentSeg, fieldName(field), Follow::Nothing,
+        session_.currentSegment, fieldName(field), Follow::Nothing,
         [&](SegmentRecord& r) {
             *s_.view.textOf(field, index) =
-                ApplySliderValue(field, index, value, r, session_.format);
+                applySliderValue(field, index, value, r, session_.format);
         },
-        s_.SliderSession);
+        s_.sliderSession);
     notify();
 }
 
@@ -127,34 +127,34 @@ void TextEditor::boxDoubleClicked(FieldCode field, int index) {
     if (!box) return;
     const QString cleaned = cleanNumberText(*box, session_.format);
     const double v = cleaned.isEmpty() ? 0.0 : cleanTextToDouble(cleaned, session_.format);
-    const auto preset = NextPreset(field, v);
+    const auto preset = nextPreset(field, v);
     if (!preset) return;
     closeSliderPanel();
     hideLoopingManager();
-    editRecord(session_.CurrentSeg, fieldName(field), Follow::Nothing, [&](SegmentRecord& r) {
+    editRecord(session_.currentSegment, fieldName(field), Follow::Nothing, [&](SegmentRecord& r) {
         const uint8_t p = static_cast<uint8_t>(*preset);
-        *ByteSlot(field, index, r) = p;
-        *s_.view.textOf(field, index) = ByteText(p);
+        *byteSlot(field, index, r) = p;
+        *s_.view.textOf(field, index) = byteText(p);
     });
     notify();
 }
 
 QString TextEditor::toolTip(FieldCode field, int index) const {
-    const auto r = files_.working().read(session_.CurrentSeg);
+    const auto r = files_.working().read(session_.currentSegment);
     if (!r) return {};
-    return ToolTipText(field, index, *r, session_.fineFrequency, session_.format);
+    return toolTipText(field, index, *r, session_.fineFrequency, session_.format);
 }
 
-void TextEditor::txtSeshnTime_MouseDown(bool ctrl) {
-    const int seg = session_.CurrentSeg;
+void TextEditor::openSegmentTimeSlider(bool ctrl) {
+    const int seg = session_.currentSegment;
     const QByteArray before = files_.working().readBytes(seg);
     const QString what = "Segment Time Range";
-    s_.SliderTimeMode = true;
+    s_.sliderTimeMode = true;
     clearHighlights();
-    s_.TimeBoxHighlighted = true;
-    s_.SliderField = FieldCode::SegmentTime;
-    s_.SliderIndex = 0;
-    ++s_.SliderSession;
+    s_.timeBoxHighlighted = true;
+    s_.sliderField = FieldCode::SegmentTime;
+    s_.sliderIndex = 0;
+    ++s_.sliderSession;
 
     std::optional<SegmentRecord> r = readRecord(seg, "txtSeshnTime_MouseDown");
     if (!r) return;
@@ -164,8 +164,8 @@ void TextEditor::txtSeshnTime_MouseDown(bool ctrl) {
         writeRecord(seg, *r, "txtSeshnTime_MouseDown");
     }
     if (ctrl && runPopup) {
-        PopupMenuModel menu = TimeRangePopupMenu(*r);
-        if (const auto item = runPopup(menu); item && ChoosePopupItem(menu, *item, *r))
+        PopupMenuModel menu = timeRangePopupMenu(*r);
+        if (const auto item = runPopup(menu); item && choosePopupItem(menu, *item, *r))
             writeRecord(seg, *r, "txtSeshnTime_MouseDown");
         r = readRecord(seg, "txtSeshnTime_MouseDown");
         if (!r) return;
@@ -188,18 +188,18 @@ void TextEditor::txtSeshnTime_MouseDown(bool ctrl) {
     }
     writeRecord(seg, *r, "txtSeshnTime_MouseDown");
     recordChange(seg, what, before);
-    s_.view.txtSeshnTime = r->segmentTime;
-    s_.fraDeSlider.placement = SliderPlacement::Time;
-    placeSlider(s_.fraDeSlider, SliderForTime(t, r->timeRangeCode()));
+    s_.view.segmentTime = r->segmentTime;
+    s_.sliderPanel.placement = SliderPlacement::Time;
+    placeSlider(s_.sliderPanel, sliderForTime(t, r->timeRangeCode()));
     notify();
 }
 
 void TextEditor::timeSliderMoved(int tenths) {
-    const QString text = TimeSliderText(tenths, session_.format);
+    const QString text = timeSliderText(tenths, session_.format);
     editRecord(
-        session_.CurrentSeg, fieldName(FieldCode::SegmentTime), Follow::Time,
-        [&](SegmentRecord& r) { r.segmentTime = text; }, s_.SliderSession);
-    s_.view.txtSeshnTime = text;
+        session_.currentSegment, fieldName(FieldCode::SegmentTime), Follow::Time,
+        [&](SegmentRecord& r) { r.segmentTime = text; }, s_.sliderSession);
+    s_.view.segmentTime = text;
     notify();
 }
 

@@ -32,7 +32,7 @@ QString soundPrefix(int slot) {
 
 } // namespace
 
-QString ToolTipText(FieldCode field, int index, const SegmentRecord& r, bool fineFreq,
+QString toolTipText(FieldCode field, int index, const SegmentRecord& r, bool fineFreq,
                     const NumberFormat& fmt) {
     if (index < 0 || index >= boxCount(field)) return {};
     switch (field) {

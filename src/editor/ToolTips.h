@@ -10,7 +10,7 @@
 namespace quorvel {
 
 // Empty for a box without a description (lists, time, modulation phase).
-QString ToolTipText(FieldCode field, int index, const SegmentRecord& r, bool fineFreq,
+QString toolTipText(FieldCode field, int index, const SegmentRecord& r, bool fineFreq,
                     const NumberFormat& fmt);
 
 } // namespace quorvel

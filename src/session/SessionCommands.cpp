@@ -69,7 +69,7 @@ void SessionCommands::newSessionRecord(bool resetOnly) {
         setCaptionFor(WorkFileName::Scratch);
     }
     s_.segmentCount = 1;
-    s_.CurrentSeg = 1;
+    s_.currentSegment = 1;
     files_.working().truncate(0);
     files_.reference().truncate(0);
     files_.working().write(1, first);
@@ -200,7 +200,7 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
     s_.segmentCount = repairSegmentCount(consistency_, "mnuOpen_Click ", top, host_.timeOfDay());
     setCaptionFor(title);
     s_.sessionName = title.chopped(4);
-    s_.CurrentSeg = 1;
+    s_.currentSegment = 1;
 
     std::vector<SegmentRecord> records;
     for (int k = 1; k <= s_.segmentCount; ++k)

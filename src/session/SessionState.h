@@ -17,7 +17,7 @@ using HeaderLines = std::array<QString, HeaderLineCount>;
 
 struct SessionState {
     int segmentCount = 1;
-    int CurrentSeg = 1;
+    int currentSegment = 1;
 
     QString currentFile;  // full path of the session file, or the scratch path
     QString sessionName;  // file title without ".QVw"; empty for the scratch session

@@ -17,32 +17,32 @@ const NumberFormat comma{',', '.'};
 
 TEST(CommitRules, RoundingAndOverflowCorners) {
     // Halves to even, before the 0..255 limit: 254.5 stays 254, 255.5 would be 256.
-    EXPECT_EQ(254, CommitByteText("254.5", point));
-    EXPECT_EQ(255, CommitByteText("255.5", point));
-    EXPECT_EQ(255, CommitByteText("32768", point)); // past the 16-bit conversion
-    EXPECT_EQ(0, CommitByteText(",", point));
-    EXPECT_EQ(176, CommitPitchText("175.5", point));
-    EXPECT_EQ(600, CommitPitchText("99999", point));
+    EXPECT_EQ(254, commitByteText("254.5", point));
+    EXPECT_EQ(255, commitByteText("255.5", point));
+    EXPECT_EQ(255, commitByteText("32768", point)); // past the 16-bit conversion
+    EXPECT_EQ(0, commitByteText(",", point));
+    EXPECT_EQ(176, commitPitchText("175.5", point));
+    EXPECT_EQ(600, commitPitchText("99999", point));
 
     // Frequencies round half up in the text, the carry running into the integer part.
-    EXPECT_FLOAT_EQ(10.0f, CommitFreqText("9.995", point, false, 0.1f));
-    EXPECT_FLOAT_EQ(1.0f, CommitFreqText(".995", point, false, 0.1f));
-    EXPECT_FLOAT_EQ(1.01f, CommitFreqText("1,005", comma, false, 0.1f));
-    EXPECT_FLOAT_EQ(0.002f, CommitFreqText("0.0015", point, true, 0.002f));
-    EXPECT_FLOAT_EQ(0.1f, CommitFreqText("", point, false, 0.1f));
-    EXPECT_FLOAT_EQ(75.0f, CommitFreqText("123456789012345678901234567890", point, true, 0.002f));
+    EXPECT_FLOAT_EQ(10.0f, commitFrequencyText("9.995", point, false, 0.1f));
+    EXPECT_FLOAT_EQ(1.0f, commitFrequencyText(".995", point, false, 0.1f));
+    EXPECT_FLOAT_EQ(1.01f, commitFrequencyText("1,005", comma, false, 0.1f));
+    EXPECT_FLOAT_EQ(0.002f, commitFrequencyText("0.0015", point, true, 0.002f));
+    EXPECT_FLOAT_EQ(0.1f, commitFrequencyText("", point, false, 0.1f));
+    EXPECT_FLOAT_EQ(75.0f, commitFrequencyText("123456789012345678901234567890", point, true, 0.002f));
 }
 
 TEST(CommitRules, SoundModulationTextAndBits) {
-    EXPECT_EQ(-1, SoundModFollowCode(-1, " none "));
-    EXPECT_EQ(3, SoundModFollowCode(-1, "White"));
-    EXPECT_EQ(std::nullopt, SoundModFollowCode(-1, "purple"));
-    EXPECT_EQ(1, SoundModFollowCode(2, "ignored"));
+    EXPECT_EQ(-1, soundModulationFollowCode(-1, " none "));
+    EXPECT_EQ(3, soundModulationFollowCode(-1, "White"));
+    EXPECT_EQ(std::nullopt, soundModulationFollowCode(-1, "purple"));
+    EXPECT_EQ(1, soundModulationFollowCode(2, "ignored"));
     // "None" on the left clears the on bit and the follow code, never the phase bit.
-    EXPECT_EQ(0x0008 | 0x0003, WithSoundModulation(0x0034 | 0x0008 | 0x0003, 0, -1));
-    EXPECT_EQ(0x0240, WithSoundModulation(0x0000, 1, 2));
-    EXPECT_EQ(0x0080, WithModulationPhase(0x0000, 1, "180 degrees"));
-    EXPECT_EQ(0x0000, WithModulationPhase(0x0008, 0, "0 degrees"));
+    EXPECT_EQ(0x0008 | 0x0003, withSoundModulation(0x0034 | 0x0008 | 0x0003, 0, -1));
+    EXPECT_EQ(0x0240, withSoundModulation(0x0000, 1, 2));
+    EXPECT_EQ(0x0080, withModulationPhase(0x0000, 1, "180 degrees"));
+    EXPECT_EQ(0x0000, withModulationPhase(0x0008, 0, "0 degrees"));
 }
 
 TEST(Presets, StepThroughTheLists) {
@@ -60,8 +60,8 @@ TEST(Presets, StepThroughTheLists) {
         {FieldCode::Phase, 170, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.next, NextPreset(c.field, c.v)) << int(c.field) << " " << c.v;
-    EXPECT_EQ(std::nullopt, NextPreset(FieldCode::Frequency, 1));
+        EXPECT_EQ(c.next, nextPreset(c.field, c.v)) << int(c.field) << " " << c.v;
+    EXPECT_EQ(std::nullopt, nextPreset(FieldCode::Frequency, 1));
 }
 
 TEST(ToolTips, DescribeEveryKindOfBox) {
@@ -92,15 +92,15 @@ TEST(ToolTips, DescribeEveryKindOfBox) {
         {FieldCode::SegmentTime, 0, false, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QString::fromUtf8(c.text), ToolTipText(c.field, c.index, r, c.fine, {'.', ','}));
+        EXPECT_EQ(QString::fromUtf8(c.text), toolTipText(c.field, c.index, r, c.fine, {'.', ','}));
     EXPECT_EQ(QString("Starting red Frequency = 12,3Hz"),
-              ToolTipText(FieldCode::Frequency, 0, r, false, comma));
+              toolTipText(FieldCode::Frequency, 0, r, false, comma));
 }
 
 TEST(TextEditorCommit, CommitsCompileTheSegmentAndTimesRecomputeTheTotal) {
     test::EditorFixture f(3);
-    f.session.CurrentSeg = 2;
-    f.editor.ShowSegment(2);
+    f.session.currentSegment = 2;
+    f.editor.showSegment(2);
     f.compiledSegments.clear();
     f.timeRecomputes = 0;
 
@@ -110,8 +110,8 @@ TEST(TextEditorCommit, CommitsCompileTheSegmentAndTimesRecomputeTheTotal) {
     EXPECT_EQ(77, f.record(2).amplitude[1]);
     EXPECT_EQ(std::vector<int>{2}, f.compiledSegments);
     EXPECT_EQ(0, f.timeRecomputes);
-    EXPECT_FALSE(f.state.EditPending);
-    EXPECT_EQ(FieldCode::None, f.state.EditField);
+    EXPECT_FALSE(f.state.editPending);
+    EXPECT_EQ(FieldCode::None, f.state.editField);
 
     f.editor.boxGotFocus(FieldCode::SegmentTime, 0);
     f.editor.setBoxText(FieldCode::SegmentTime, 0, "90");
@@ -123,7 +123,7 @@ TEST(TextEditorCommit, CommitsCompileTheSegmentAndTimesRecomputeTheTotal) {
     f.editor.boxGotFocus(FieldCode::Phase, 0);
     f.editor.setBoxText(FieldCode::Phase, 0, "200");
     f.editor.closingDown();
-    f.editor.CommitPendingEdit();
+    f.editor.commitPendingEdit();
     f.editor.boxLostFocus(FieldCode::Phase, 0);
     EXPECT_EQ(23, f.record(2).phase[0]);
 }
@@ -134,12 +134,12 @@ TEST(TextEditorCommit, LeavingAnUnchangedModulationListKeepsAWhiteFollow) {
     SegmentRecord r = defaultSegment('.', false);
     r.flags |= 0x0004 | 0x0030; // left modulation follows white
     f.load({r});
-    EXPECT_EQ(3, f.state.view.cmboSndMod[0]); // shown as blue: there is no white entry
+    EXPECT_EQ(3, f.state.view.modulationSource[0]); // shown as blue: there is no white entry
 
-    f.editor.boxGotFocus(FieldCode::SndMod, 0);
-    f.editor.boxLostFocus(FieldCode::SndMod, 0);
+    f.editor.boxGotFocus(FieldCode::SoundModulation, 0);
+    f.editor.boxLostFocus(FieldCode::SoundModulation, 0);
     EXPECT_EQ(0x0034, f.record(1).flags & 0x0034);
 
-    f.editor.listChosen(FieldCode::SndMod, 0, 3); // blue picked on purpose
+    f.editor.listChosen(FieldCode::SoundModulation, 0, 3); // blue picked on purpose
     EXPECT_EQ(0x0024, f.record(1).flags & 0x0034);
 }

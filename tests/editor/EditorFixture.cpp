@@ -42,9 +42,9 @@ void EditorFixture::load(const std::vector<SegmentRecord>& records) {
     for (size_t i = 0; i < records.size(); ++i)
         files.working().write(int(i) + 1, records[i]);
     session.segmentCount = int(records.size());
-    session.CurrentSeg = 1;
+    session.currentSegment = 1;
     editor.sessionReplaced();
-    editor.ShowSegment(1);
+    editor.showSegment(1);
 }
 
 SegmentRecord EditorFixture::record(int n) {

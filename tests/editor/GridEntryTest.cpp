@@ -78,8 +78,8 @@ TEST(GridEntry, AnotherBoxOrACommandCommitsThePendingEdit) {
     f.typeWithoutLeaving("txtAmplitude_0", "33");
     QTest::mouseClick(f.box("txtAmplitude_1"), Qt::LeftButton);
     EXPECT_EQ(33, f.record(1).amplitude[0]);
-    EXPECT_EQ(FieldCode::Amplitude, f.state.EditField);
-    EXPECT_EQ(1, f.state.EditIndex);
+    EXPECT_EQ(FieldCode::Amplitude, f.state.editField);
+    EXPECT_EQ(1, f.state.editIndex);
 
     // A command commits into the segment the value was typed for, before it acts.
     f.typeWithoutLeaving("txtPhase_2", "44");
@@ -141,7 +141,7 @@ TEST(GridEntry, ChannelSwitchesEnableAndDisableTheirBoxes) {
 
     // Without the white channel its frame is hidden.
     f.session.whiteEnabled = false;
-    f.editor.ShowSegment(1);
+    f.editor.showSegment(1);
     EXPECT_FALSE(f.find("fraLEDctrl_3")->isVisible());
     EXPECT_TRUE(f.find("fraLEDctrl_2")->isVisible());
 }

@@ -48,7 +48,7 @@ TEST(GridList, InsertAfterAMiddleAndAfterTheLastSegment) {
     goToSegment(f, 3);
     f.action("mnuInsertSeg")->trigger();
     EXPECT_EQ(6, f.session.segmentCount);
-    EXPECT_EQ(4, f.session.CurrentSeg);
+    EXPECT_EQ(4, f.session.currentSegment);
     EXPECT_EQ(QString("4"), f.box("txtSegNo_0")->text());
     const SegmentRecord inserted = f.record(4);
     EXPECT_EQ(4, inserted.SegNum);
@@ -63,7 +63,7 @@ TEST(GridList, InsertAfterAMiddleAndAfterTheLastSegment) {
     const SegmentRecord last = f.record(6);
     f.action("mnuInsertSeg")->trigger();
     EXPECT_EQ(7, f.session.segmentCount);
-    EXPECT_EQ(7, f.session.CurrentSeg);
+    EXPECT_EQ(7, f.session.currentSegment);
     expectRamp(f.record(7), last, last);
     EXPECT_EQ(old5.frequency[4], f.record(7).frequency[0]); // from the last segment's end values
     EXPECT_EQ(old5.frequency[0], f.record(7).frequency[4]); // back to its start values
@@ -76,7 +76,7 @@ TEST(GridList, DeleteTheLastAndTheOnlySegment) {
     f.type("txtSegNo_1", "3");
     f.action("mnuDeleteSeg")->trigger();
     EXPECT_EQ(2, f.session.segmentCount);
-    EXPECT_EQ(2, f.session.CurrentSeg);
+    EXPECT_EQ(2, f.session.currentSegment);
     EXPECT_EQ(QString("2"), f.box("txtSegNo_0")->text());
     EXPECT_EQ(QString("2"), f.box("txtSegNo_1")->text());
     EXPECT_EQ(2 * RecordSize, f.workingBytes().size());
@@ -160,7 +160,7 @@ TEST(GridList, UndoAllRestoresTheWorkingCopyByteForByte) {
     while (f.editor.canRedo())
         QTest::keyClick(keyTarget(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_NE(original, f.workingBytes());
-    EXPECT_EQ(333, f.record(f.session.CurrentSeg).pitch[2]);
+    EXPECT_EQ(333, f.record(f.session.currentSegment).pitch[2]);
     EXPECT_EQ(QString("0:45.2"), f.record(3).segmentTime.trimmed());
     EXPECT_EQ(9, f.record(3).volume[1]);
 }

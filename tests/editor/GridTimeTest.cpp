@@ -1,4 +1,4 @@
-// Segment times typed into txtSeshnTime, the time slider with its range raise and range menu,
+// Segment times typed into segmentTime, the time slider with its range raise and range menu,
 // and the segment slider.
 
 #include "GridFixture.h"
@@ -82,7 +82,7 @@ TEST(GridTime, SegmentSliderShowsXBelowTheRangeStartAndSnapsBack) {
     slider->setSliderPosition(3);
     EXPECT_EQ(QString("3"), slider->toolTip());
     slider->setSliderDown(false);
-    EXPECT_EQ(3, f.session.CurrentSeg);
+    EXPECT_EQ(3, f.session.currentSegment);
     EXPECT_EQ(QString("3"), f.box("txtSegNo_0")->text());
     EXPECT_EQ(QString("3"), f.box("txtSegNo_1")->text());
 
@@ -95,11 +95,11 @@ TEST(GridTime, SegmentSliderShowsXBelowTheRangeStartAndSnapsBack) {
     slider->setSliderDown(false);
     EXPECT_EQ(3, slider->value());
     EXPECT_EQ(QString("3"), f.box("txtSegNo_1")->text());
-    EXPECT_EQ(3, f.session.CurrentSeg);
+    EXPECT_EQ(3, f.session.currentSegment);
 
     slider->setSliderDown(true);
     slider->setSliderPosition(5);
     slider->setSliderDown(false);
     EXPECT_EQ(QString("5"), f.box("txtSegNo_1")->text());
-    EXPECT_EQ(3, f.session.CurrentSeg);
+    EXPECT_EQ(3, f.session.currentSegment);
 }

@@ -21,25 +21,25 @@ TEST(Navigation, SegmentBoxesAreKeptInRange) {
         {"0", "2", 0, "1", "2", 1}, {"abc", "", 0, "1", "1", 1}, {"2", "4", 1, "2", "4", 2},
     };
     for (const auto& c : cases) {
-        f.editor.setSegNoText(0, c.box0);
-        f.editor.setSegNoText(1, c.box1);
-        f.editor.txtSegNo_Click(c.clicked);
-        EXPECT_EQ(QString(c.shown0), f.state.txtSegNo[0]) << c.box0 << " " << c.box1;
-        EXPECT_EQ(QString(c.shown1), f.state.txtSegNo[1]) << c.box0 << " " << c.box1;
-        EXPECT_EQ(c.current, f.session.CurrentSeg);
-        EXPECT_EQ(c.clicked, f.state.ActiveSegBox);
-        EXPECT_EQ(c.current, f.state.sldrSeg.value);
+        f.editor.setSegmentBoxText(0, c.box0);
+        f.editor.setSegmentBoxText(1, c.box1);
+        f.editor.activateSegmentBox(c.clicked);
+        EXPECT_EQ(QString(c.shown0), f.state.segmentBoxTexts[0]) << c.box0 << " " << c.box1;
+        EXPECT_EQ(QString(c.shown1), f.state.segmentBoxTexts[1]) << c.box0 << " " << c.box1;
+        EXPECT_EQ(c.current, f.session.currentSegment);
+        EXPECT_EQ(c.clicked, f.state.activeSegmentBox);
+        EXPECT_EQ(c.current, f.state.segmentSlider.value);
     }
-    EXPECT_EQ(4, f.state.sldrSeg.maximum);
-    EXPECT_EQ(1, f.state.sldrSeg.tickInterval);
-    EXPECT_TRUE(f.state.sldrSeg.visible);
+    EXPECT_EQ(4, f.state.segmentSlider.maximum);
+    EXPECT_EQ(1, f.state.segmentSlider.tickInterval);
+    EXPECT_TRUE(f.state.segmentSlider.visible);
 }
 
 TEST(Navigation, CountOutOfRangeIsReportedAndRepaired) {
     test::EditorFixture f(2);
     f.session.segmentCount = 0;
-    f.editor.txtSegNo_Click(0);
+    f.editor.activateSegmentBox(0);
     EXPECT_EQ(QString("txtSegNo_Click "), f.consistency.procedureName);
     EXPECT_EQ(1, f.session.segmentCount);
-    EXPECT_FALSE(f.state.sldrSeg.visible); // one segment: no slider
+    EXPECT_FALSE(f.state.segmentSlider.visible); // one segment: no slider
 }

@@ -14,7 +14,7 @@ TEST(SegmentList, InsertIsRefusedAtTheSegmentLimit) {
         records.push_back(test::DistinctSegment(k % 20 + 1));
     f.load(records);
     const QByteArray before = f.workingBytes();
-    f.editor.InsertSegment();
+    f.editor.insertSegment();
     ASSERT_EQ(1u, f.host.messages.size());
     EXPECT_EQ(QString("Can not add segment!\nThe maximum number of segment in a session is 250"),
               f.host.messages[0].text);
@@ -34,7 +34,7 @@ TEST(SegmentList, LoopsTravelWithTheirRecords) {
     f.load(records);
 
     // Inserting after segment 1 moves the loop start to 3 with its length in segments.
-    f.editor.InsertSegment();
+    f.editor.insertSegment();
     EXPECT_EQ(0, f.record(2).flags & SegmentFlag::LoopStart);
     EXPECT_TRUE(f.record(3).loopStarts());
     EXPECT_EQ(3, f.record(3).loopLength);
@@ -43,14 +43,14 @@ TEST(SegmentList, LoopsTravelWithTheirRecords) {
 
     // Inserting inside the loop (after its start) leaves the start where it is and never copies
     // the loop-start bit into the new segment.
-    f.session.CurrentSeg = 3;
-    f.editor.InsertSegment();
+    f.session.currentSegment = 3;
+    f.editor.insertSegment();
     EXPECT_TRUE(f.record(3).loopStarts());
     EXPECT_FALSE(f.record(4).loopStarts());
 
     // Deleting the loop's first segment removes the loop.
-    f.session.CurrentSeg = 3;
-    f.editor.DeleteSegment();
+    f.session.currentSegment = 3;
+    f.editor.deleteSegment();
     EXPECT_EQ(6, f.session.segmentCount);
     for (int k = 1; k <= 6; ++k)
         EXPECT_FALSE(f.record(k).loopStarts()) << k;

@@ -12,10 +12,10 @@ TEST(Undo, ASliderDragIsOneChangeAndRedoRestoresIt) {
     const QByteArray original = f.workingBytes();
 
     f.editor.boxClicked(FieldCode::DutyCycle, 6);
-    ASSERT_TRUE(f.state.fraDeSlider.visible);
-    EXPECT_EQ(18, f.state.fraDeSlider.value); // segment 1, slot 6: 1 x 10 + 6 + 2
+    ASSERT_TRUE(f.state.sliderPanel.visible);
+    EXPECT_EQ(18, f.state.sliderPanel.value); // segment 1, slot 6: 1 x 10 + 6 + 2
     for (int v : {40, 60, 90})
-        f.editor.sldrAdj_Change(v);
+        f.editor.onAdjustSliderMoved(v);
     EXPECT_EQ(90, f.record(1).dutyCycle[6]);
     EXPECT_EQ(QString("90"), f.state.view.text(FieldCode::DutyCycle, 6));
     const QByteArray dragged = f.workingBytes();
@@ -29,7 +29,7 @@ TEST(Undo, ASliderDragIsOneChangeAndRedoRestoresIt) {
 
     // Undone, then a new change: the undone drag cannot come back.
     f.editor.undo();
-    f.editor.chkSndActv_MouseUp(false);
+    f.editor.setSoundActive(false);
     EXPECT_FALSE(f.editor.canRedo());
     EXPECT_EQ(0, f.record(1).soundActive);
 
@@ -39,13 +39,13 @@ TEST(Undo, ASliderDragIsOneChangeAndRedoRestoresIt) {
 
 TEST(Undo, UndoingAChangeOnAnotherSegmentShowsThatSegment) {
     test::EditorFixture f(3);
-    f.session.CurrentSeg = 3;
-    f.editor.ShowSegment(3);
-    f.editor.SwapChannels(0, 2);
-    f.session.CurrentSeg = 1;
-    f.editor.ShowSegment(1);
+    f.session.currentSegment = 3;
+    f.editor.showSegment(3);
+    f.editor.swapChannels(0, 2);
+    f.session.currentSegment = 1;
+    f.editor.showSegment(1);
     f.editor.undo();
-    EXPECT_EQ(3, f.session.CurrentSeg);
-    EXPECT_EQ(QString("3"), f.state.txtSegNo[0]);
+    EXPECT_EQ(3, f.session.currentSegment);
+    EXPECT_EQ(QString("3"), f.state.segmentBoxTexts[0]);
     EXPECT_EQ(QString("3"), f.state.view.text(FieldCode::Frequency, 0));
 }

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(SessionCommandsTest, NewSessionIsOneUnchangedDefaultSegment) {
     EXPECT_EQ(1, state.segmentCount);
-    EXPECT_EQ(1, state.CurrentSeg);
+    EXPECT_EQ(1, state.currentSegment);
     EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), state.caption);
     EXPECT_EQ(defaultSegment('.', true), *files.working().read(1));
     commands.isUnchanged();

@@ -43,8 +43,8 @@ EncodedDataWindow::EncodedDataWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
     for (int i = 0; i < BitRowCount; ++i) {
         const BitRow bitRow = BitRow(i);
-        const QString legend = bitRow == BitRow::MasterControl     ? McbBitLegend
-                               : bitRow == BitRow::FrequencySound ? LfAudBitLegend
+        const QString legend = bitRow == BitRow::MasterControl     ? MasterControlBitLegend
+                               : bitRow == BitRow::FrequencySound ? FrequencySoundBitLegend
                                                          : QString();
         if (!legend.isEmpty()) {
             auto* legendLabel = new QLabel(legend, frame);

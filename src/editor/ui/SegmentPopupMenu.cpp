@@ -31,7 +31,7 @@ void SegmentPopupMenu::show(const PopupMenuModel& model) {
         a->setCheckable(checkable);
         a->setChecked(checkable && e.checked);
     }
-    subMenu_->setTitle(model.mnuOpt[4].caption);
+    subMenu_->setTitle(model.options[4].caption);
 }
 
 std::optional<PopupItem> SegmentPopupMenu::exec(const PopupMenuModel& model,

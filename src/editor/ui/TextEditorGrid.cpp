@@ -49,7 +49,7 @@ TextEditorGrid::~TextEditorGrid() {
 }
 
 void TextEditorGrid::commitPendingEdit() {
-    editor_.CommitPendingEdit();
+    editor_.commitPendingEdit();
 }
 
 void TextEditorGrid::closingDown() {
@@ -70,7 +70,7 @@ std::optional<PopupItem> TextEditorGrid::runPopup(const PopupMenuModel& model) {
 bool TextEditorGrid::isEditorShortcut(QEvent* event) const {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction* a : {mnuUndo_, mnuRedo_})
+    for (const QAction* a : {undoAction_, redoAction_})
         for (const QKeySequence& s : a->shortcuts())
             if (s == pressed) return true;
     return false;
@@ -83,13 +83,13 @@ bool TextEditorGrid::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
-    if (watched == sldrSeg_ && event->type() == QEvent::MouseButtonPress) {
-        editor_.sldrSeg_MouseDown(static_cast<QMouseEvent*>(event)->button() == Qt::RightButton);
+    if (watched == segmentSlider_ && event->type() == QEvent::MouseButtonPress) {
+        editor_.onSegmentSliderPressed(static_cast<QMouseEvent*>(event)->button() == Qt::RightButton);
         return false;
     }
     for (int i = 0; i < 2; ++i)
-        if (watched == txtSegNo_[i] && event->type() == QEvent::MouseButtonPress) {
-            editor_.txtSegNo_Click(i);
+        if (watched == segmentBoxes_[i] && event->type() == QEvent::MouseButtonPress) {
+            editor_.activateSegmentBox(i);
             return false;
         }
     const auto it = boxes_.constFind(watched);
@@ -113,9 +113,9 @@ bool TextEditorGrid::boxEvent(const BoxId& id, QWidget* w, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (id.field == FieldCode::SegmentTime) {
             popupAnchor_ = w->mapToGlobal(QPoint(0, w->height()));
-            editor_.txtSeshnTime_MouseDown(mouse->modifiers() & Qt::ControlModifier);
-        } else if (id.field == FieldCode::SndModPhs) {
-            if (mouse->button() == Qt::LeftButton) editor_.txtSndModPhs_Click(id.index);
+            editor_.openSegmentTimeSlider(mouse->modifiers() & Qt::ControlModifier);
+        } else if (id.field == FieldCode::SoundModulationPhase) {
+            if (mouse->button() == Qt::LeftButton) editor_.toggleModulationPhase(id.index);
         } else if (mouse->button() == Qt::LeftButton) {
             editor_.boxClicked(id.field, id.index);
         }
@@ -148,113 +148,113 @@ void TextEditorGrid::mirrorBoxes() {
     const SegmentView& view = state_.view;
     const SessionState& session = editor_.session();
     auto highlighted = [this](FieldCode f, int i) {
-        return state_.HighlightField == f && state_.HighlightIndex == i;
+        return state_.highlightField == f && state_.highlightIndex == i;
     };
     for (int f = 0; f < 5; ++f)
         for (int slot = 0; slot < LedSlots; ++slot) {
             QLineEdit* e = ledBoxes_[f][slot];
             const FieldCode field = static_cast<FieldCode>(f);
             setTextKeepingCursor(e, view.text(field, slot));
-            e->setEnabled(view.chkClrActv[slot % 4]);
-            setBoxColour(e, highlighted(field, slot), HighlightColour(slot));
+            e->setEnabled(view.channelActive[slot % 4]);
+            setBoxColour(e, highlighted(field, slot), highlightColour(slot));
         }
     for (int c = 0; c < LedChannels; ++c) {
-        Combo1_[c]->setCurrentIndex(view.Combo1[c]);
-        Combo1_[c]->setEnabled(view.chkClrActv[c]);
-        setBoxColour(Combo1_[c], highlighted(FieldCode::Waveform, c), HighlightColour(c));
-        chkClrActv_[c]->setChecked(view.chkClrActv[c]);
+        waveformLists_[c]->setCurrentIndex(view.waveform[c]);
+        waveformLists_[c]->setEnabled(view.channelActive[c]);
+        setBoxColour(waveformLists_[c], highlighted(FieldCode::Waveform, c), highlightColour(c));
+        channelSwitches_[c]->setChecked(view.channelActive[c]);
         for (QLabel* l : channelCaptions_[c])
-            l->setEnabled(view.chkClrActv[c]);
+            l->setEnabled(view.channelActive[c]);
     }
-    fraLEDctrl_[3]->setVisible(session.whiteEnabled);
+    channelFrames_[3]->setVisible(session.whiteEnabled);
 
     for (int slot = 0; slot < SoundSlots; ++slot) {
         for (FieldCode f : {FieldCode::Pitch, FieldCode::Volume}) {
             QLineEdit* e = box(f, slot);
             setTextKeepingCursor(e, view.text(f, slot));
-            e->setEnabled(view.chkSndActv);
-            setBoxColour(e, highlighted(f, slot), HighlightColour(slot));
+            e->setEnabled(view.soundActive);
+            setBoxColour(e, highlighted(f, slot), highlightColour(slot));
         }
     }
     for (int side = 0; side < SoundSides; ++side) {
-        QComboBox* combo = cmboSndMod_[side];
+        QComboBox* combo = modulationLists_[side];
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        if (items != view.cmboSndModEntries) {
+        if (items != view.modulationEntries) {
             combo->clear();
-            combo->addItems(view.cmboSndModEntries);
+            combo->addItems(view.modulationEntries);
         }
-        if (view.cmboSndMod[side] >= 0) combo->setCurrentIndex(view.cmboSndMod[side]);
-        if (combo->currentText() != view.cmboSndModText[side])
-            combo->setEditText(view.cmboSndModText[side]);
-        combo->setEnabled(view.chkSndActv);
-        setBoxColour(combo, highlighted(FieldCode::SndMod, side), HighlightColour(side));
-        setTextKeepingCursor(txtSndModPhs_[side], view.txtSndModPhs[side]);
-        txtSndModPhs_[side]->setEnabled(view.chkSndActv);
-        setBoxColour(txtSndModPhs_[side], highlighted(FieldCode::SndModPhs, side),
-                     HighlightColour(side));
+        if (view.modulationSource[side] >= 0) combo->setCurrentIndex(view.modulationSource[side]);
+        if (combo->currentText() != view.modulationText[side])
+            combo->setEditText(view.modulationText[side]);
+        combo->setEnabled(view.soundActive);
+        setBoxColour(combo, highlighted(FieldCode::SoundModulation, side), highlightColour(side));
+        setTextKeepingCursor(modulationPhaseBoxes_[side], view.modulationPhase[side]);
+        modulationPhaseBoxes_[side]->setEnabled(view.soundActive);
+        setBoxColour(modulationPhaseBoxes_[side], highlighted(FieldCode::SoundModulationPhase, side),
+                     highlightColour(side));
     }
-    chkSndActv_->setChecked(view.chkSndActv);
+    soundSwitch_->setChecked(view.soundActive);
     for (QLabel* l : soundCaptions_)
-        l->setEnabled(view.chkSndActv);
+        l->setEnabled(view.soundActive);
 
-    setTextKeepingCursor(txtSeshnTime_, view.txtSeshnTime);
-    setBoxColour(txtSeshnTime_, state_.TimeBoxHighlighted, TimeSliderColour);
+    setTextKeepingCursor(segmentTimeBox_, view.segmentTime);
+    setBoxColour(segmentTimeBox_, state_.timeBoxHighlighted, TimeSliderColour);
 }
 
 void TextEditorGrid::mirrorNavigation() {
     for (int i = 0; i < 2; ++i) {
-        setTextKeepingCursor(txtSegNo_[i], state_.txtSegNo[i]);
-        QPalette pal = txtSegNo_[i]->palette();
-        const QColor face = QApplication::palette(txtSegNo_[i]).color(QPalette::Button);
+        setTextKeepingCursor(segmentBoxes_[i], state_.segmentBoxTexts[i]);
+        QPalette pal = segmentBoxes_[i]->palette();
+        const QColor face = QApplication::palette(segmentBoxes_[i]).color(QPalette::Button);
         pal.setColor(QPalette::Base,
-                     state_.ActiveSegBox == i ? toColour(ActiveSegBoxColour) : face);
-        txtSegNo_[i]->setPalette(pal);
+                     state_.activeSegmentBox == i ? toColour(ActiveSegmentBoxColour) : face);
+        segmentBoxes_[i]->setPalette(pal);
     }
-    const SegmentSlider& seg = state_.sldrSeg;
-    sldrSeg_->setVisible(seg.visible);
-    state_.SegSliderBusy = true;
-    sldrSeg_->setMaximum(std::max(1, seg.maximum));
-    sldrSeg_->setTickInterval(seg.tickInterval);
-    if (!sldrSeg_->isSliderDown()) sldrSeg_->setValue(seg.value);
-    state_.SegSliderBusy = false;
-    sldrSeg_->setToolTip(seg.text);
-    if (sldrSeg_->isSliderDown() && !seg.text.isEmpty())
-        QToolTip::showText(QCursor::pos(), seg.text, sldrSeg_);
+    const SegmentSlider& seg = state_.segmentSlider;
+    segmentSlider_->setVisible(seg.visible);
+    state_.segmentSliderBusy = true;
+    segmentSlider_->setMaximum(std::max(1, seg.maximum));
+    segmentSlider_->setTickInterval(seg.tickInterval);
+    if (!segmentSlider_->isSliderDown()) segmentSlider_->setValue(seg.value);
+    state_.segmentSliderBusy = false;
+    segmentSlider_->setToolTip(seg.text);
+    if (segmentSlider_->isSliderDown() && !seg.text.isEmpty())
+        QToolTip::showText(QCursor::pos(), seg.text, segmentSlider_);
 
-    const SliderPanel& panel = state_.fraDeSlider;
-    state_.SliderSetup = true;
-    sldrAdj_->setRange(panel.minimum, panel.maximum);
-    sldrAdj_->setTickInterval(panel.tickInterval);
-    sldrAdj_->setValue(panel.value);
-    state_.SliderSetup = false;
+    const SliderPanel& panel = state_.sliderPanel;
+    state_.sliderSetup = true;
+    adjustSlider_->setRange(panel.minimum, panel.maximum);
+    adjustSlider_->setTickInterval(panel.tickInterval);
+    adjustSlider_->setValue(panel.value);
+    state_.sliderSetup = false;
     // The value being adjusted, described as its tool tip describes it.
-    const QString described = editor_.toolTip(state_.SliderField, state_.SliderIndex);
-    sliderCaption_->setText(state_.SliderTimeMode ? QString("Segment Time")
-                            : described.isEmpty() ? fieldName(state_.SliderField)
+    const QString described = editor_.toolTip(state_.sliderField, state_.sliderIndex);
+    sliderCaption_->setText(state_.sliderTimeMode ? QString("Segment Time")
+                            : described.isEmpty() ? fieldName(state_.sliderField)
                                                   : described);
     if (panel.visible) placeSliderPanel();
-    fraDeSlider_->setVisible(panel.visible);
+    sliderPanel_->setVisible(panel.visible);
 
-    mnuUndo_->setEnabled(editor_.canUndo());
-    mnuRedo_->setEnabled(editor_.canRedo());
-    mnuUndo_->setStatusTip(editor_.history().undoText());
-    mnuRedo_->setStatusTip(editor_.history().redoText());
+    undoAction_->setEnabled(editor_.canUndo());
+    redoAction_->setEnabled(editor_.canRedo());
+    undoAction_->setStatusTip(editor_.history().undoText());
+    redoAction_->setStatusTip(editor_.history().redoText());
 }
 
 void TextEditorGrid::placeSliderPanel() {
-    const SliderPanel& panel = state_.fraDeSlider;
+    const SliderPanel& panel = state_.sliderPanel;
     QWidget* over = nullptr;
     switch (panel.placement) {
     case SliderPlacement::LedColumn:
-        over = fraLEDctrl_[std::clamp(panel.column, 0, 3)];
+        over = channelFrames_[std::clamp(panel.column, 0, 3)];
         break;
     case SliderPlacement::Sound:
-        over = fraSound_;
+        over = soundFrame_;
         break;
     case SliderPlacement::Time:
-        over = txtSeshnTime_;
+        over = segmentTimeBox_;
         break;
     }
     const QRect strip = sliderStrip_->geometry();
@@ -264,17 +264,17 @@ void TextEditorGrid::placeSliderPanel() {
     if (panel.placement == SliderPlacement::Time) {
         // Just above the time box, kept inside the grid.
         const QPoint boxTop = over->mapTo(this, QPoint(0, 0));
-        fraDeSlider_->setGeometry(x, std::max(0, boxTop.y() - strip.height()), width,
+        sliderPanel_->setGeometry(x, std::max(0, boxTop.y() - strip.height()), width,
                                   strip.height());
     } else {
-        fraDeSlider_->setGeometry(x, strip.top(), width, strip.height());
+        sliderPanel_->setGeometry(x, strip.top(), width, strip.height());
     }
-    fraDeSlider_->raise();
+    sliderPanel_->raise();
 }
 
 void TextEditorGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (state_.fraDeSlider.visible) placeSliderPanel();
+    if (state_.sliderPanel.visible) placeSliderPanel();
 }
 
 void TextEditorGrid::refresh() {

@@ -1,8 +1,8 @@
 #pragma once
 // The text editor grid the main window embeds: per colour channel a frame of start and end boxes,
-// the sound frame, the segment time and navigation row, the slider panel fraDeSlider and the
+// the sound frame, the segment time and navigation row, the slider panel sliderPanel and the
 // pop-up menu. Every control is named as the editor's vocabulary has it ("txtFreq_5",
-// "txtSegNo_1", "txtSeshnTime"); the widgets only mirror EditorState and report user actions
+// "txtSegNo_1", "segmentTime"); the widgets only mirror EditorState and report user actions
 // to the TextEditor.
 
 #include "editor/TextEditor.h"
@@ -33,13 +33,13 @@ class TextEditorGrid : public QWidget {
     ~TextEditorGrid() override;
 
     // For the main window's menus.
-    QAction* insertSegmentAction() const { return mnuInsertSeg_; }
-    QAction* deleteSegmentAction() const { return mnuDeleteSeg_; }
-    QAction* swapRedGreenAction() const { return mnuSwapRG_; }
-    QAction* swapRedBlueAction() const { return mnuSwapRB_; }
-    QAction* swapGreenBlueAction() const { return mnuSwapGB_; }
-    QAction* undoAction() const { return mnuUndo_; }
-    QAction* redoAction() const { return mnuRedo_; }
+    QAction* insertSegmentAction() const { return insertSegmentAction_; }
+    QAction* deleteSegmentAction() const { return deleteSegmentAction_; }
+    QAction* swapRedGreenAction() const { return swapRedGreenAction_; }
+    QAction* swapRedBlueAction() const { return swapRedBlueAction_; }
+    QAction* swapGreenBlueAction() const { return swapGreenBlueAction_; }
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
     SegmentPopupMenu& popupMenu() const { return *popup_; }
 
   public slots:
@@ -85,36 +85,36 @@ class TextEditorGrid : public QWidget {
     bool refreshAgain_ = false;
 
     std::array<std::array<QLineEdit*, LedSlots>, 5> ledBoxes_{};
-    std::array<QLineEdit*, SoundSlots> txtPitch_{};
-    std::array<QLineEdit*, SoundSlots> txtVolm_{};
-    std::array<QLineEdit*, SoundSides> txtSndModPhs_{};
-    std::array<QComboBox*, LedChannels> Combo1_{};
-    std::array<QComboBox*, SoundSides> cmboSndMod_{};
-    std::array<QCheckBox*, LedChannels> chkClrActv_{};
-    std::array<QGroupBox*, LedChannels> fraLEDctrl_{};
+    std::array<QLineEdit*, SoundSlots> pitchBoxes_{};
+    std::array<QLineEdit*, SoundSlots> volumeBoxes_{};
+    std::array<QLineEdit*, SoundSides> modulationPhaseBoxes_{};
+    std::array<QComboBox*, LedChannels> waveformLists_{};
+    std::array<QComboBox*, SoundSides> modulationLists_{};
+    std::array<QCheckBox*, LedChannels> channelSwitches_{};
+    std::array<QGroupBox*, LedChannels> channelFrames_{};
     std::array<QList<QLabel*>, LedChannels> channelCaptions_{};
-    QGroupBox* fraSound_ = nullptr;
+    QGroupBox* soundFrame_ = nullptr;
     QList<QLabel*> soundCaptions_;
-    QCheckBox* chkSndActv_ = nullptr;
-    QLineEdit* txtSeshnTime_ = nullptr;
-    std::array<QLineEdit*, 2> txtSegNo_{};
-    QSlider* sldrSeg_ = nullptr;
+    QCheckBox* soundSwitch_ = nullptr;
+    QLineEdit* segmentTimeBox_ = nullptr;
+    std::array<QLineEdit*, 2> segmentBoxes_{};
+    QSlider* segmentSlider_ = nullptr;
     QWidget* sliderStrip_ = nullptr;
-    QFrame* fraDeSlider_ = nullptr;
+    QFrame* sliderPanel_ = nullptr;
     QLabel* sliderCaption_ = nullptr;
-    QSlider* sldrAdj_ = nullptr;
+    QSlider* adjustSlider_ = nullptr;
     std::unique_ptr<SegmentPopupMenu> popup_;
     QPoint popupAnchor_;
 
     QHash<QObject*, BoxId> boxes_;
 
-    QAction* mnuInsertSeg_ = nullptr;
-    QAction* mnuDeleteSeg_ = nullptr;
-    QAction* mnuSwapRG_ = nullptr;
-    QAction* mnuSwapRB_ = nullptr;
-    QAction* mnuSwapGB_ = nullptr;
-    QAction* mnuUndo_ = nullptr;
-    QAction* mnuRedo_ = nullptr;
+    QAction* insertSegmentAction_ = nullptr;
+    QAction* deleteSegmentAction_ = nullptr;
+    QAction* swapRedGreenAction_ = nullptr;
+    QAction* swapRedBlueAction_ = nullptr;
+    QAction* swapGreenBlueAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 };
 
 } // namespace quorvel

@@ -85,13 +85,13 @@ QLineEdit* TextEditorGrid::box(FieldCode field, int index) const {
     if (isLedField(field)) return ledBoxes_[static_cast<int>(field)][index];
     switch (field) {
     case FieldCode::Pitch:
-        return txtPitch_[index];
+        return pitchBoxes_[index];
     case FieldCode::Volume:
-        return txtVolm_[index];
+        return volumeBoxes_[index];
     case FieldCode::SegmentTime:
-        return txtSeshnTime_;
-    case FieldCode::SndModPhs:
-        return txtSndModPhs_[index];
+        return segmentTimeBox_;
+    case FieldCode::SoundModulationPhase:
+        return modulationPhaseBoxes_[index];
     default:
         return nullptr;
     }
@@ -124,7 +124,7 @@ QGroupBox* TextEditorGrid::buildChannelFrame(int c) {
     auto* combo = new QComboBox(this);
     combo->setObjectName("Combo1_" + QString::number(c));
     combo->addItems({"Sine", "Square", "Triangular", "User"});
-    Combo1_[c] = combo;
+    waveformLists_[c] = combo;
     watch(combo, FieldCode::Waveform, c);
     connect(combo, &QComboBox::activated, this,
             [this, c](int i) { editor_.listChosen(FieldCode::Waveform, c, i); });
@@ -132,11 +132,11 @@ QGroupBox* TextEditorGrid::buildChannelFrame(int c) {
 
     auto* active = new QCheckBox(look.activeCaption, this);
     active->setObjectName("chkClrActv_" + QString::number(c));
-    chkClrActv_[c] = active;
+    channelSwitches_[c] = active;
     connect(active, &QCheckBox::clicked, this,
-            [this, c](bool on) { editor_.chkClrActv_MouseUp(c, on); });
+            [this, c](bool on) { editor_.setChannelActive(c, on); });
     grid->addWidget(active, 7, 0, 1, 3);
-    fraLEDctrl_[c] = frame;
+    channelFrames_[c] = frame;
     return frame;
 }
 
@@ -163,7 +163,7 @@ QGroupBox* TextEditorGrid::buildSoundFrame() {
             const int slot = slotOfColumn[col];
             const FieldCode f = row == 0 ? FieldCode::Pitch : FieldCode::Volume;
             QLineEdit* e = makeBox(f, slot, row == 0 ? "txtPitch" : "txtVolm");
-            (row == 0 ? txtPitch_ : txtVolm_)[slot] = e;
+            (row == 0 ? pitchBoxes_ : volumeBoxes_)[slot] = e;
             grid->addWidget(e, row + 2, col + 1);
         }
     }
@@ -177,30 +177,30 @@ QGroupBox* TextEditorGrid::buildSoundFrame() {
         combo->setObjectName("cmboSndMod_" + QString::number(side));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        cmboSndMod_[side] = combo;
-        watch(combo, FieldCode::SndMod, side);
+        modulationLists_[side] = combo;
+        watch(combo, FieldCode::SoundModulation, side);
         connect(combo, &QComboBox::activated, this,
-                [this, side](int i) { editor_.listChosen(FieldCode::SndMod, side, i); });
+                [this, side](int i) { editor_.listChosen(FieldCode::SoundModulation, side, i); });
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                [this, side](const QString& t) { editor_.setBoxText(FieldCode::SndMod, side, t); });
+                [this, side](const QString& t) { editor_.setBoxText(FieldCode::SoundModulation, side, t); });
         grid->addWidget(combo, 4, 1 + side * 2, 1, 2);
 
-        QLineEdit* phase = makeBox(FieldCode::SndModPhs, side, "txtSndModPhs");
+        QLineEdit* phase = makeBox(FieldCode::SoundModulationPhase, side, "txtSndModPhs");
         phase->setReadOnly(true);
         phase->setAlignment(Qt::AlignCenter);
         phase->setFixedWidth(QWIDGETSIZE_MAX);
         phase->setMinimumWidth(0);
         phase->setCursor(Qt::PointingHandCursor);
-        txtSndModPhs_[side] = phase;
+        modulationPhaseBoxes_[side] = phase;
         grid->addWidget(phase, 5, 1 + side * 2, 1, 2);
     }
-    chkSndActv_ = new QCheckBox("Sound Active", this);
-    chkSndActv_->setObjectName("chkSndActv");
-    connect(chkSndActv_, &QCheckBox::clicked, this,
-            [this](bool on) { editor_.chkSndActv_MouseUp(on); });
-    grid->addWidget(chkSndActv_, 6, 0, 1, 5);
+    soundSwitch_ = new QCheckBox("Sound Active", this);
+    soundSwitch_->setObjectName("chkSndActv");
+    connect(soundSwitch_, &QCheckBox::clicked, this,
+            [this](bool on) { editor_.setSoundActive(on); });
+    grid->addWidget(soundSwitch_, 6, 0, 1, 5);
     grid->setRowStretch(7, 1);
-    fraSound_ = frame;
+    soundFrame_ = frame;
     return frame;
 }
 
@@ -217,48 +217,48 @@ QWidget* TextEditorGrid::buildNavigationRow() {
         e->setAutoFillBackground(true);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this,
-                [this, i](const QString& t) { editor_.setSegNoText(i, t); });
-        connect(e, &QLineEdit::returnPressed, this, [this, i] { editor_.txtSegNo_Click(i); });
-        txtSegNo_[i] = e;
+                [this, i](const QString& t) { editor_.setSegmentBoxText(i, t); });
+        connect(e, &QLineEdit::returnPressed, this, [this, i] { editor_.activateSegmentBox(i); });
+        segmentBoxes_[i] = e;
         h->addWidget(e);
         if (i == 0) h->addWidget(caption("to"));
     }
-    sldrSeg_ = new QSlider(Qt::Horizontal, this);
-    sldrSeg_->setObjectName("sldrSeg");
-    sldrSeg_->setMinimum(1);
-    sldrSeg_->setTracking(false); // a change is the end of a drag; moves in between are scrolls
-    sldrSeg_->setTickPosition(QSlider::TicksBelow);
-    sldrSeg_->installEventFilter(this);
-    connect(sldrSeg_, &QSlider::valueChanged, this, [this](int v) {
-        if (!mirroring_) editor_.sldrSeg_Change(v);
+    segmentSlider_ = new QSlider(Qt::Horizontal, this);
+    segmentSlider_->setObjectName("sldrSeg");
+    segmentSlider_->setMinimum(1);
+    segmentSlider_->setTracking(false); // a change is the end of a drag; moves in between are scrolls
+    segmentSlider_->setTickPosition(QSlider::TicksBelow);
+    segmentSlider_->installEventFilter(this);
+    connect(segmentSlider_, &QSlider::valueChanged, this, [this](int v) {
+        if (!mirroring_) editor_.onSegmentSliderChanged(v);
     });
-    connect(sldrSeg_, &QSlider::sliderMoved, this, [this](int v) { editor_.sldrSeg_Scroll(v); });
-    h->addWidget(sldrSeg_, 1);
+    connect(segmentSlider_, &QSlider::sliderMoved, this, [this](int v) { editor_.onSegmentSliderMoved(v); });
+    h->addWidget(segmentSlider_, 1);
     h->addSpacing(16);
     h->addWidget(caption("Segment Time"));
-    txtSeshnTime_ = makeBox(FieldCode::SegmentTime, -1, "txtSeshnTime");
-    h->addWidget(txtSeshnTime_);
+    segmentTimeBox_ = makeBox(FieldCode::SegmentTime, -1, "txtSeshnTime");
+    h->addWidget(segmentTimeBox_);
     return row;
 }
 
 void TextEditorGrid::buildSliderPanel() {
-    fraDeSlider_ = new QFrame(this);
-    fraDeSlider_->setObjectName("fraDeSlider");
-    fraDeSlider_->setFrameShape(QFrame::StyledPanel);
-    fraDeSlider_->setAutoFillBackground(true);
-    auto* h = new QHBoxLayout(fraDeSlider_);
+    sliderPanel_ = new QFrame(this);
+    sliderPanel_->setObjectName("fraDeSlider");
+    sliderPanel_->setFrameShape(QFrame::StyledPanel);
+    sliderPanel_->setAutoFillBackground(true);
+    auto* h = new QHBoxLayout(sliderPanel_);
     h->setContentsMargins(6, 2, 6, 2);
-    sliderCaption_ = new QLabel(fraDeSlider_);
+    sliderCaption_ = new QLabel(sliderPanel_);
     h->addWidget(sliderCaption_);
-    sldrAdj_ = new QSlider(Qt::Horizontal, fraDeSlider_);
-    sldrAdj_->setObjectName("sldrAdj");
-    sldrAdj_->setTickPosition(QSlider::TicksBelow);
-    sldrAdj_->setMinimumWidth(160);
-    connect(sldrAdj_, &QSlider::valueChanged, this, [this](int v) {
-        if (!mirroring_) editor_.sldrAdj_Change(v);
+    adjustSlider_ = new QSlider(Qt::Horizontal, sliderPanel_);
+    adjustSlider_->setObjectName("sldrAdj");
+    adjustSlider_->setTickPosition(QSlider::TicksBelow);
+    adjustSlider_->setMinimumWidth(160);
+    connect(adjustSlider_, &QSlider::valueChanged, this, [this](int v) {
+        if (!mirroring_) editor_.onAdjustSliderMoved(v);
     });
-    h->addWidget(sldrAdj_, 1);
-    fraDeSlider_->hide();
+    h->addWidget(adjustSlider_, 1);
+    sliderPanel_->hide();
 }
 
 void TextEditorGrid::buildActions() {
@@ -269,15 +269,15 @@ void TextEditorGrid::buildActions() {
         addAction(a);
         return a;
     };
-    mnuInsertSeg_ = make("mnuInsertSeg", "Insert Segment", [this] { editor_.InsertSegment(); });
-    mnuDeleteSeg_ = make("mnuDeleteSeg", "Delete Segment", [this] { editor_.DeleteSegment(); });
-    mnuSwapRG_ = make("mnuSwapRG", "Red and Green", [this] { editor_.SwapChannels(0, 1); });
-    mnuSwapRB_ = make("mnuSwapRB", "Red and Blue", [this] { editor_.SwapChannels(0, 2); });
-    mnuSwapGB_ = make("mnuSwapGB", "Green and Blue", [this] { editor_.SwapChannels(1, 2); });
-    mnuUndo_ = make("mnuUndo", "Undo", [this] { editor_.undo(); });
-    mnuUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuRedo_ = make("mnuRedo", "Redo", [this] { editor_.redo(); });
-    mnuRedo_->setShortcuts(
+    insertSegmentAction_ = make("mnuInsertSeg", "Insert Segment", [this] { editor_.insertSegment(); });
+    deleteSegmentAction_ = make("mnuDeleteSeg", "Delete Segment", [this] { editor_.deleteSegment(); });
+    swapRedGreenAction_ = make("mnuSwapRG", "Red and Green", [this] { editor_.swapChannels(0, 1); });
+    swapRedBlueAction_ = make("mnuSwapRB", "Red and Blue", [this] { editor_.swapChannels(0, 2); });
+    swapGreenBlueAction_ = make("mnuSwapGB", "Green and Blue", [this] { editor_.swapChannels(1, 2); });
+    undoAction_ = make("mnuUndo", "Undo", [this] { editor_.undo(); });
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = make("mnuRedo", "Redo", [this] { editor_.redo(); });
+    redoAction_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 }
 
