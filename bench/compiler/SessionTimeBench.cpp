@@ -28,7 +28,7 @@ std::vector<TimedSegment> nestedWeek() {
     s[0] = {5, true, 32, 33};
     s[1] = {5, true, 32, 32};
     s[2] = {5, true, 32, 31};
-    int64_t left = SessionTimeLimitTenths - 1 - WalkSessionTime(s).tenths;
+    int64_t left = SessionTimeLimitTenths - 1 - walkSessionTime(s).tenths;
     for (int m = Segments - 1; m >= 33 && left > 0; --m) {
         const int extra = static_cast<int>(std::min<int64_t>(left, 6000 - 5));
         s[m].tenths += extra;
@@ -51,7 +51,7 @@ struct BenchSession {
         files.openAll();
         for (int n = 1; n <= Segments; ++n) {
             SegmentRecord r = defaultSegment('.', true);
-            r.SegNum = static_cast<int16_t>(n);
+            r.segmentNumber = static_cast<int16_t>(n);
             const TimedSegment& t = segments[n - 1];
             r.segmentTime = tenthsToTimeText(t.tenths, session.format);
             if (t.loopStart) {
@@ -75,10 +75,10 @@ std::vector<TimedSegment> plainSession() {
 void run(benchmark::State& bench, const std::vector<TimedSegment>& segments, const char* expected) {
     BenchSession s(segments);
     for (auto _ : bench) {
-        const SessionTimeResult r = s.compiler.ComputeSessionTime();
+        const SessionTimeResult r = s.compiler.computeSessionTime();
         benchmark::DoNotOptimize(r);
     }
-    if (s.state.lblTotSesTime != expected) bench.SkipWithError("unexpected total");
+    if (s.state.sessionTimeText != expected) bench.SkipWithError("unexpected total");
 }
 
 void BM_SessionTime_Plain(benchmark::State& bench) {
@@ -91,12 +91,12 @@ void BM_SessionTime_NestedLoopsNearOneWeek(benchmark::State& bench) {
 void BM_Walk_Plain(benchmark::State& bench) {
     const auto s = plainSession();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(WalkSessionTime(s, [] { return false; }));
+        benchmark::DoNotOptimize(walkSessionTime(s, [] { return false; }));
 }
 void BM_Walk_NestedLoopsNearOneWeek(benchmark::State& bench) {
     const auto s = nestedWeek();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(WalkSessionTime(s, [] { return false; }));
+        benchmark::DoNotOptimize(walkSessionTime(s, [] { return false; }));
 }
 
 } // namespace

@@ -87,7 +87,7 @@ void MainWindow::buildCentralArea() {
     lblTotSesTime_ = new QLabel(central);
     lblTotSesTime_->setObjectName("lblTotSesTime");
     lblTotSesTime_->setMinimumWidth(90);
-    lblTotSesTime_->setText(ctx_.compiler.lblTotSesTime);
+    lblTotSesTime_->setText(ctx_.compiler.sessionTimeText);
     infoRow->addWidget(lblTotSesTime_);
     lblLoopInd_ = new QLabel("Looping", central);
     lblLoopInd_->setObjectName("lblLoopInd");

@@ -89,7 +89,7 @@ private:
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
     void adoptAction(const QString& objectName, QAction* replacement);
-    // Recomputes the total session time and shows it in lblTotSesTime.
+    // Recomputes the total session time and shows it in sessionTimeText.
     QString refreshSessionTime();
     void Timer1_Timer();
     void stepFlash();

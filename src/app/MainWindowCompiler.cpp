@@ -32,8 +32,8 @@ private:
 } // namespace
 
 QString MainWindow::refreshSessionTime() {
-    const SessionTimeResult result = compiler_.ComputeSessionTime();
-    lblTotSesTime_->setText(ctx_.compiler.lblTotSesTime);
+    const SessionTimeResult result = compiler_.computeSessionTime();
+    lblTotSesTime_->setText(ctx_.compiler.sessionTimeText);
     return result.text;
 }
 

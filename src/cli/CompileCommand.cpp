@@ -42,7 +42,7 @@ int runCompile(const QStringList& args, Io& io) {
     settings.scale = options->scale;
     settings.normalize.minFrequency = FineMinFreq; // keeps every frequency the unit can play
     CompileBuffer buffer;
-    CompileWorkingRange(buffer, working, compiled, 1, top, top, settings);
+    compileWorkingRange(buffer, working, compiled, 1, top, top, settings);
 
     QByteArray bytes;
     for (int k = 1; k <= top; ++k)

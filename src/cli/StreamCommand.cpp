@@ -18,8 +18,8 @@ int runStream(const QStringList& args, Io& io) {
     }
     QString error;
     CompileBuffer uploadBuffer;
-    const auto image = SessionStreamForFile(options->input, uploadBuffer,
-                                            UploadSettings(options->white, options->scale), &error);
+    const auto image = sessionStreamForFile(options->input, uploadBuffer,
+                                            uploadSettings(options->white, options->scale), &error);
     if (!image) {
         io.err << "quorvel-cli stream: " << QString(error).replace('\n', ' ') << "\n";
         return 1;

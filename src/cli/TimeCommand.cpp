@@ -20,17 +20,17 @@ int runTime(const QStringList& args, Io& io) {
     const NumberFormat fmt; // "." and ",": the separators before any locale test
     std::vector<TimedSegment> segments;
     for (const auto& r : session->records)
-        segments.push_back(TimedSegmentOf(r, fmt));
-    const SessionTimeWalk walk = WalkSessionTime(segments);
+        segments.push_back(timedSegmentOf(r, fmt));
+    const SessionTimeWalk walk = walkSessionTime(segments);
     switch (walk.outcome) {
     case SessionTimeWalk::Outcome::Completed:
-        io.out << SessionTimeText(walk.tenths) << "\n";
+        io.out << sessionTimeText(walk.tenths) << "\n";
         return 0;
     case SessionTimeWalk::Outcome::NestingTooDeep:
-        io.err << LoopNestingMessage(walk.segment) << "\n";
+        io.err << loopNestingMessage(walk.segment) << "\n";
         return 1;
     default:
-        io.err << SessionTimeLimitMessage(fmt) << "\n";
+        io.err << sessionTimeLimitMessage(fmt) << "\n";
         return 1;
     }
 }

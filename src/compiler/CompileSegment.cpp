@@ -30,23 +30,23 @@ struct LedByteParam {
 };
 
 constexpr LedByteParam LedByteParams[] = {
-    {&SegmentRecord::amplitude, &CompiledSegment::amplitudeOffsetChanges, true, Mcb::AmplitudeOffset, Slot::Amplitude},
-    {&SegmentRecord::dcOffset, &CompiledSegment::amplitudeOffsetChanges, false, Mcb::AmplitudeOffset, Slot::DcOffset},
-    {&SegmentRecord::dutyCycle, &CompiledSegment::dutyPhaseChanges, true, Mcb::DutyPhase, Slot::DutyCycle},
-    {&SegmentRecord::phase, &CompiledSegment::dutyPhaseChanges, false, Mcb::DutyPhase, Slot::Phase},
+    {&SegmentRecord::amplitude, &CompiledSegment::amplitudeOffsetChanges, true, MasterControlBit::AmplitudeOffset, Slot::Amplitude},
+    {&SegmentRecord::dcOffset, &CompiledSegment::amplitudeOffsetChanges, false, MasterControlBit::AmplitudeOffset, Slot::DcOffset},
+    {&SegmentRecord::dutyCycle, &CompiledSegment::dutyPhaseChanges, true, MasterControlBit::DutyPhase, Slot::DutyCycle},
+    {&SegmentRecord::phase, &CompiledSegment::dutyPhaseChanges, false, MasterControlBit::DutyPhase, Slot::Phase},
 };
 
 class SegmentCompiler {
 public:
     SegmentCompiler(CompiledSegment& b, const SegmentToCompile& in, const CompileSettings& s)
-        : b_(b), cur_(in.current), prev_(in.FirstSegment ? nullptr : in.previous), s_(s) {}
+        : b_(b), cur_(in.current), prev_(in.firstSegment ? nullptr : in.previous), s_(s) {}
 
     void run(int segNum, bool isLast) {
         b_.masterControl = b_.waveforms = b_.frequencySoundChanges = b_.amplitudeOffsetChanges = b_.dutyPhaseChanges = 0;
-        b_.SegNum = static_cast<int16_t>(segNum);
-        const int t = ScaledSegmentTime(cur_.segmentTime, s_.normalize.format, s_.scale.timeScale);
-        b_.TimeHi = static_cast<uint8_t>(t / 256);
-        b_.TimeLo = static_cast<uint8_t>(t % 256);
+        b_.segmentNumber = static_cast<int16_t>(segNum);
+        const int t = scaledSegmentTime(cur_.segmentTime, s_.normalize.format, s_.scale.timeScale);
+        b_.timeHigh = static_cast<uint8_t>(t / 256);
+        b_.timeLow = static_cast<uint8_t>(t % 256);
 
         for (int c = 0; c < s_.channels; ++c) {
             const bool switched = first() || cur_.channelActive[c] != prev_->channelActive[c];
@@ -60,47 +60,47 @@ public:
 
         if (first() || (cur_.flags & ~SegmentFlag::TimeRangeMask) !=
                            (prev_->flags & ~SegmentFlag::TimeRangeMask)) {
-            SetModulationBits(cur_.flags, b_.CB[1], b_.CB[2]);
-            b_.masterControl |= Mcb::controlByte(2) | Mcb::controlByte(1);
+            setModulationBits(cur_.flags, b_.controlBytes[1], b_.controlBytes[2]);
+            b_.masterControl |= MasterControlBit::controlByte(2) | MasterControlBit::controlByte(1);
         }
         if (isLast) {
-            markChange(Mcb::controlByte(0));
-            b_.CB[0] |= SessionEndBit;
+            markChange(MasterControlBit::controlByte(0));
+            b_.controlBytes[0] |= SessionEndBit;
         } else {
-            b_.CB[0] &= ~SessionEndBit;
+            b_.controlBytes[0] &= ~SessionEndBit;
         }
-        if (soundSwitched()) markChange(Mcb::controlByte(1));
+        if (soundSwitched()) markChange(MasterControlBit::controlByte(1));
         if (cur_.soundActive == -1)
-            b_.CB[1] |= SoundOnBit;
+            b_.controlBytes[1] |= SoundOnBit;
         else
-            b_.CB[1] &= ~SoundOnBit;
-        b_.CB[0] &= ~0x02;
+            b_.controlBytes[1] &= ~SoundOnBit;
+        b_.controlBytes[0] &= ~0x02;
     }
 
 private:
     bool first() const { return prev_ == nullptr; }
     bool soundSwitched() const { return first() || cur_.soundActive != prev_->soundActive; }
     void markChange(uint8_t mcbBits) {
-        b_.TimeHi |= TimeChangeFlag;
+        b_.timeHigh |= TimeChangeFlag;
         b_.masterControl |= mcbBits;
     }
 
     void compileActive(int c, bool switched) {
         if (!switched) return;
-        markChange(Mcb::controlByte(c));
-        b_.CB[c] = cur_.channelActive[c] == -1 ? ChannelActiveBit : 0;
-        // CB1 and CB2 also carry the sound modulation, which a channel switch must not lose.
+        markChange(MasterControlBit::controlByte(c));
+        b_.controlBytes[c] = cur_.channelActive[c] == -1 ? ChannelActiveBit : 0;
+        // Control1 and Control2 also carry the sound modulation, which a channel switch must not lose.
         if (c == 1 || c == 2) {
-            uint8_t cb1 = b_.CB[1];
-            uint8_t cb2 = b_.CB[2];
-            SetModulationBits(cur_.flags, cb1, cb2);
-            b_.CB[c] = c == 1 ? cb1 : cb2;
+            uint8_t cb1 = b_.controlBytes[1];
+            uint8_t cb2 = b_.controlBytes[2];
+            setModulationBits(cur_.flags, cb1, cb2);
+            b_.controlBytes[c] = c == 1 ? cb1 : cb2;
         }
     }
 
     void compileWaveform(int c) {
         if (!first() && cur_.waveform[c] == prev_->waveform[c]) return;
-        b_.masterControl |= Mcb::Waveforms;
+        b_.masterControl |= MasterControlBit::Waveforms;
         b_.waveforms = packedWaveforms(cur_);
     }
 
@@ -109,13 +109,13 @@ private:
     void compileFrequency(int c, bool switched) {
         const bool changed = needsData(cur_.frequency, prev_ ? &prev_->frequency : nullptr, c, c + 4);
         if (changed) {
-            markChange(Mcb::FrequencySound);
+            markChange(MasterControlBit::FrequencySound);
             b_.frequencySoundChanges |= uint8_t(1 << (c + 4));
         }
         if (changed || switched) {
-            b_.FrqCode[c] = FrequencyCode(cur_.frequency[c], s_.scale.frequencyScale, FrequencyKind::Led);
-            b_.FrqCode[c + 4] =
-                FrequencyCode(cur_.frequency[c + 4], s_.scale.frequencyScale, FrequencyKind::Led);
+            b_.frequencyCodes[c] = frequencyCode(cur_.frequency[c], s_.scale.frequencyScale, FrequencyKind::Led);
+            b_.frequencyCodes[c + 4] =
+                frequencyCode(cur_.frequency[c + 4], s_.scale.frequencyScale, FrequencyKind::Led);
         }
     }
 
@@ -128,8 +128,8 @@ private:
         }
         if (changed || switched) {
             const bool complement = s_.complementDutyCycle && p.slot == Slot::DutyCycle;
-            b_.ParamBytes[p.slot + c] = complement ? 255 - values[c] : values[c];
-            b_.ParamBytes[p.slot + 4 + c] = complement ? 255 - values[c + 4] : values[c + 4];
+            b_.parameterBytes[p.slot + c] = complement ? 255 - values[c] : values[c];
+            b_.parameterBytes[p.slot + 4 + c] = complement ? 255 - values[c + 4] : values[c + 4];
         }
     }
 
@@ -137,22 +137,22 @@ private:
     void compileSoundSide(int s) {
         const bool pitchChanged = needsData(cur_.pitch, prev_ ? &prev_->pitch : nullptr, s, s + 2);
         if (pitchChanged) {
-            markChange(Mcb::FrequencySound);
+            markChange(MasterControlBit::FrequencySound);
             b_.frequencySoundChanges |= uint8_t(1 << (2 * s + 1));
         }
         if (pitchChanged || soundSwitched()) {
-            b_.PtchCode[s] = FrequencyCode(cur_.pitch[s], s_.scale.frequencyScale, FrequencyKind::Pitch);
-            b_.PtchCode[s + 2] =
-                FrequencyCode(cur_.pitch[s + 2], s_.scale.frequencyScale, FrequencyKind::Pitch);
+            b_.pitchCodes[s] = frequencyCode(cur_.pitch[s], s_.scale.frequencyScale, FrequencyKind::Pitch);
+            b_.pitchCodes[s + 2] =
+                frequencyCode(cur_.pitch[s + 2], s_.scale.frequencyScale, FrequencyKind::Pitch);
         }
         const bool volumeChanged = needsData(cur_.volume, prev_ ? &prev_->volume : nullptr, s, s + 2);
         if (volumeChanged) {
-            markChange(Mcb::FrequencySound);
+            markChange(MasterControlBit::FrequencySound);
             b_.frequencySoundChanges |= uint8_t(1 << (2 * s));
         }
         if (volumeChanged || soundSwitched()) {
-            b_.ParamBytes[Slot::Volume + s] = cur_.volume[s];
-            b_.ParamBytes[Slot::Volume + s + 2] = cur_.volume[s + 2];
+            b_.parameterBytes[Slot::Volume + s] = cur_.volume[s];
+            b_.parameterBytes[Slot::Volume + s + 2] = cur_.volume[s + 2];
         }
     }
 
@@ -164,12 +164,12 @@ private:
 
 } // namespace
 
-void CompileSegment(CompileBuffer& buffer, const SegmentToCompile& segment,
+void compileSegmentRecord(CompileBuffer& buffer, const SegmentToCompile& segment,
                     const CompileSettings& settings) {
-    SegmentCompiler(buffer.segment, segment, settings).run(segment.SegNum, segment.IsLast);
+    SegmentCompiler(buffer.segment, segment, settings).run(segment.segmentNumber, segment.isLast);
 }
 
-void SetModulationBits(uint16_t flags, uint8_t& cb1, uint8_t& cb2) {
+void setModulationBits(uint16_t flags, uint8_t& cb1, uint8_t& cb2) {
     auto copyBit = [](uint8_t& target, int targetBit, uint16_t source, int sourceBit) {
         target = static_cast<uint8_t>((target & ~(1 << targetBit)) |
                                       (((source >> sourceBit) & 1) << targetBit));
@@ -184,7 +184,7 @@ void SetModulationBits(uint16_t flags, uint8_t& cb1, uint8_t& cb2) {
     copyBit(cb2, 6, flags, 9);
 }
 
-void ApplyZeroGuard(SegmentRecord& r, float minFreq) {
+void applyZeroGuard(SegmentRecord& r, float minFreq) {
     for (float& f : r.frequency)
         if (f == 0.0f) f = minFreq;
     for (float& p : r.pitch)

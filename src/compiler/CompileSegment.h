@@ -27,19 +27,19 @@ struct CompileSettings {
 struct SegmentToCompile {
     const SegmentRecord& current;
     const SegmentRecord* previous = nullptr; // the segment played before; unused when first
-    int SegNum = 1;
-    bool FirstSegment = true;
-    bool IsLast = false;
+    int segmentNumber = 1;
+    bool firstSegment = true;
+    bool isLast = false;
 };
 
-void CompileSegment(CompileBuffer& buffer, const SegmentToCompile& segment,
+void compileSegmentRecord(CompileBuffer& buffer, const SegmentToCompile& segment,
                     const CompileSettings& settings);
 
-// Copies the sound-modulation bits of flags into CB1 and CB2, keeping their other bits.
-void SetModulationBits(uint16_t segFlags, uint8_t& cb1, uint8_t& cb2);
+// Copies the sound-modulation bits of flags into Control1 and Control2, keeping their other bits.
+void setModulationBits(uint16_t segFlags, uint8_t& cb1, uint8_t& cb2);
 
 // A frequency of exactly 0 becomes minFreq and a pitch of 0 becomes 60 Hz, so no zero reaches
 // the frequency coder.
-void ApplyZeroGuard(SegmentRecord& r, float minFreq);
+void applyZeroGuard(SegmentRecord& r, float minFreq);
 
 } // namespace quorvel

@@ -13,94 +13,94 @@ CompileSettings SessionCompiler::settings() const {
     return s;
 }
 
-void SessionCompiler::mnuCompile_Click() {
+void SessionCompiler::runSelectedCompile() {
     const CompileSettings s = settings();
     const int top = session_.segmentCount;
-    if (state_.PreviewCompile) {
-        CompilePreviewSegment(state_.workingBuffer, files_.working(), state_.PreviewSegNo, top, s);
+    if (state_.previewCompile) {
+        compilePreviewSegment(state_.workingBuffer, files_.working(), state_.previewSegmentNumber, top, s);
         return;
     }
     RecordFile& compiled = files_.compiled();
-    if (state_.CompileOneSegment) {
-        const int n = state_.CompileSegNo;
-        CompileWorkingRange(state_.workingBuffer, files_.working(), compiled, n, n, top, s);
+    if (state_.compileOneSegment) {
+        const int n = state_.compileSegmentNumber;
+        compileWorkingRange(state_.workingBuffer, files_.working(), compiled, n, n, top, s);
         if (showEncodedData) showEncodedData(state_.workingBuffer.segment);
         return;
     }
-    CompileWorkingRange(state_.workingBuffer, files_.working(), compiled, 1, top, top, s);
+    compileWorkingRange(state_.workingBuffer, files_.working(), compiled, 1, top, top, s);
     // One compiled record per segment: a shorter session leaves none behind.
     if (compiled.count() > top) compiled.truncate(top);
 }
 
 void SessionCompiler::compileSegment(int n) {
-    state_.CompileOneSegment = true;
-    state_.CompileSegNo = n;
-    mnuCompile_Click();
-    state_.CompileOneSegment = false;
+    state_.compileOneSegment = true;
+    state_.compileSegmentNumber = n;
+    runSelectedCompile();
+    state_.compileOneSegment = false;
 }
 
 void SessionCompiler::compileSession() {
-    mnuCompile_Click();
+    runSelectedCompile();
 }
 
 std::optional<CompiledSegment> SessionCompiler::previewSegment(int n) {
     if (!files_.working().read(n)) return std::nullopt;
-    state_.PreviewCompile = true;
-    state_.PreviewSegNo = n;
-    mnuCompile_Click();
-    state_.PreviewCompile = false;
+    state_.previewCompile = true;
+    state_.previewSegmentNumber = n;
+    runSelectedCompile();
+    state_.previewCompile = false;
     return state_.workingBuffer.segment;
 }
 
-SessionTimeResult SessionCompiler::ComputeSessionTime() {
+SessionTimeResult SessionCompiler::computeSessionTime() {
     using Outcome = SessionTimeResult::Outcome;
-    if (state_.SessionTimeBusy) return {Outcome::Busy, state_.lblTotSesTime, 0};
-    state_.SessionTimeBusy = true;
+    if (state_.sessionTimeBusy) return {Outcome::Busy, state_.sessionTimeText, 0};
+    state_.sessionTimeBusy = true;
 
     std::vector<TimedSegment> segments;
-    state_.SegmentTenths.clear();
+    state_.segmentTenths.clear();
     for (int k = 1; k <= session_.segmentCount; ++k) {
         const auto r = files_.working().read(k);
-        segments.push_back(r ? TimedSegmentOf(*r, session_.format) : TimedSegment{});
-        state_.SegmentTenths.push_back(segments.back().tenths);
+        segments.push_back(r ? timedSegmentOf(*r, session_.format) : TimedSegment{});
+        state_.segmentTenths.push_back(segments.back().tenths);
     }
 
     flags_.cancelRequested = false;
     if (setCancelTips) setCancelTips("Press <F2> to cancel");
-    const SessionTimeWalk walk = WalkSessionTime(segments, [this] {
+    const SessionTimeWalk walk = walkSessionTime(segments, [this] {
         host_.yield();
         return flags_.cancelRequested;
     });
 
-    SessionTimeResult result{Outcome::Shown, state_.lblTotSesTime, 0};
+    SessionTimeResult result{Outcome::Shown, state_.sessionTimeText, 0};
     switch (walk.outcome) {
     case SessionTimeWalk::Outcome::Completed:
-        state_.lblTotSesTime = result.text = SessionTimeText(walk.tenths);
+        state_.sessionTimeText = result.text = sessionTimeText(walk.tenths);
         break;
     case SessionTimeWalk::Outcome::Cancelled:
         result.outcome = Outcome::Cancelled;
         break;
     case SessionTimeWalk::Outcome::TimeLimitExceeded:
         result.outcome = Outcome::TimeLimitExceeded;
-        host_.message(SessionTimeLimitMessage(session_.format), Buttons::Ok, Icon::Warning,
+        host_.message(sessionTimeLimitMessage(session_.format), Buttons::Ok, Icon::Warning,
                       SessionTimeLimitTitle);
         break;
     case SessionTimeWalk::Outcome::NestingTooDeep:
         result.outcome = Outcome::NestingTooDeep;
         result.segment = walk.segment;
-        host_.message(LoopNestingMessage(walk.segment), Buttons::Ok, Icon::None, LoopNestingTitle);
+        host_.message(loopNestingMessage(walk.segment), Buttons::Ok, Icon::None, LoopNestingTitle);
         break;
     }
     if (result.outcome == Outcome::TimeLimitExceeded || result.outcome == Outcome::NestingTooDeep) {
-        loopManager().mnuLoopCntrl_Click();
+        loopManager().open();
         if (showLoopManager) showLoopManager();
     }
     if (setCancelTips) setCancelTips(QString());
-    state_.SessionTimeBusy = false;
+    state_.sessionTimeBusy = false;
     return result;
 }
 
-CompileSettings UploadSettings(bool whiteEnabled, const ScaleFactors& scale) {
+CompileSettings uploadSettings(bool whiteEnabled, const ScaleFactors& scale) {
     CompileSettings s;
     s.channels = whiteEnabled ? 4 : 3;
     s.scale = scale;
@@ -108,19 +108,19 @@ CompileSettings UploadSettings(bool whiteEnabled, const ScaleFactors& scale) {
     return s;
 }
 
-UploadImage SessionStream(const std::vector<SegmentRecord>& records, const HeaderLines& header,
+UploadImage sessionStream(const std::vector<SegmentRecord>& records, const HeaderLines& header,
                           CompileBuffer& uploadBuffer, const CompileSettings& settings) {
     UploadImage image;
-    PackSession(image, header);
-    CompileSessionForUpload(image, uploadBuffer, records, settings);
+    packSession(image, header);
+    compileSessionForUpload(image, uploadBuffer, records, settings);
     return image;
 }
 
-std::optional<UploadImage> SessionStreamForFile(const QString& path, CompileBuffer& uploadBuffer,
+std::optional<UploadImage> sessionStreamForFile(const QString& path, CompileBuffer& uploadBuffer,
                                                 const CompileSettings& settings, QString* error) {
     const auto session = loadSessionFiles(path, error);
     if (!session) return std::nullopt;
-    return SessionStream(session->records, session->header, uploadBuffer, settings);
+    return sessionStream(session->records, session->header, uploadBuffer, settings);
 }
 
 } // namespace quorvel

@@ -4,9 +4,9 @@
 //     and shows it in the encoded-data view;
 //   - compileSession(): the "Compile Session" command (also Save, insertion, deletion, new);
 //   - previewSegment(n): the live preview's compile of one segment;
-//   - ComputeSessionTime(): the total session time for lblTotSesTime, or the refusal;
+//   - computeSessionTime(): the total session time for sessionTimeText, or the refusal;
 //   - loopManager(): the Looping Manager's refresh, scroll and "Update";
-//   - SessionStreamForFile(): the bytes a session file becomes in an upload.
+//   - sessionStreamForFile(): the bytes a session file becomes in an upload.
 
 #include "compiler/CompileSegment.h"
 #include "compiler/LoopManager.h"
@@ -27,22 +27,22 @@ struct CompilerState {
     CompileBuffer workingBuffer; // shared by the working and the preview compile
     CompileBuffer uploadBuffer;  // the upload compile's own
 
-    bool CompileOneSegment = false;
-    int CompileSegNo = 0;
-    bool PreviewCompile = false;
-    int PreviewSegNo = 0;
+    bool compileOneSegment = false;
+    int compileSegmentNumber = 0;
+    bool previewCompile = false;
+    int previewSegmentNumber = 0;
 
     LoopManagerState loopManager;
 
-    bool SessionTimeBusy = false;
-    std::vector<int> SegmentTenths; // segment k's time at index k - 1, from the last run
-    QString lblTotSesTime = "  0:00:00.0";
+    bool sessionTimeBusy = false;
+    std::vector<int> segmentTenths; // segment k's time at index k - 1, from the last run
+    QString sessionTimeText = "  0:00:00.0";
 };
 
 struct SessionTimeResult {
     enum class Outcome { Shown, Cancelled, Busy, TimeLimitExceeded, NestingTooDeep };
     Outcome outcome = Outcome::Shown;
-    QString text;    // lblTotSesTime after the run (unchanged unless Shown)
+    QString text;    // sessionTimeText after the run (unchanged unless Shown)
     int segment = 0; // NestingTooDeep: the segment named in the message
 };
 
@@ -64,11 +64,11 @@ public:
     void compileSession();
     // Nothing when the record cannot be read.
     std::optional<CompiledSegment> previewSegment(int n);
-    // Runs the compile the flags CompileOneSegment/CompileSegNo and PreviewCompile/PreviewSegNo
+    // Runs the compile the flags compileOneSegment/compileSegmentNumber and previewCompile/previewSegmentNumber
     // select.
-    void mnuCompile_Click();
+    void runSelectedCompile();
 
-    SessionTimeResult ComputeSessionTime();
+    SessionTimeResult computeSessionTime();
 
     LoopManager loopManager() {
         return LoopManager(state_.loopManager, session_.loops, files_.working(), session_.segmentCount,
@@ -88,14 +88,14 @@ private:
 
 // The channel count and scale factors of a compile for the unit; the repair keeps frequencies
 // down to the finest step, so no valid session is changed by being uploaded.
-CompileSettings UploadSettings(bool whiteEnabled, const ScaleFactors& scale);
+CompileSettings uploadSettings(bool whiteEnabled, const ScaleFactors& scale);
 
-// The SessionStream (header block, loop markers, packed segments) of a session held in memory.
-UploadImage SessionStream(const std::vector<SegmentRecord>& records, const HeaderLines& header,
+// The sessionStream (header block, loop markers, packed segments) of a session held in memory.
+UploadImage sessionStream(const std::vector<SegmentRecord>& records, const HeaderLines& header,
                           CompileBuffer& uploadBuffer, const CompileSettings& settings);
 // The same for a session file and the header file beside it; nothing, with the reason in
 // `error`, when the file cannot be read or holds no session.
-std::optional<UploadImage> SessionStreamForFile(const QString& path, CompileBuffer& uploadBuffer,
+std::optional<UploadImage> sessionStreamForFile(const QString& path, CompileBuffer& uploadBuffer,
                                                 const CompileSettings& settings, QString* error);
 
 } // namespace quorvel

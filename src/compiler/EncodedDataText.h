@@ -10,20 +10,20 @@
 namespace quorvel {
 
 // "  1" or "  0" per bit, bit 7 first.
-QString BitRowText(uint8_t byte);
+QString bitRowText(uint8_t byte);
 // Two numbers in upper-case hexadecimal without leading zeros, e.g. "3A7D / 3A7D".
-QString StartEndText(int32_t start, int32_t end);
+QString startEndText(int32_t start, int32_t end);
 
 // The bit rows in their order on the view, with their captions.
-enum class BitRow { MasterControl, CB3, CB2, CB1, CB0, Waveforms, FrequencySound, AmplitudeOffset, DutyPhase };
+enum class BitRow { MasterControl, Control3, Control2, Control1, Control0, Waveforms, FrequencySound, AmplitudeOffset, DutyPhase };
 constexpr int BitRowCount = 9;
-QString BitRowCaption(BitRow row);
-uint8_t BitRowByte(const CompiledSegment& s, BitRow row);
+QString bitRowCaption(BitRow row);
+uint8_t bitRowByte(const CompiledSegment& s, BitRow row);
 inline const QString MasterControlBitLegend = "C3 C2 C1 C0  Wv FS A+ DP";
 inline const QString FrequencySoundBitLegend = "Wf Bf Gf Rf Rp Rv Lp Lv ";
 
 struct EncodedDataText {
-    QString txtSegNum;
+    QString segmentNumber;
     QString timeHi;
     QString timeLo;
     std::array<QString, BitRowCount> bits;
@@ -38,6 +38,6 @@ struct EncodedDataText {
     std::array<QString, 2> volume;
 };
 
-EncodedDataText DescribeCompiled(const CompiledSegment& s);
+EncodedDataText describeCompiled(const CompiledSegment& s);
 
 } // namespace quorvel

@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-int FrequencyCode(float hz, float freqScale, FrequencyKind kind) {
+int frequencyCode(float hz, float freqScale, FrequencyKind kind) {
     // Single precision, as the unit's own tables were computed.
     float x = hz * freqScale;
     if (kind == FrequencyKind::Pitch) x = x / 8.0f;
@@ -19,7 +19,7 @@ int FrequencyCode(float hz, float freqScale, FrequencyKind kind) {
     return static_cast<int>(mantissa) + 4096 * exponent;
 }
 
-int ScaledSegmentTime(const QString& segTime, const NumberFormat& fmt, float timeScale) {
+int scaledSegmentTime(const QString& segTime, const NumberFormat& fmt, float timeScale) {
     const int tenths = timeTextToTenths(normalizeTimeText(segTime, fmt), fmt);
     const float scaled = std::nearbyint(static_cast<float>(tenths) * timeScale);
     if (!(scaled > 0.0f)) return 0;

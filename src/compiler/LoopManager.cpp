@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-int LoopBoxValue(const QString& text) {
+int loopBoxValue(const QString& text) {
     const QString t = text.trimmed();
     int i = 0;
     bool negative = false;
@@ -22,69 +22,69 @@ int LoopBoxValue(const QString& text) {
     return static_cast<int>(std::clamp(value, -32768.0, 32767.0));
 }
 
-QString LoopCountCaption(int loops) {
+QString loopCountCaption(int loops) {
     return "< " + QString::number(loops) + " > loop" + (loops == 1 ? "" : "s") + " detected.";
 }
 
-QString DuplicateLoopStartMessage(int row, int otherRow) {
+QString duplicateLoopStartMessage(int row, int otherRow) {
     return "Loops must start on different segments.\nLoop enteries on line " +
            QString::number(row) + " and line " + QString::number(otherRow) +
            " start on the same segment.\nPlease change the value of one of the enteries.";
 }
 
-void LoopManager::mnuLoopCntrl_Click() {
+void LoopManager::open() {
     table_.clear();
-    RefreshLoopTable();
+    refreshLoopTable();
 }
 
-void LoopManager::RefreshLoopTable() {
+void LoopManager::refreshLoopTable() {
     int loopStarts = 0;
-    if (!state_.KeepLoopEdits) state_.LoopCount = 0;
+    if (!state_.keepLoopEdits) state_.loopCount = 0;
     for (int j = 1; j <= top_; ++j) {
         const auto r = working_.read(j);
         if (!r || !r->loopStarts()) continue;
         ++loopStarts;
-        if (state_.KeepLoopEdits || state_.LoopCount >= MaxLoops) continue;
-        const int row = ++state_.LoopCount;
+        if (state_.keepLoopEdits || state_.loopCount >= MaxLoops) continue;
+        const int row = ++state_.loopCount;
         table_.start[row] = j;
         table_.repeats[row] = r->loopRepeat;
         table_.finish[row] = j + r->loopLength - 1;
     }
 
-    const int first = std::clamp(LoopBoxValue(state_.rows.Text2[0]), 1, LastFirstRow);
+    const int first = std::clamp(loopBoxValue(state_.rows.rowNumbers[0]), 1, LastFirstRow);
     auto shown = [](int v) { return v > 0 ? QString::number(v) : QString(); };
     for (int k = 0; k < LoopRowsShown; ++k) {
         const int r = first + k;
-        state_.rows.Text2[k] = QString::number(r);
-        state_.rows.txtLMStrt[k] = shown(table_.start[r]);
-        state_.rows.txtLMFin[k] = shown(table_.finish[r]);
-        state_.rows.txtLMTimes[k] = shown(table_.repeats[r]);
+        state_.rows.rowNumbers[k] = QString::number(r);
+        state_.rows.starts[k] = shown(table_.start[r]);
+        state_.rows.finishes[k] = shown(table_.finish[r]);
+        state_.rows.repeats[k] = shown(table_.repeats[r]);
     }
     table_.start[0] = loopStarts;
-    state_.rows.lblLM0 = LoopCountCaption(loopStarts);
+    state_.rows.countCaption = loopCountCaption(loopStarts);
 }
 
-void LoopManager::sldrLM_Change() {
+void LoopManager::onRowSliderMoved() {
     LoopPanelRows& rows = state_.rows;
-    const int first = LoopBoxValue(rows.Text2[0]);
+    const int first = loopBoxValue(rows.rowNumbers[0]);
     if (first < 1 || first > LastFirstRow) {
-        rows.Text2[0].clear();
+        rows.rowNumbers[0].clear();
         return;
     }
     for (int k = 0; k < LoopRowsShown; ++k) {
-        table_.start[first + k] = LoopBoxValue(rows.txtLMStrt[k]);
-        table_.finish[first + k] = LoopBoxValue(rows.txtLMFin[k]);
-        table_.repeats[first + k] = LoopBoxValue(rows.txtLMTimes[k]);
+        table_.start[first + k] = loopBoxValue(rows.starts[k]);
+        table_.finish[first + k] = loopBoxValue(rows.finishes[k]);
+        table_.repeats[first + k] = loopBoxValue(rows.repeats[k]);
     }
-    const int v = rows.sldrLM;
-    rows.Text2[0] = QString::number(v <= 4 ? 1 : std::min(v - 3, LastFirstRow));
-    RefreshLoopTable();
+    const int v = rows.sliderValue;
+    rows.rowNumbers[0] = QString::number(v <= 4 ? 1 : std::min(v - 3, LastFirstRow));
+    refreshLoopTable();
 }
 
-bool LoopManager::cmdLM_Click() {
-    state_.KeepLoopEdits = true;
-    sldrLM_Change();
-    state_.KeepLoopEdits = false;
+bool LoopManager::update() {
+    state_.keepLoopEdits = true;
+    onRowSliderMoved();
+    state_.keepLoopEdits = false;
     clampRows();
     const int used = packRows();
     if (!startsAreDistinct(used)) return false;
@@ -128,7 +128,7 @@ bool LoopManager::startsAreDistinct(int used) {
     for (int b = 1; b <= used; ++b)
         for (int i = b + 1; i <= used; ++i)
             if (table_.start[b] == table_.start[i]) {
-                host_.message(DuplicateLoopStartMessage(b, i));
+                host_.message(duplicateLoopStartMessage(b, i));
                 return false;
             }
     return true;

@@ -37,20 +37,20 @@ struct Groups {
     }
 };
 
-constexpr uint8_t GroupBits = Mcb::FrequencySound | Mcb::AmplitudeOffset | Mcb::DutyPhase;
+constexpr uint8_t GroupBits = MasterControlBit::FrequencySound | MasterControlBit::AmplitudeOffset | MasterControlBit::DutyPhase;
 
 void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Groups& g) {
-    const auto& pb = r.ParamBytes;
-    if (mcb & Mcb::FrequencySound) {
+    const auto& pb = r.parameterBytes;
+    if (mcb & MasterControlBit::FrequencySound) {
         for (int c = 3; c >= 0; --c)
             if (bit(g.frequencySoundChanges, c + 4)) {
-                appendCode(out, r.FrqCode[c]);
-                appendCode(out, r.FrqCode[c + 4]);
+                appendCode(out, r.frequencyCodes[c]);
+                appendCode(out, r.frequencyCodes[c + 4]);
             }
         for (int s = 1; s >= 0; --s) { // right side first, pitch before volume
             if (bit(g.frequencySoundChanges, 2 * s + 1)) {
-                appendCode(out, r.PtchCode[s]);
-                appendCode(out, r.PtchCode[s + 2]);
+                appendCode(out, r.pitchCodes[s]);
+                appendCode(out, r.pitchCodes[s + 2]);
             }
             if (bit(g.frequencySoundChanges, 2 * s)) {
                 out.append(char(pb[Slot::Volume + s]));
@@ -65,11 +65,11 @@ void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Gr
                 out.append(char(pb[slot + 4 + c]));
             }
     };
-    if (mcb & Mcb::AmplitudeOffset) {
+    if (mcb & MasterControlBit::AmplitudeOffset) {
         appendPairs(g.amplitudeOffsetChanges, 4, Slot::Amplitude);
         appendPairs(g.amplitudeOffsetChanges, 0, Slot::DcOffset);
     }
-    if (mcb & Mcb::DutyPhase) {
+    if (mcb & MasterControlBit::DutyPhase) {
         appendPairs(g.dutyPhaseChanges, 4, Slot::DutyCycle);
         appendPairs(g.dutyPhaseChanges, 0, Slot::Phase);
     }
@@ -77,26 +77,26 @@ void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Gr
 
 } // namespace
 
-QByteArray PackedEntry(const CompiledSegment& r, const CompiledSegment* previous, bool first) {
+QByteArray packedEntry(const CompiledSegment& r, const CompiledSegment* previous, bool first) {
     QByteArray out;
     if (r.isLoopMarker()) {
         out.append(char(LoopMarkerCode));
-        out.append(char(r.TimeLo));
+        out.append(char(r.timeLow));
         out.append(char(r.masterControl));
         return out;
     }
-    const QByteArray timeOnly(1, char(r.TimeHi & ~TimeChangeFlag));
-    if (r.masterControl == 0) return timeOnly + char(r.TimeLo);
+    const QByteArray timeOnly(1, char(r.timeHigh & ~TimeChangeFlag));
+    if (r.masterControl == 0) return timeOnly + char(r.timeLow);
     if (previous == nullptr) first = true;
 
     uint8_t mcb = r.masterControl;
     Groups g{r.frequencySoundChanges, r.amplitudeOffsetChanges, r.dutyPhaseChanges};
     QByteArray controlBytes;
     for (int c = 3; c >= 0; --c) {
-        const bool active = r.CB[c] & ChannelActiveBit;
-        if (mcb & Mcb::controlByte(c)) {
-            controlBytes.append(char(r.CB[c]));
-            const bool wasActive = !first && (previous->CB[c] & ChannelActiveBit);
+        const bool active = r.controlBytes[c] & ChannelActiveBit;
+        if (mcb & MasterControlBit::controlByte(c)) {
+            controlBytes.append(char(r.controlBytes[c]));
+            const bool wasActive = !first && (previous->controlBytes[c] & ChannelActiveBit);
             // A channel switched on (and every channel of a first record) sends all its data.
             if ((active || first) && !wasActive) {
                 g.force(c);
@@ -108,33 +108,33 @@ QByteArray PackedEntry(const CompiledSegment& r, const CompiledSegment* previous
         }
     }
     if (!first) {
-        const bool soundOn = r.CB[1] & SoundOnBit;
+        const bool soundOn = r.controlBytes[1] & SoundOnBit;
         if (!soundOn) {
             g.frequencySoundChanges &= 0xF0;
-        } else if (!(previous->CB[1] & SoundOnBit)) {
+        } else if (!(previous->controlBytes[1] & SoundOnBit)) {
             // Sound switched on: the unit gets pitch and volume of both sides again.
             g.frequencySoundChanges |= 0x0F;
-            mcb |= Mcb::FrequencySound;
+            mcb |= MasterControlBit::FrequencySound;
         }
     }
-    if (g.frequencySoundChanges == 0) mcb &= ~Mcb::FrequencySound;
-    if (g.amplitudeOffsetChanges == 0) mcb &= ~Mcb::AmplitudeOffset;
-    if (g.dutyPhaseChanges == 0) mcb &= ~Mcb::DutyPhase;
-    if (mcb == 0) return timeOnly + char(r.TimeLo);
+    if (g.frequencySoundChanges == 0) mcb &= ~MasterControlBit::FrequencySound;
+    if (g.amplitudeOffsetChanges == 0) mcb &= ~MasterControlBit::AmplitudeOffset;
+    if (g.dutyPhaseChanges == 0) mcb &= ~MasterControlBit::DutyPhase;
+    if (mcb == 0) return timeOnly + char(r.timeLow);
 
-    out.append(char(r.TimeHi | TimeChangeFlag));
-    out.append(char(r.TimeLo));
+    out.append(char(r.timeHigh | TimeChangeFlag));
+    out.append(char(r.timeLow));
     out.append(char(mcb));
     out += controlBytes;
-    if (mcb & Mcb::Waveforms) out.append(char(r.waveforms));
-    if (mcb & Mcb::FrequencySound) out.append(char(g.frequencySoundChanges));
-    if (mcb & Mcb::AmplitudeOffset) out.append(char(g.amplitudeOffsetChanges));
-    if (mcb & Mcb::DutyPhase) out.append(char(g.dutyPhaseChanges));
+    if (mcb & MasterControlBit::Waveforms) out.append(char(r.waveforms));
+    if (mcb & MasterControlBit::FrequencySound) out.append(char(g.frequencySoundChanges));
+    if (mcb & MasterControlBit::AmplitudeOffset) out.append(char(g.amplitudeOffsetChanges));
+    if (mcb & MasterControlBit::DutyPhase) out.append(char(g.dutyPhaseChanges));
     appendData(out, r, mcb, g);
     return out;
 }
 
-void PackSession(UploadImage& image, const HeaderLines& header) {
+void packSession(UploadImage& image, const HeaderLines& header) {
     const QByteArray file = encodeHeader(header);
     const int n = static_cast<uint8_t>(file[0]);
     QByteArray block;
@@ -144,15 +144,15 @@ void PackSession(UploadImage& image, const HeaderLines& header) {
     image.append(TrackerEntry::Kind::Session, block);
 }
 
-void PackSession(UploadImage& image, const std::vector<CompiledSegment>& compiled) {
+void packSession(UploadImage& image, const std::vector<CompiledSegment>& compiled) {
     for (size_t k = 0; k < compiled.size(); ++k) {
         const CompiledSegment* previous = k > 0 ? &compiled[k - 1] : nullptr;
         const bool first = k == 0 || previous->isLoopMarker();
-        image.append(TrackerEntry::Kind::Segment, PackedEntry(compiled[k], previous, first));
+        image.append(TrackerEntry::Kind::Segment, packedEntry(compiled[k], previous, first));
     }
 }
 
-std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& buffer,
+std::vector<CompiledSegment> compileUploadRecords(CompileBuffer& buffer,
                                                   const std::vector<SegmentRecord>& records,
                                                   CompileSettings settings) {
     settings.complementDutyCycle = true;
@@ -160,7 +160,7 @@ std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& buffer,
     std::vector<SegmentRecord> repaired = records;
     for (int b = 1; b <= n; ++b) {
         normalizeRecord(repaired[b - 1], b, settings.normalize);
-        ApplyZeroGuard(repaired[b - 1], settings.normalize.minFrequency);
+        applyZeroGuard(repaired[b - 1], settings.normalize.minFrequency);
     }
 
     std::vector<CompiledSegment> out;
@@ -171,16 +171,16 @@ std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& buffer,
         bool first = b == 1;
         if (current.loopStarts()) {
             CompiledSegment& marker = buffer.segment;
-            marker.SegNum = static_cast<int16_t>(b + inserted);
-            marker.TimeHi = LoopMarkerCode;
-            marker.TimeLo = current.loopRepeat;
+            marker.segmentNumber = static_cast<int16_t>(b + inserted);
+            marker.timeHigh = LoopMarkerCode;
+            marker.timeLow = current.loopRepeat;
             // A loop reaching past the last segment (a deletion can leave one) ends there.
             marker.masterControl = static_cast<uint8_t>(std::min<int>(current.loopLength, n - b + 1));
             out.push_back(marker);
             ++inserted;
             first = true;
         }
-        CompileSegment(buffer,
+        compileSegmentRecord(buffer,
                        {current, first ? nullptr : &repaired[b - 2], b + inserted, first, b == n},
                        settings);
         out.push_back(buffer.segment);
@@ -188,10 +188,10 @@ std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& buffer,
     return out;
 }
 
-void CompileSessionForUpload(UploadImage& image, CompileBuffer& uploadBuffer,
+void compileSessionForUpload(UploadImage& image, CompileBuffer& uploadBuffer,
                              const std::vector<SegmentRecord>& records,
                              const CompileSettings& settings) {
-    PackSession(image, CompileUploadRecords(uploadBuffer, records, settings));
+    packSession(image, compileUploadRecords(uploadBuffer, records, settings));
 }
 
 } // namespace quorvel

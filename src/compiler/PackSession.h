@@ -1,5 +1,5 @@
 #pragma once
-// The unit's session byte stream (SessionStream): a header block, then for every compiled record
+// The unit's session byte stream (sessionStream): a header block, then for every compiled record
 // a loop marker or a packed segment that carries only what the unit does not have yet.
 
 #include "compiler/CompileSegment.h"
@@ -11,24 +11,24 @@
 namespace quorvel {
 
 // Header mode: appends 0xF0, the header file's count byte n and the n bytes after it.
-void PackSession(UploadImage& image, const HeaderLines& header);
+void packSession(UploadImage& image, const HeaderLines& header);
 // Segment mode: appends one entry per compiled record (loop markers included).
-void PackSession(UploadImage& image, const std::vector<CompiledSegment>& compiled);
+void packSession(UploadImage& image, const std::vector<CompiledSegment>& compiled);
 
 // One stream entry. `first`: the session's first record or the first after a loop marker;
 // `previous` is the record before it (unused when first).
-QByteArray PackedEntry(const CompiledSegment& record, const CompiledSegment* previous, bool first);
+QByteArray packedEntry(const CompiledSegment& record, const CompiledSegment* previous, bool first);
 
 // Compiles a stored session for the unit with the upload buffer: segments of loops get a loop
 // marker record in front and are compiled as first segments; each record is repaired
 // (normalizeSegment) and zero-guarded in memory, the caller's records are left as they are.
-std::vector<CompiledSegment> CompileUploadRecords(CompileBuffer& uploadBuffer,
+std::vector<CompiledSegment> compileUploadRecords(CompileBuffer& uploadBuffer,
                                                   const std::vector<SegmentRecord>& records,
                                                   CompileSettings settings);
 
 // The compile and the segment-mode pack of one session; the header block is appended before,
-// by the header mode of PackSession.
-void CompileSessionForUpload(UploadImage& image, CompileBuffer& uploadBuffer,
+// by the header mode of packSession.
+void compileSessionForUpload(UploadImage& image, CompileBuffer& uploadBuffer,
                              const std::vector<SegmentRecord>& records,
                              const CompileSettings& settings);
 

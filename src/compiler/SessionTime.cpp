@@ -97,17 +97,17 @@ private:
 
 } // namespace
 
-TimedSegment TimedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt) {
+TimedSegment timedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt) {
     return {timeTextToTenths(normalizeTimeText(r.segmentTime, fmt), fmt), r.loopStarts(), r.loopRepeat,
             r.loopLength};
 }
 
-SessionTimeWalk WalkSessionTime(const std::vector<TimedSegment>& segments,
+SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments,
                                 const std::function<bool()>& giveUp) {
     return Walker(segments, giveUp).run();
 }
 
-QString SessionTimeText(int64_t tenths) {
+QString sessionTimeText(int64_t tenths) {
     const int64_t hours = tenths / 36000;
     const int64_t minutes = (tenths % 36000) / 600;
     const int64_t secondTenths = tenths % 600;
@@ -117,14 +117,14 @@ QString SessionTimeText(int64_t tenths) {
            QString::number(minutes).rightJustified(2, '0') + ":" + seconds.rightJustified(4, '0');
 }
 
-QString SessionTimeLimitMessage(const NumberFormat& fmt) {
+QString sessionTimeLimitMessage(const NumberFormat& fmt) {
     return QString("The total session time has exceeded\nthe maximum time of 604") +
            fmt.digitGroupSeparator +
            "800 seconds. (1 week)\nPlease edit the Looping Table or\nSegment Times to correct "
            "this condition.";
 }
 
-QString LoopNestingMessage(int segment) {
+QString loopNestingMessage(int segment) {
     return "Segment " + QString::number(segment) +
            " refers to a forth nested loop.\nQuorvel handles a maximum of three nested loops.\n"
            "Please edit the Looping Table to correct this error.";

@@ -24,7 +24,7 @@ struct TimedSegment {
 };
 
 // The segment's time (its time text normalised) and loop fields.
-TimedSegment TimedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt);
+TimedSegment timedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt);
 
 struct SessionTimeWalk {
     enum class Outcome { Completed, TimeLimitExceeded, NestingTooDeep, Cancelled };
@@ -39,15 +39,15 @@ struct SessionTimeWalk {
 // or a fourth nesting level. It sums each loop body once and multiplies instead of playing every
 // repetition. `giveUp` is called after each segment of the straight run and each loop body
 // summed; returning true ends the walk as cancelled.
-SessionTimeWalk WalkSessionTime(const std::vector<TimedSegment>& segments,
+SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments,
                                 const std::function<bool()>& giveUp = {});
 
 // Hours padded to three characters, then minutes, seconds and tenths: 1234 -> "  0:02:03.4".
-QString SessionTimeText(int64_t tenths);
+QString sessionTimeText(int64_t tenths);
 
 inline const QString SessionTimeLimitTitle = "Maximum Session Time has exceeded Limit!";
-QString SessionTimeLimitMessage(const NumberFormat& fmt);
+QString sessionTimeLimitMessage(const NumberFormat& fmt);
 inline const QString LoopNestingTitle = "Loop Nesting Error !";
-QString LoopNestingMessage(int segment);
+QString loopNestingMessage(int segment);
 
 } // namespace quorvel

@@ -5,7 +5,7 @@ namespace quorvel {
 void UploadImage::append(TrackerEntry::Kind kind, const QByteArray& entry) {
     tracker.push_back({bytes.size() + 1, kind});
     bytes += entry;
-    ImageBytes += static_cast<uint32_t>(entry.size());
+    imageBytes += static_cast<uint32_t>(entry.size());
 }
 
 QString UploadImage::trackerText() const {

@@ -19,7 +19,7 @@ struct UploadImage {
     QByteArray bytes;
     std::vector<TrackerEntry> tracker;
     // Bytes appended since the upload reset it for the current upload.
-    uint32_t ImageBytes = 0;
+    uint32_t imageBytes = 0;
 
     void append(TrackerEntry::Kind kind, const QByteArray& entry);
     // One line per entry: the position, a comma and "Ses" or "Seg" in double quotes, e.g.

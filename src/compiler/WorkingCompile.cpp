@@ -11,18 +11,18 @@ std::optional<SegmentRecord> repairedRecord(RecordFile& working, int n,
                                             const CompileSettings& settings) {
     if (!normalizeSegment(working, n, settings.normalize)) return std::nullopt;
     auto r = working.read(n);
-    if (r) ApplyZeroGuard(*r, settings.normalize.minFrequency);
+    if (r) applyZeroGuard(*r, settings.normalize.minFrequency);
     return r;
 }
 
 } // namespace
 
-void CompileWorkingRange(CompileBuffer& buffer, RecordFile& working, RecordFile& compiled, int from,
-                         int to, int topSegNum, const CompileSettings& settings) {
+void compileWorkingRange(CompileBuffer& buffer, RecordFile& working, RecordFile& compiled, int from,
+                         int to, int segmentCount, const CompileSettings& settings) {
     // Walking forward, the previous segment was repaired and read one step earlier.
     std::optional<SegmentRecord> last;
     int lastIndex = 0;
-    for (int i = std::max(from, 1); i <= std::min(to, topSegNum); ++i) {
+    for (int i = std::max(from, 1); i <= std::min(to, segmentCount); ++i) {
         const auto current = repairedRecord(working, i, settings);
         if (!current) continue;
         std::optional<SegmentRecord> previous;
@@ -31,8 +31,8 @@ void CompileWorkingRange(CompileBuffer& buffer, RecordFile& working, RecordFile&
                 (last && lastIndex == i - 1) ? last : repairedRecord(working, i - 1, settings);
             if (!previous) continue;
         }
-        CompileSegment(buffer,
-                       {*current, previous ? &*previous : nullptr, i, i == 1, i == topSegNum},
+        compileSegmentRecord(buffer,
+                       {*current, previous ? &*previous : nullptr, i, i == 1, i == segmentCount},
                        settings);
         compiled.writeBytes(i, encodeCompiled(buffer.segment));
         last = current;
@@ -40,12 +40,12 @@ void CompileWorkingRange(CompileBuffer& buffer, RecordFile& working, RecordFile&
     }
 }
 
-bool CompilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int n, int topSegNum,
+bool compilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int n, int segmentCount,
                            const CompileSettings& settings) {
     auto r = working.read(n);
     if (!r) return false;
-    ApplyZeroGuard(*r, settings.normalize.minFrequency);
-    CompileSegment(buffer, {*r, nullptr, 1, true, topSegNum == 1}, settings);
+    applyZeroGuard(*r, settings.normalize.minFrequency);
+    compileSegmentRecord(buffer, {*r, nullptr, 1, true, segmentCount == 1}, settings);
     return true;
 }
 

@@ -8,16 +8,16 @@
 
 namespace quorvel {
 
-// Repairs (normalizeSegment) and compiles segments from..to (within 1..topSegNum) of the
+// Repairs (normalizeSegment) and compiles segments from..to (within 1..segmentCount) of the
 // working copy and writes each as record i of the compiled file; segment 1 is the only first
-// segment, segment topSegNum the last. A segment whose record cannot be read is skipped and
+// segment, segment segmentCount the last. A segment whose record cannot be read is skipped and
 // leaves the buffer as it was.
-void CompileWorkingRange(CompileBuffer& buffer, RecordFile& working, RecordFile& compiled, int from,
-                         int to, int topSegNum, const CompileSettings& settings);
+void compileWorkingRange(CompileBuffer& buffer, RecordFile& working, RecordFile& compiled, int from,
+                         int to, int segmentCount, const CompileSettings& settings);
 
-// Compiles segment n into the buffer with SegNum 1 as a session's first segment; writes nothing.
+// Compiles segment n into the buffer with segmentNumber 1 as a session's first segment; writes nothing.
 // False when the record cannot be read (the buffer is then untouched).
-bool CompilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int n, int topSegNum,
+bool compilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int n, int segmentCount,
                            const CompileSettings& settings);
 
 } // namespace quorvel

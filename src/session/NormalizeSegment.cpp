@@ -34,7 +34,7 @@ int smallestRangeFor(int t) {
 
 void normalizeRecord(SegmentRecord& r, int n, const NormalizeOptions& options) {
     const NumberFormat& fmt = options.format;
-    if (r.SegNum != n) r.SegNum = static_cast<int16_t>(n);
+    if (r.segmentNumber != n) r.segmentNumber = static_cast<int16_t>(n);
 
     QString text = normalizeTimeText(r.segmentTime, fmt);
     int t = timeTextToTenths(text, fmt);

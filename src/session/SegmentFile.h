@@ -12,7 +12,7 @@ namespace quorvel {
 enum class SegmentFileFormat { Current, Old, Incompatible };
 
 // The current format wins when a file fits both (the length is a multiple of 113 and every
-// record k carries SegNum k). An empty file counts as the current format with no records.
+// record k carries segmentNumber k). An empty file counts as the current format with no records.
 SegmentFileFormat detectSegmentFile(const QByteArray& bytes);
 std::vector<SegmentRecord> decodeSegmentFile(const QByteArray& bytes, SegmentFileFormat format);
 QByteArray encodeSegmentFile(const std::vector<SegmentRecord>& records);

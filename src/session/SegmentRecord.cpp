@@ -66,7 +66,7 @@ private:
 };
 
 void writeCommon(Writer& w, const SegmentRecord& r) {
-    w.put<int16_t>(r.SegNum);
+    w.put<int16_t>(r.segmentNumber);
     w.putText(r.segmentTime, 7);
     w.put(r.frequency);
     w.put(r.phase);
@@ -83,7 +83,7 @@ void writeCommon(Writer& w, const SegmentRecord& r) {
 
 SegmentRecord readCommon(Reader& rd) {
     SegmentRecord r;
-    r.SegNum = rd.get<int16_t>();
+    r.segmentNumber = rd.get<int16_t>();
     r.segmentTime = rd.getText(7);
     rd.get(r.frequency);
     rd.get(r.phase);
@@ -133,7 +133,7 @@ SegmentRecord decodeOldRecord(const QByteArray& bytes) {
 
 SegmentRecord defaultSegment(QChar decimalSeparator, bool whiteEnabled) {
     SegmentRecord r;
-    r.SegNum = 1;
+    r.segmentNumber = 1;
     r.segmentTime = QString(" 0:10") + decimalSeparator + "0";
     r.frequency.fill(1.0f);
     r.amplitude.fill(255);

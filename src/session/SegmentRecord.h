@@ -28,7 +28,7 @@ constexpr uint16_t LoopStart = 0x0400;
 } // namespace SegmentFlag
 
 struct SegmentRecord {
-    int16_t SegNum = 0;
+    int16_t segmentNumber = 0;
     QString segmentTime;  // 7 characters, m:ss.t padded with blanks
     std::array<float, 8> frequency{};
     std::array<uint8_t, 8> phase{};

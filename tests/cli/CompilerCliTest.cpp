@@ -17,7 +17,7 @@ QString fixture(const QString& name) {
 
 SegmentRecord segment(int n, int repeat = 0, int length = 0) {
     SegmentRecord r = defaultSegment('.', true);
-    r.SegNum = static_cast<int16_t>(n);
+    r.segmentNumber = static_cast<int16_t>(n);
     if (length > 0) {
         r.flags |= SegmentFlag::LoopStart;
         r.loopRepeat = static_cast<uint8_t>(repeat);
@@ -73,19 +73,19 @@ TEST(CliCompile, WritesTheWorkingCompileOfEverySegment) {
     ASSERT_EQ(4 * 97, out.size());
     const CompiledSegment first = decodeCompiled(out.left(97));
     EXPECT_EQ(0x7F, first.masterControl); // three channels without --white
-    EXPECT_EQ(0x6864, first.FrqCode[0]);
-    EXPECT_EQ(127, first.ParamBytes[Slot::DutyCycle]);
+    EXPECT_EQ(0x6864, first.frequencyCodes[0]);
+    EXPECT_EQ(127, first.parameterBytes[Slot::DutyCycle]);
     const CompiledSegment third = decodeCompiled(out.mid(2 * 97, 97));
-    EXPECT_EQ(3, third.SegNum); // no loop markers in the working compile
+    EXPECT_EQ(3, third.segmentNumber); // no loop markers in the working compile
     EXPECT_EQ(0x60, third.masterControl);
-    EXPECT_EQ(0x81, decodeCompiled(out.right(97)).CB[0]);
+    EXPECT_EQ(0x81, decodeCompiled(out.right(97)).controlBytes[0]);
 
     ASSERT_EQ(0, runCli({"compile", fixture("loops.QVw"), "--white", "--update-rate", "8000", "-o",
                          dir.file("white.QVd")})
                      .exitCode);
     const CompiledSegment white = decodeCompiled(dir.read("white.QVd").left(97));
     EXPECT_EQ(0xFF, white.masterControl);
-    EXPECT_EQ(0x6831, white.FrqCode[0]); // 1 Hz at 8000 Hz
+    EXPECT_EQ(0x6831, white.frequencyCodes[0]); // 1 Hz at 8000 Hz
 }
 
 TEST(CliStream, WritesTheUploadStreamAndTracker) {
@@ -94,8 +94,8 @@ TEST(CliStream, WritesTheUploadStreamAndTracker) {
         {"stream", fixture("loops.QVw"), "-o", dir.file("s.bin"), "--tracker", dir.file("s.trk")});
     ASSERT_EQ(0, r.exitCode) << r.err.toStdString();
     CompileBuffer buffer;
-    const auto expected = SessionStreamForFile(fixture("loops.QVw"), buffer,
-                                               UploadSettings(false, ScaleFactors{}), nullptr);
+    const auto expected = sessionStreamForFile(fixture("loops.QVw"), buffer,
+                                               uploadSettings(false, ScaleFactors{}), nullptr);
     ASSERT_TRUE(expected);
     EXPECT_EQ(expected->bytes, dir.read("s.bin"));
     EXPECT_EQ(QByteArray::fromHex("F00D94413195"), dir.read("s.bin").left(6));

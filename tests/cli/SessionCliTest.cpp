@@ -12,7 +12,7 @@ namespace {
 std::vector<SegmentRecord> twoSegments() {
     SegmentRecord a = defaultSegment('.', true);
     SegmentRecord b = a;
-    b.SegNum = 2;
+    b.segmentNumber = 2;
     b.segmentTime = "90";
     b.frequency[0] = 0.01f;
     b.flags |= SegmentFlag::LoopStart;

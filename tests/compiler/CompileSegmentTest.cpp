@@ -24,7 +24,7 @@ CompileSettings threeChannels() {
 CompiledSegment compileRun(const std::vector<SegmentRecord>& records, const CompileSettings& s,
                            CompileBuffer& buffer) {
     for (size_t i = 0; i < records.size(); ++i)
-        CompileSegment(buffer,
+        compileSegmentRecord(buffer,
                        {records[i], i ? &records[i - 1] : nullptr, int(i) + 1, i == 0,
                         i + 1 == records.size()},
                        s);
@@ -45,21 +45,21 @@ TEST(CompileSegment, FirstSegmentSendsEverything) {
     EXPECT_EQ(0xFF, four.amplitudeOffsetChanges);
     EXPECT_EQ(0xFF, four.dutyPhaseChanges);
     EXPECT_EQ(0x55, four.waveforms);
-    EXPECT_EQ(0x20, four.TimeHi);
-    EXPECT_EQ(100, four.TimeLo);
-    EXPECT_EQ((std::array<uint8_t, 4>{0x81, 0x81, 0x01, 0x01}), four.CB); // the only one is last
-    EXPECT_EQ(0x6864, four.FrqCode[3]);
-    EXPECT_EQ(127, four.ParamBytes[Slot::DutyCycle]); // the working form keeps duty cycles
+    EXPECT_EQ(0x20, four.timeHigh);
+    EXPECT_EQ(100, four.timeLow);
+    EXPECT_EQ((std::array<uint8_t, 4>{0x81, 0x81, 0x01, 0x01}), four.controlBytes); // the only one is last
+    EXPECT_EQ(0x6864, four.frequencyCodes[3]);
+    EXPECT_EQ(127, four.parameterBytes[Slot::DutyCycle]); // the working form keeps duty cycles
 
     // Inactive channels are compiled too; without white there is no fourth control byte.
     SegmentRecord r = plainSegment(1, false);
     r.channelActive[1] = 0;
     const CompiledSegment three = compileRun({r, plainSegment(2, false)}, threeChannels());
     CompileBuffer b;
-    CompileSegment(b, {r, nullptr, 1, true, false}, threeChannels());
+    compileSegmentRecord(b, {r, nullptr, 1, true, false}, threeChannels());
     EXPECT_EQ(0x7F, b.segment.masterControl);
     EXPECT_EQ(0x77, b.segment.amplitudeOffsetChanges);
-    EXPECT_EQ(0x80, b.segment.CB[1]);
+    EXPECT_EQ(0x80, b.segment.controlBytes[1]);
     EXPECT_EQ(0x20, three.masterControl & 0x20); // green switched on in segment 2
 }
 
@@ -67,15 +67,15 @@ TEST(CompileSegment, IdenticalSegmentCarriesNothingUnlessLast) {
     CompileBuffer buffer;
     const SegmentRecord a = plainSegment(1);
     const SegmentRecord b = plainSegment(2);
-    CompileSegment(buffer, {a, nullptr, 1, true, false}, fourChannels());
-    CompileSegment(buffer, {b, &a, 2, false, false}, fourChannels());
+    compileSegmentRecord(buffer, {a, nullptr, 1, true, false}, fourChannels());
+    compileSegmentRecord(buffer, {b, &a, 2, false, false}, fourChannels());
     EXPECT_EQ(0, buffer.segment.masterControl);
-    EXPECT_EQ(0x00, buffer.segment.TimeHi);
-    EXPECT_EQ(0, buffer.segment.CB[0] & SessionEndBit);
-    CompileSegment(buffer, {b, &a, 2, false, true}, fourChannels());
+    EXPECT_EQ(0x00, buffer.segment.timeHigh);
+    EXPECT_EQ(0, buffer.segment.controlBytes[0] & SessionEndBit);
+    compileSegmentRecord(buffer, {b, &a, 2, false, true}, fourChannels());
     EXPECT_EQ(0x10, buffer.segment.masterControl);
-    EXPECT_EQ(0x20, buffer.segment.TimeHi);
-    EXPECT_EQ(0x81, buffer.segment.CB[0]);
+    EXPECT_EQ(0x20, buffer.segment.timeHigh);
+    EXPECT_EQ(0x81, buffer.segment.controlBytes[0]);
 }
 
 TEST(CompileSegment, ChangeTestOfStartAndEndValues) {
@@ -97,13 +97,13 @@ TEST(CompileSegment, ChangeTestOfStartAndEndValues) {
         b.amplitude[6] = c.end;
         CompileBuffer buffer;
         compileRun({a}, fourChannels(), buffer);
-        CompileSegment(buffer, {b, &a, 2, false, false}, fourChannels());
+        compileSegmentRecord(buffer, {b, &a, 2, false, false}, fourChannels());
         const CompiledSegment& s = buffer.segment;
         EXPECT_EQ(c.changed ? 0x40 : 0, s.amplitudeOffsetChanges) << int(c.start) << "->" << int(c.end);
         EXPECT_EQ(c.changed ? 0x02 : 0, s.masterControl);
-        EXPECT_EQ(c.changed ? 0x20 : 0, s.TimeHi);
+        EXPECT_EQ(c.changed ? 0x20 : 0, s.timeHigh);
         if (c.changed) {
-            EXPECT_EQ(c.end, s.ParamBytes[Slot::Amplitude + 4 + 2]);
+            EXPECT_EQ(c.end, s.parameterBytes[Slot::Amplitude + 4 + 2]);
         }
     }
 }
@@ -117,14 +117,14 @@ TEST(CompileSegment, WhiteChannelDisabledIsNeverCompiled) {
     b.dutyCycle[3] = 1;
     b.phase[3] = 1;
     CompileBuffer buffer;
-    buffer.segment.CB[3] = 0x5A; // left by an earlier compile
+    buffer.segment.controlBytes[3] = 0x5A; // left by an earlier compile
     for (const auto& [cur, prev] : {std::pair{&a, (SegmentRecord*)nullptr}, std::pair{&b, &a}}) {
-        CompileSegment(buffer, {*cur, prev, cur->SegNum, prev == nullptr, false}, threeChannels());
+        compileSegmentRecord(buffer, {*cur, prev, cur->segmentNumber, prev == nullptr, false}, threeChannels());
         EXPECT_EQ(0, buffer.segment.masterControl & 0x80);
         EXPECT_EQ(0, buffer.segment.frequencySoundChanges & 0x80);
         EXPECT_EQ(0, buffer.segment.amplitudeOffsetChanges & 0x88);
         EXPECT_EQ(0, buffer.segment.dutyPhaseChanges & 0x88);
-        EXPECT_EQ(0x5A, buffer.segment.CB[3]);
+        EXPECT_EQ(0x5A, buffer.segment.controlBytes[3]);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(CompileSegment, WaveformChangeWritesAllFourCodes) {
     compileRun({a, b}, fourChannels(), buffer);
     EXPECT_EQ(0x08, buffer.segment.masterControl & 0x08);
     EXPECT_EQ(0 + 3 * 4 + 1 * 16 + 2 * 64, buffer.segment.waveforms);
-    CompileSegment(buffer, {c, &b, 3, false, false}, fourChannels());
+    compileSegmentRecord(buffer, {c, &b, 3, false, false}, fourChannels());
     EXPECT_EQ(0, buffer.segment.waveforms);
     EXPECT_EQ(0, buffer.segment.masterControl);
 }
@@ -144,8 +144,8 @@ TEST(CompileSegment, WaveformChangeWritesAllFourCodes) {
 TEST(CompileSegment, TenMinutesFillThirteenTimeBits) {
     const CompiledSegment s =
         compileRun({test::withTime(plainSegment(1), "10:00.0")}, fourChannels());
-    EXPECT_EQ(0x37, s.TimeHi);
-    EXPECT_EQ(0x70, s.TimeLo);
+    EXPECT_EQ(0x37, s.timeHigh);
+    EXPECT_EQ(0x70, s.timeLow);
 }
 
 TEST(CompileSegment, ModulationBitsGoToTheirControlBits) {
@@ -163,12 +163,12 @@ TEST(CompileSegment, ModulationBitsGoToTheirControlBits) {
     };
     for (const auto& c : cases) {
         uint8_t cb1 = 0x81, cb2 = 0x01; // other bits are kept
-        SetModulationBits(c.flags, cb1, cb2);
+        setModulationBits(c.flags, cb1, cb2);
         EXPECT_EQ(0x81 | c.cb1, cb1) << c.flags;
         EXPECT_EQ(0x01 | c.cb2, cb2) << c.flags;
     }
     uint8_t cb1 = 0xFF, cb2 = 0xFF;
-    SetModulationBits(0, cb1, cb2);
+    setModulationBits(0, cb1, cb2);
     EXPECT_EQ(0x87, cb1);
     EXPECT_EQ(0x87, cb2);
 }
@@ -177,13 +177,13 @@ TEST(CompileSegment, ModulationSurvivesAChannelSwitch) {
     SegmentRecord a = plainSegment(1);
     a.flags |= SegmentFlag::LeftModOn | SegmentFlag::RightModOn | 0x0010 | 0x0200; // green, blue
     SegmentRecord b = a;
-    b.SegNum = 2;
+    b.segmentNumber = 2;
     b.channelActive[1] = 0;
     b.channelActive[2] = 0;
     const CompiledSegment s = compileRun({a, b}, fourChannels());
     EXPECT_EQ(0x60, s.masterControl & 0x60);
-    EXPECT_EQ(0x80 | 0x40 | 0x10, s.CB[1]); // sound on, both modulations on, green off
-    EXPECT_EQ(0x40 | 0x08, s.CB[2]);        // right follows blue, left green, blue off
+    EXPECT_EQ(0x80 | 0x40 | 0x10, s.controlBytes[1]); // sound on, both modulations on, green off
+    EXPECT_EQ(0x40 | 0x08, s.controlBytes[2]);        // right follows blue, left green, blue off
 }
 
 TEST(CompileSegment, ASwitchedChannelGetsItsOwnValuesInTheBuffer) {
@@ -195,25 +195,25 @@ TEST(CompileSegment, ASwitchedChannelGetsItsOwnValuesInTheBuffer) {
     on.amplitude[0] = on.amplitude[4] = 255;
     CompileBuffer buffer;
     compileRun({a, off}, fourChannels(), buffer);
-    buffer.segment.FrqCode[0] = buffer.segment.FrqCode[4] = 0x1111;
-    buffer.segment.ParamBytes[Slot::Amplitude] = 7;
-    CompileSegment(buffer, {on, &off, 3, false, false}, fourChannels());
-    const int code = FrequencyCode(5.0f, ScaleFactors{}.frequencyScale, FrequencyKind::Led);
-    EXPECT_EQ(code, buffer.segment.FrqCode[0]);
-    EXPECT_EQ(code, buffer.segment.FrqCode[4]);
-    EXPECT_EQ(255, buffer.segment.ParamBytes[Slot::Amplitude]);
+    buffer.segment.frequencyCodes[0] = buffer.segment.frequencyCodes[4] = 0x1111;
+    buffer.segment.parameterBytes[Slot::Amplitude] = 7;
+    compileSegmentRecord(buffer, {on, &off, 3, false, false}, fourChannels());
+    const int code = frequencyCode(5.0f, ScaleFactors{}.frequencyScale, FrequencyKind::Led);
+    EXPECT_EQ(code, buffer.segment.frequencyCodes[0]);
+    EXPECT_EQ(code, buffer.segment.frequencyCodes[4]);
+    EXPECT_EQ(255, buffer.segment.parameterBytes[Slot::Amplitude]);
     EXPECT_EQ(0, buffer.segment.frequencySoundChanges & 0x10); // unchanged values keep their bits clear
 }
 
 TEST(CompileSegment, StoredFormIsLittleEndianAtFixedOffsets) {
     CompiledSegment s;
-    s.SegNum = 0x0102;
-    s.TimeHi = 3;
-    s.CB = {5, 6, 7, 8};
+    s.segmentNumber = 0x0102;
+    s.timeHigh = 3;
+    s.controlBytes = {5, 6, 7, 8};
     s.dutyPhaseChanges = 12;
-    s.FrqCode[0] = 0x3A7D;
-    s.PtchCode[3] = 0x1E6B;
-    s.ParamBytes[35] = 0xEE;
+    s.frequencyCodes[0] = 0x3A7D;
+    s.pitchCodes[3] = 0x1E6B;
+    s.parameterBytes[35] = 0xEE;
     const QByteArray b = encodeCompiled(s);
     ASSERT_EQ(97, b.size());
     EXPECT_EQ(test::hex("02 01 03"), b.left(3));

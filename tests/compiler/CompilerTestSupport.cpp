@@ -8,7 +8,7 @@ namespace quorvel::test {
 
 SegmentRecord plainSegment(int n, bool whiteEnabled) {
     SegmentRecord r = defaultSegment('.', whiteEnabled);
-    r.SegNum = static_cast<int16_t>(n);
+    r.segmentNumber = static_cast<int16_t>(n);
     return r;
 }
 

@@ -16,25 +16,25 @@ TEST(FrequencyCode, MatchesTheUnitsTableAt7812Hz) {
         {175.0f, FrequencyKind::Pitch, 0x2B78}, {300.0f, FrequencyKind::Pitch, 0x19D5},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.code, FrequencyCode(c.hz, scale, c.kind)) << c.hz;
+        EXPECT_EQ(c.code, frequencyCode(c.hz, scale, c.kind)) << c.hz;
 }
 
 TEST(FrequencyCode, ExponentSpansTheLedRange) {
     const float scale = ScaleFactors::fromUpdateRate(7812).frequencyScale;
-    const int fastest = FrequencyCode(75.0f, scale, FrequencyKind::Led);
+    const int fastest = frequencyCode(75.0f, scale, FrequencyKind::Led);
     EXPECT_EQ(0, fastest >> 12);
     EXPECT_NEAR(2517, fastest & 0xFFF, 1);
-    const int slowest = FrequencyCode(0.002f, scale, FrequencyKind::Led);
+    const int slowest = frequencyCode(0.002f, scale, FrequencyKind::Led);
     EXPECT_EQ(15, slowest >> 12);
     EXPECT_GE(slowest & 0xFFF, 2048);
-    EXPECT_EQ(0, FrequencyCode(0.0f, scale, FrequencyKind::Led));
+    EXPECT_EQ(0, frequencyCode(0.0f, scale, FrequencyKind::Led));
 }
 
 TEST(FrequencyCode, SegmentTimeIsScaledTenths) {
     const NumberFormat point;
-    EXPECT_EQ(6000, ScaledSegmentTime("10:00.0", point, 1.0f));
-    EXPECT_EQ(100, ScaledSegmentTime(" 0:10.0", point, 1.0f));
-    EXPECT_EQ(100, ScaledSegmentTime(" 0:10,0", {',', '.'}, 1.0f));
+    EXPECT_EQ(6000, scaledSegmentTime("10:00.0", point, 1.0f));
+    EXPECT_EQ(100, scaledSegmentTime(" 0:10.0", point, 1.0f));
+    EXPECT_EQ(100, scaledSegmentTime(" 0:10,0", {',', '.'}, 1.0f));
     // 6000 x 0.9765 = 5859
-    EXPECT_EQ(5859, ScaledSegmentTime("10:00.0", point, 7812.0f / 8000.0f));
+    EXPECT_EQ(5859, scaledSegmentTime("10:00.0", point, 7812.0f / 8000.0f));
 }

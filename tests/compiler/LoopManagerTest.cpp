@@ -27,13 +27,13 @@ struct LoopBench {
             working.write(n, test::plainSegment(n));
         for (const auto& [start, repeat, length] : loops)
             working.write(start, test::withLoop(test::plainSegment(start), repeat, length));
-        manager.mnuLoopCntrl_Click();
+        manager.open();
     }
     // Types one visible row (k 0..7): start, finish, times.
     void type(int k, const QString& start, const QString& fin, const QString& times) {
-        state.rows.txtLMStrt[k] = start;
-        state.rows.txtLMFin[k] = fin;
-        state.rows.txtLMTimes[k] = times;
+        state.rows.starts[k] = start;
+        state.rows.finishes[k] = fin;
+        state.rows.repeats[k] = times;
     }
     // The loops the records hold now, as {start, repeat, length}.
     std::vector<std::array<int, 3>> storedLoops() const {
@@ -52,20 +52,20 @@ using Loops = std::vector<std::array<int, 3>>;
 
 TEST(LoopManager, RefreshShowsTheLoopsAndCountsThem) {
     LoopBench none(3, {});
-    EXPECT_EQ(QString("< 0 > loops detected."), none.state.rows.lblLM0);
-    EXPECT_EQ(QString("1"), none.state.rows.Text2[0]);
-    EXPECT_EQ(QString("8"), none.state.rows.Text2[7]);
-    EXPECT_EQ(QString(), none.state.rows.txtLMStrt[0]);
+    EXPECT_EQ(QString("< 0 > loops detected."), none.state.rows.countCaption);
+    EXPECT_EQ(QString("1"), none.state.rows.rowNumbers[0]);
+    EXPECT_EQ(QString("8"), none.state.rows.rowNumbers[7]);
+    EXPECT_EQ(QString(), none.state.rows.starts[0]);
 
     LoopBench one(6, {{2, 3, 4}});
-    EXPECT_EQ(QString("< 1 > loop detected."), one.state.rows.lblLM0);
-    EXPECT_EQ(QString("2"), one.state.rows.txtLMStrt[0]);
-    EXPECT_EQ(QString("5"), one.state.rows.txtLMFin[0]);
-    EXPECT_EQ(QString("3"), one.state.rows.txtLMTimes[0]);
-    EXPECT_EQ(1, one.state.LoopCount);
+    EXPECT_EQ(QString("< 1 > loop detected."), one.state.rows.countCaption);
+    EXPECT_EQ(QString("2"), one.state.rows.starts[0]);
+    EXPECT_EQ(QString("5"), one.state.rows.finishes[0]);
+    EXPECT_EQ(QString("3"), one.state.rows.repeats[0]);
+    EXPECT_EQ(1, one.state.loopCount);
 
     LoopBench three(9, {{1, 1, 1}, {4, 1, 1}, {7, 2, 3}});
-    EXPECT_EQ(QString("< 3 > loops detected."), three.state.rows.lblLM0);
+    EXPECT_EQ(QString("< 3 > loops detected."), three.state.rows.countCaption);
     EXPECT_EQ(3, three.table.start[0]);
 }
 
@@ -73,19 +73,19 @@ TEST(LoopManager, ScrollingReloadsTheRowsFromTheRecords) {
     LoopBench b(12, {{2, 3, 4}});
     b.type(0, "5", "6", "7");  // not applied with Update
     b.type(1, "9", "10", "2"); // a new row beyond the loops found
-    b.state.rows.sldrLM = 9;
-    b.manager.sldrLM_Change();
-    EXPECT_EQ(QString("6"), b.state.rows.Text2[0]);
+    b.state.rows.sliderValue = 9;
+    b.manager.onRowSliderMoved();
+    EXPECT_EQ(QString("6"), b.state.rows.rowNumbers[0]);
     EXPECT_EQ(2, b.table.start[1]); // reloaded
     EXPECT_EQ(9, b.table.start[2]); // kept while the panel is open
-    EXPECT_EQ(QString(), b.state.rows.txtLMStrt[0]);
-    b.state.rows.sldrLM = 28;
-    b.manager.sldrLM_Change();
-    EXPECT_EQ(QString("25"), b.state.rows.Text2[0]);
-    EXPECT_EQ(QString("32"), b.state.rows.Text2[7]);
+    EXPECT_EQ(QString(), b.state.rows.starts[0]);
+    b.state.rows.sliderValue = 28;
+    b.manager.onRowSliderMoved();
+    EXPECT_EQ(QString("25"), b.state.rows.rowNumbers[0]);
+    EXPECT_EQ(QString("32"), b.state.rows.rowNumbers[7]);
 
     // Opening the panel again starts from the records alone.
-    b.manager.mnuLoopCntrl_Click();
+    b.manager.open();
     EXPECT_EQ(0, b.table.start[2]);
 }
 
@@ -110,7 +110,7 @@ TEST(LoopManager, UpdateClampsPacksSortsAndWritesBack) {
         LoopBench b(10, {{7, 5, 2}});
         for (size_t k = 0; k < c.rows.size(); ++k)
             b.type(int(k), c.rows[k][0], c.rows[k][1], c.rows[k][2]);
-        EXPECT_TRUE(b.manager.cmdLM_Click()) << c.what;
+        EXPECT_TRUE(b.manager.update()) << c.what;
         EXPECT_EQ(c.stored, b.storedLoops()) << c.what;
         EXPECT_TRUE(b.host.messages.empty()) << c.what;
     }
@@ -119,12 +119,12 @@ TEST(LoopManager, UpdateClampsPacksSortsAndWritesBack) {
 TEST(LoopManager, LongLoopIsCutToThirtyThreeSegments) {
     LoopBench b(60, {});
     b.type(0, "3", "50", "1");
-    ASSERT_TRUE(b.manager.cmdLM_Click());
+    ASSERT_TRUE(b.manager.update());
     EXPECT_EQ((Loops{{3, 1, 33}}), b.storedLoops());
     // A segment losing its loop keeps its loop fields; only the bit goes.
-    b.manager.mnuLoopCntrl_Click();
+    b.manager.open();
     b.type(0, "", "", "");
-    ASSERT_TRUE(b.manager.cmdLM_Click());
+    ASSERT_TRUE(b.manager.update());
     EXPECT_TRUE(b.storedLoops().empty());
     EXPECT_EQ(33, b.working.read(3)->loopLength);
 }
@@ -135,7 +135,7 @@ TEST(LoopManager, DuplicateStartsAreRefusedWithTheRowsAfterPacking) {
     b.type(1, "3", "4", "1");
     b.type(2, "", "", "");
     b.type(3, "3", "5", "1");
-    EXPECT_FALSE(b.manager.cmdLM_Click());
+    EXPECT_FALSE(b.manager.update());
     ASSERT_EQ(1, b.host.messages.size());
     EXPECT_EQ(QString("Loops must start on different segments.\n"
                       "Loop enteries on line 1 and line 2 start on the same segment.\n"
@@ -155,9 +155,9 @@ TEST(LoopManager, AllThirtyTwoRowsAreSortedAndWritten) {
         b.table.repeats[row] = row;
         expected.insert(expected.begin(), {start, row, 1});
     }
-    b.manager.RefreshLoopTable(); // rows 9..32 were typed and scrolled away, 1..8 are on show
-    ASSERT_TRUE(b.manager.cmdLM_Click());
+    b.manager.refreshLoopTable(); // rows 9..32 were typed and scrolled away, 1..8 are on show
+    ASSERT_TRUE(b.manager.update());
     EXPECT_EQ(expected, b.storedLoops());
-    b.manager.mnuLoopCntrl_Click();
-    EXPECT_EQ(QString("< 32 > loops detected."), b.state.rows.lblLM0);
+    b.manager.open();
+    EXPECT_EQ(QString("< 32 > loops detected."), b.state.rows.countCaption);
 }

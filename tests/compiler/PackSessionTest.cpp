@@ -10,17 +10,17 @@ using test::plainSegment;
 
 namespace {
 
-const CompileSettings upload = UploadSettings(true, ScaleFactors{});
+const CompileSettings upload = uploadSettings(true, ScaleFactors{});
 
 QByteArray streamOf(const std::vector<SegmentRecord>& records, const HeaderLines& header = {}) {
     CompileBuffer buffer;
-    return SessionStream(records, header, buffer, upload).bytes;
+    return sessionStream(records, header, buffer, upload).bytes;
 }
 
 // The packed entries after the header block, one per compiled record.
 std::vector<QByteArray> entriesOf(const std::vector<SegmentRecord>& records) {
     CompileBuffer buffer;
-    const UploadImage image = SessionStream(records, {}, buffer, upload);
+    const UploadImage image = sessionStream(records, {}, buffer, upload);
     std::vector<QByteArray> entries;
     for (size_t i = 1; i < image.tracker.size(); ++i) {
         const qint64 from = image.tracker[i].position - 1;
@@ -38,17 +38,17 @@ TEST(PackSession, OneSegmentWithAnEmptyHeader) {
     EXPECT_EQ(hex("F0 07 94 95 96 97 98 99 9A"), stream.left(9));
     const QByteArray segment = stream.mid(9);
     ASSERT_EQ(71, segment.size());
-    EXPECT_EQ(hex("20 64 FF 01 01 81 81"), segment.left(7)); // CB0 last: bit 7
+    EXPECT_EQ(hex("20 64 FF 01 01 81 81"), segment.left(7)); // Control0 last: bit 7
 }
 
 TEST(PackSession, HeaderBlockCopiesTheHeaderFile) {
     UploadImage image;
-    PackSession(image, HeaderLines{"ID", "", "", "", "", "x"});
+    packSession(image, HeaderLines{"ID", "", "", "", "", "x"});
     EXPECT_EQ(hex("F0 0A 94 49 44 95 96 97 98 99 78 9A"), image.bytes);
-    EXPECT_EQ(12u, image.ImageBytes);
+    EXPECT_EQ(12u, image.imageBytes);
     // Too long for its count byte: the file says 0 and the block is empty.
     UploadImage tooLong;
-    PackSession(tooLong, HeaderLines{QString(250, 'a')});
+    packSession(tooLong, HeaderLines{QString(250, 'a')});
     EXPECT_EQ(hex("F0 00"), tooLong.bytes);
 }
 
@@ -69,7 +69,7 @@ TEST(PackSession, LoopMarkersStandBeforeTheirLoops) {
     EXPECT_EQ(71, entries[1].size());
     EXPECT_EQ(hex("D0 02 02"), entries[3]);
     EXPECT_EQ(71, entries[4].size()); // segment 3 packed as a first segment
-    // The loop-start bit of segment 3 counts as a modulation change: CB2 and CB1 go along.
+    // The loop-start bit of segment 3 counts as a modulation change: Control2 and Control1 go along.
     EXPECT_EQ(hex("20 64 60 01 81"), entries[5]);
     EXPECT_EQ(hex("20 64 10 81"), entries[6]);
 }
@@ -103,7 +103,7 @@ TEST(PackSession, SoundSwitchedOffAndOnAgain) {
     off.volume = {10, 10, 10, 10};
     on.volume = {10, 10, 10, 10};
     const auto entries = entriesOf({plainSegment(1), off, on, plainSegment(4)});
-    EXPECT_EQ(hex("20 64 20 01"), entries[1]); // CB1 without the sound bit, no sound data
+    EXPECT_EQ(hex("20 64 20 01"), entries[1]); // Control1 without the sound bit, no sound data
     // Sound on again: pitch and volume of both sides, although they did not change.
     EXPECT_EQ(hex("20 64 24 81 0F 2B 78 2B 78 0A 0A 2B 78 2B 78 0A 0A"), entries[2]);
 }
@@ -133,14 +133,14 @@ TEST(PackSession, UploadRepairsItsOwnCopyAndComplementsDutyCycles) {
     r.dutyCycle[0] = 200;
     const std::vector<SegmentRecord> records{r};
     CompileBuffer buffer;
-    const auto compiled = CompileUploadRecords(buffer, records, upload);
+    const auto compiled = compileUploadRecords(buffer, records, upload);
     ASSERT_EQ(1, compiled.size());
-    EXPECT_EQ(FrequencyCode(FineMinFreq, upload.scale.frequencyScale, FrequencyKind::Led),
-              compiled[0].FrqCode[0]);
-    EXPECT_EQ(0x4FBB, compiled[0].PtchCode[0]);
+    EXPECT_EQ(frequencyCode(FineMinFreq, upload.scale.frequencyScale, FrequencyKind::Led),
+              compiled[0].frequencyCodes[0]);
+    EXPECT_EQ(0x4FBB, compiled[0].pitchCodes[0]);
     EXPECT_EQ(0x5D, compiled[0].waveforms);
-    EXPECT_EQ(55, compiled[0].ParamBytes[Slot::DutyCycle]);
-    EXPECT_EQ(128, compiled[0].ParamBytes[Slot::DutyCycle + 1]);
+    EXPECT_EQ(55, compiled[0].parameterBytes[Slot::DutyCycle]);
+    EXPECT_EQ(128, compiled[0].parameterBytes[Slot::DutyCycle + 1]);
     EXPECT_FLOAT_EQ(0.0f, records[0].frequency[0]);
 }
 
@@ -148,9 +148,9 @@ TEST(PackSession, TrackerNamesWhereEveryEntryStarts) {
     CompileBuffer buffer;
     UploadImage image;
     image.bytes = QByteArray(5, '\0'); // an earlier session of the same upload
-    PackSession(image, HeaderLines{});
-    CompileSessionForUpload(image, buffer, {test::withLoop(plainSegment(1), 1, 1), plainSegment(2)},
+    packSession(image, HeaderLines{});
+    compileSessionForUpload(image, buffer, {test::withLoop(plainSegment(1), 1, 1), plainSegment(2)},
                             upload);
     EXPECT_EQ(QString("6,\"Ses\"\n15,\"Seg\"\n18,\"Seg\"\n89,\"Seg\"\n"), image.trackerText());
-    EXPECT_EQ(uint32_t(image.bytes.size() - 5), image.ImageBytes);
+    EXPECT_EQ(uint32_t(image.bytes.size() - 5), image.imageBytes);
 }

@@ -16,8 +16,8 @@ TEST(SessionStreamFixtures, MatchTheStreamsWorkedOutByHand) {
         const QString name = c.session;
         CompileBuffer buffer;
         QString error;
-        const auto image = SessionStreamForFile(test::fixturePath(name + ".QVw"), buffer,
-                                                UploadSettings(c.white, ScaleFactors{}), &error);
+        const auto image = sessionStreamForFile(test::fixturePath(name + ".QVw"), buffer,
+                                                uploadSettings(c.white, ScaleFactors{}), &error);
         ASSERT_TRUE(image) << error.toStdString();
         const QByteArray expected = test::fixtureHex(name + ".stream.hex");
         ASSERT_FALSE(expected.isEmpty()) << c.session;

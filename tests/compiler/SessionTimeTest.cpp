@@ -25,11 +25,11 @@ std::vector<TimedSegment> repeated(int count, int tenths) {
 } // namespace
 
 TEST(SessionTime, TextShowsHoursMinutesSecondsAndTenths) {
-    EXPECT_EQ(QString("  0:00:00.0"), SessionTimeText(0));
-    EXPECT_EQ(QString("  0:02:03.4"), SessionTimeText(1234));
-    EXPECT_EQ(QString("  1:00:00.0"), SessionTimeText(36000));
-    EXPECT_EQ(QString(" 27:46:39.9"), SessionTimeText(999999));
-    EXPECT_EQ(QString("168:00:00.0"), SessionTimeText(6048000));
+    EXPECT_EQ(QString("  0:00:00.0"), sessionTimeText(0));
+    EXPECT_EQ(QString("  0:02:03.4"), sessionTimeText(1234));
+    EXPECT_EQ(QString("  1:00:00.0"), sessionTimeText(36000));
+    EXPECT_EQ(QString(" 27:46:39.9"), sessionTimeText(999999));
+    EXPECT_EQ(QString("168:00:00.0"), sessionTimeText(6048000));
 }
 
 TEST(SessionTime, WalksThroughLoops) {
@@ -64,7 +64,7 @@ TEST(SessionTime, WalksThroughLoops) {
          Outcome::NestingTooDeep, 0, 5},
     };
     for (const auto& c : cases) {
-        const SessionTimeWalk w = WalkSessionTime(c.segments);
+        const SessionTimeWalk w = walkSessionTime(c.segments);
         EXPECT_EQ(c.outcome, w.outcome) << c.what;
         if (c.outcome == Outcome::Completed) {
             EXPECT_EQ(c.tenths, w.tenths) << c.what;
@@ -80,11 +80,11 @@ TEST(SessionTime, OneWeekIsTheLimit) {
     // A 30-segment loop of ten-minute segments played 33 times and 18 more: exactly one week.
     std::vector<TimedSegment> week = repeated(48, 6000);
     week[0] = {6000, true, 32, 30};
-    const SessionTimeWalk exact = WalkSessionTime(week);
+    const SessionTimeWalk exact = walkSessionTime(week);
     EXPECT_EQ(Outcome::Completed, exact.outcome);
     EXPECT_EQ(SessionTimeLimitTenths, exact.tenths);
     week.push_back({1, false, 0, 0});
-    EXPECT_EQ(Outcome::TimeLimitExceeded, WalkSessionTime(week).outcome);
+    EXPECT_EQ(Outcome::TimeLimitExceeded, walkSessionTime(week).outcome);
 }
 
 TEST(SessionTime, SummingLoopBodiesAgreesWithPlayingThemThrough) {
@@ -98,7 +98,7 @@ TEST(SessionTime, SummingLoopBodiesAgreesWithPlayingThemThrough) {
             const bool loop = pick(0, 3) == 0;
             s.push_back({pick(0, maxTenths), loop, loop ? pick(0, 4) : 0, loop ? pick(0, 12) : 0});
         }
-        const SessionTimeWalk fast = WalkSessionTime(s);
+        const SessionTimeWalk fast = walkSessionTime(s);
         const SessionTimeWalk played = test::playSessionTime(s);
         ASSERT_EQ(played.outcome, fast.outcome) << "trial " << trial;
         ASSERT_EQ(played.segment, fast.segment) << "trial " << trial;
@@ -133,30 +133,30 @@ std::vector<SegmentRecord> fourTenSecondSegments() {
 TEST(ComputeSessionTime, ShowsTheTotalAndClearsItsTips) {
     TimedSession t(fourTenSecondSegments());
     t.flags.cancelRequested = true; // left from an earlier command
-    const SessionTimeResult r = t.compiler.ComputeSessionTime();
+    const SessionTimeResult r = t.compiler.computeSessionTime();
     EXPECT_EQ(SessionTimeResult::Outcome::Shown, r.outcome);
     EXPECT_EQ(QString("  0:01:00.0"), r.text);
-    EXPECT_EQ(QString("  0:01:00.0"), t.state.lblTotSesTime);
-    EXPECT_EQ((std::vector<int>{100, 100, 100, 100}), t.state.SegmentTenths);
+    EXPECT_EQ(QString("  0:01:00.0"), t.state.sessionTimeText);
+    EXPECT_EQ((std::vector<int>{100, 100, 100, 100}), t.state.segmentTenths);
     EXPECT_EQ((QStringList{"Press <F2> to cancel", ""}), t.tips);
     EXPECT_TRUE(t.host.messages.empty());
-    EXPECT_FALSE(t.state.SessionTimeBusy);
+    EXPECT_FALSE(t.state.sessionTimeBusy);
 }
 
 TEST(ComputeSessionTime, CancelAndBusyLeaveTheTotalAlone) {
     TimedSession t(fourTenSecondSegments());
-    t.state.lblTotSesTime = "  0:00:10.0";
+    t.state.sessionTimeText = "  0:00:10.0";
     SessionTimeResult inner;
     t.host.onYield = [&] {
-        inner = t.compiler.ComputeSessionTime(); // an event calling it again meanwhile
+        inner = t.compiler.computeSessionTime(); // an event calling it again meanwhile
         t.flags.cancelRequested = true;          // F2
     };
-    const SessionTimeResult r = t.compiler.ComputeSessionTime();
+    const SessionTimeResult r = t.compiler.computeSessionTime();
     EXPECT_EQ(SessionTimeResult::Outcome::Busy, inner.outcome);
     EXPECT_EQ(SessionTimeResult::Outcome::Cancelled, r.outcome);
-    EXPECT_EQ(QString("  0:00:10.0"), t.state.lblTotSesTime);
+    EXPECT_EQ(QString("  0:00:10.0"), t.state.sessionTimeText);
     EXPECT_EQ(QString(""), t.tips.back());
-    EXPECT_FALSE(t.state.SessionTimeBusy);
+    EXPECT_FALSE(t.state.sessionTimeBusy);
 }
 
 TEST(ComputeSessionTime, RefusalsShowTheirMessageAndOpenTheLoopingManager) {
@@ -190,16 +190,16 @@ TEST(ComputeSessionTime, RefusalsShowTheirMessageAndOpenTheLoopingManager) {
     for (const auto& c : cases) {
         TimedSession t(c.records);
         t.session.format = {',', '.'};
-        t.state.lblTotSesTime = "  0:00:10.0";
-        const SessionTimeResult r = t.compiler.ComputeSessionTime();
+        t.state.sessionTimeText = "  0:00:10.0";
+        const SessionTimeResult r = t.compiler.computeSessionTime();
         EXPECT_EQ(c.outcome, r.outcome);
         EXPECT_EQ(c.segment, r.segment);
         ASSERT_EQ(1, t.host.messages.size());
         EXPECT_EQ(c.text, t.host.messages[0].text);
         EXPECT_EQ(c.title, t.host.messages[0].title);
         EXPECT_EQ(c.icon, t.host.messages[0].icon);
-        EXPECT_EQ(QString("  0:00:10.0"), t.state.lblTotSesTime);
+        EXPECT_EQ(QString("  0:00:10.0"), t.state.sessionTimeText);
         EXPECT_EQ(1, t.managerShown);
-        EXPECT_EQ(c.countCaption, t.state.loopManager.rows.lblLM0);
+        EXPECT_EQ(c.countCaption, t.state.loopManager.rows.countCaption);
     }
 }

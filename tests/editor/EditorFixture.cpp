@@ -6,7 +6,7 @@ namespace quorvel::test {
 
 SegmentRecord DistinctSegment(int k, const NumberFormat& fmt) {
     SegmentRecord r = defaultSegment(fmt.decimalSeparator, true);
-    r.SegNum = int16_t(k);
+    r.segmentNumber = int16_t(k);
     for (int slot = 0; slot < 8; ++slot) {
         r.frequency[slot] = float(k) + slot / 10.0f;
         r.amplitude[slot] = uint8_t(k * 10 + slot);

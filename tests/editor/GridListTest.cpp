@@ -51,10 +51,10 @@ TEST(GridList, InsertAfterAMiddleAndAfterTheLastSegment) {
     EXPECT_EQ(4, f.session.currentSegment);
     EXPECT_EQ(QString("4"), f.box("txtSegNo_0")->text());
     const SegmentRecord inserted = f.record(4);
-    EXPECT_EQ(4, inserted.SegNum);
+    EXPECT_EQ(4, inserted.segmentNumber);
     expectRamp(inserted, old3, old4);
     SegmentRecord moved = old4;
-    moved.SegNum = 5;
+    moved.segmentNumber = 5;
     EXPECT_EQ(moved, f.record(5));
     EXPECT_EQ(QString::number(old3.frequency[4]), f.box("txtFreq_0")->text());
     EXPECT_EQ(6, f.find<QSlider>("sldrSeg")->maximum());

@@ -55,5 +55,5 @@ TEST(SegmentList, LoopsTravelWithTheirRecords) {
     for (int k = 1; k <= 6; ++k)
         EXPECT_FALSE(f.record(k).loopStarts()) << k;
     for (int k = 1; k <= 6; ++k)
-        EXPECT_EQ(k, f.record(k).SegNum);
+        EXPECT_EQ(k, f.record(k).segmentNumber);
 }

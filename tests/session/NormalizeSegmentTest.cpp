@@ -48,10 +48,10 @@ TEST(NormalizeSegment, LimitsFrequencyPitchAndWaveform) {
     r.frequency = {0.05f, 80, 1, 1, 0.001f, 75, 0.1f, std::nanf("")};
     r.pitch = {20, 1000, 60, 600};
     r.waveform = {7, 7, 7, 7};
-    r.SegNum = 9;
+    r.segmentNumber = 9;
     SegmentRecord fine = r;
     normalizeRecord(r, 3, {{'.', ','}, CoarseMinFreq});
-    EXPECT_EQ(3, r.SegNum);
+    EXPECT_EQ(3, r.segmentNumber);
     EXPECT_EQ((std::array<float, 8>{0.1f, 75, 1, 1, 0.1f, 75, 0.1f, 0.1f}), r.frequency);
     EXPECT_EQ((std::array<float, 4>{60, 600, 60, 600}), r.pitch);
     EXPECT_EQ((std::array<uint8_t, 4>{3, 3, 3, 3}), r.waveform);

@@ -10,7 +10,7 @@ namespace {
 
 SegmentRecord sample() {
     SegmentRecord r = defaultSegment('.', true);
-    r.SegNum = 2;
+    r.segmentNumber = 2;
     r.segmentTime = " 1:30.0";
     r.frequency = {1.5f, 2, 3, 4, 10, 20, 30, 75};
     r.phase[7] = 0xAB;

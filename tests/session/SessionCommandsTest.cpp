@@ -26,7 +26,7 @@ protected:
         std::vector<SegmentRecord> out;
         for (int k = 1; k <= n; ++k) {
             SegmentRecord r = defaultSegment('.', true);
-            r.SegNum = k;
+            r.segmentNumber = k;
             r.frequency[0] = float(k);
             out.push_back(r);
         }

@@ -51,8 +51,8 @@ EncodedDataWindow::EncodedDataWindow(QWidget* parent) : QWidget(parent, Qt::Wind
             legendLabel->setFont(fixed);
             grid->addWidget(legendLabel, row++, 1, 1, 4);
         }
-        grid->addWidget(new QLabel(BitRowCaption(bitRow), frame), row, 0);
-        bits_[i] = new QLabel(BitRowText(0), frame);
+        grid->addWidget(new QLabel(bitRowCaption(bitRow), frame), row, 0);
+        bits_[i] = new QLabel(bitRowText(0), frame);
         bits_[i]->setObjectName("txtEncBits_" + QString::number(i));
         bits_[i]->setProperty("index", i);
         bits_[i]->setFont(fixed);
@@ -95,8 +95,8 @@ EncodedDataWindow::EncodedDataWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 }
 
 void EncodedDataWindow::showSegment(const CompiledSegment& segment) {
-    const EncodedDataText t = DescribeCompiled(segment);
-    segNum_->setText(t.txtSegNum);
+    const EncodedDataText t = describeCompiled(segment);
+    segNum_->setText(t.segmentNumber);
     timeHi_->setText(t.timeHi);
     timeLo_->setText(t.timeLo);
     for (int i = 0; i < BitRowCount; ++i)

@@ -53,7 +53,7 @@ LoopingManagerPanel::LoopingManagerPanel(SessionCompiler& compiler, QWidget* par
     slider_->setInvertedControls(true);
     grid->addWidget(slider_, 1, 4, LoopRowsShown, 1);
 
-    count_ = new QLabel(compiler_.loopManager().state().rows.lblLM0, this);
+    count_ = new QLabel(compiler_.loopManager().state().rows.countCaption, this);
     count_->setObjectName("lblLM_0");
     auto* update = new QPushButton("Update", this);
     update->setObjectName("cmdLM");
@@ -76,7 +76,7 @@ LoopingManagerPanel::LoopingManagerPanel(SessionCompiler& compiler, QWidget* par
 }
 
 void LoopingManagerPanel::openPanel() {
-    compiler_.loopManager().mnuLoopCntrl_Click();
+    compiler_.loopManager().open();
     showRefreshed();
 }
 
@@ -89,36 +89,36 @@ void LoopingManagerPanel::showRefreshed() {
 void LoopingManagerPanel::showRows() {
     const LoopPanelRows& rows = compiler_.loopManager().state().rows;
     for (int k = 0; k < LoopRowsShown; ++k) {
-        rowNumbers_[k]->setText(rows.Text2[k]);
-        starts_[k]->setText(rows.txtLMStrt[k]);
-        finishes_[k]->setText(rows.txtLMFin[k]);
-        times_[k]->setText(rows.txtLMTimes[k]);
+        rowNumbers_[k]->setText(rows.rowNumbers[k]);
+        starts_[k]->setText(rows.starts[k]);
+        finishes_[k]->setText(rows.finishes[k]);
+        times_[k]->setText(rows.repeats[k]);
     }
-    count_->setText(rows.lblLM0);
+    count_->setText(rows.countCaption);
     const QSignalBlocker block(slider_);
-    slider_->setValue(rows.sldrLM);
+    slider_->setValue(rows.sliderValue);
 }
 
 void LoopingManagerPanel::readRows() {
     LoopPanelRows& rows = compiler_.loopManager().state().rows;
     for (int k = 0; k < LoopRowsShown; ++k) {
-        rows.Text2[k] = rowNumbers_[k]->text();
-        rows.txtLMStrt[k] = starts_[k]->text();
-        rows.txtLMFin[k] = finishes_[k]->text();
-        rows.txtLMTimes[k] = times_[k]->text();
+        rows.rowNumbers[k] = rowNumbers_[k]->text();
+        rows.starts[k] = starts_[k]->text();
+        rows.finishes[k] = finishes_[k]->text();
+        rows.repeats[k] = times_[k]->text();
     }
-    rows.sldrLM = slider_->value();
+    rows.sliderValue = slider_->value();
 }
 
 void LoopingManagerPanel::sliderMoved(int) {
     readRows();
-    compiler_.loopManager().sldrLM_Change();
+    compiler_.loopManager().onRowSliderMoved();
     showRows();
 }
 
 void LoopingManagerPanel::updateClicked() {
     readRows();
-    const bool written = compiler_.loopManager().cmdLM_Click();
+    const bool written = compiler_.loopManager().update();
     showRows();
     if (!written) return;
     hide();

@@ -5,7 +5,7 @@
 // Object names: the panel is "fraMangLoops"; the boxes of row k (0..7) are "Text2_k",
 // "txtLMStrt_k", "txtLMFin_k" and "txtLMTimes_k" and carry the dynamic property "index" = k;
 // the labels are "lblLM_0" (count) and "lblLM_1".."lblLM_3" (column captions); the slider is
-// "sldrLM", the buttons "cmdLM" and "cmndCanclLoop".
+// "sliderValue", the buttons "cmdLM" and "cmndCanclLoop".
 
 #include "compiler/Compiler.h"
 
