@@ -42,10 +42,10 @@ class ModelledLink : public ModelledParts, public StandaloneLink {
   public:
     explicit ModelledLink(int baud) : ModelledParts(baud), StandaloneLink(host, folder) {
         useDevice(PortMap::SimulatedUnitPath);
-        state.Baud = QString::number(baud);
+        state.baud = QString::number(baud);
         link.setPorts(&port, &port);
         host.onYield = [this] { advance(); };
-        link.OpenCommPort();
+        link.openPort();
         while (!idle())
             advance();
     }
@@ -56,20 +56,20 @@ class ModelledLink : public ModelledParts, public StandaloneLink {
         if (wire < nextTick) {
             t = std::max(t, wire);
             host.clock = float(t);
-            if (port.bytesWaiting() > 0) link.BytesArrived();
+            if (port.bytesWaiting() > 0) link.bytesArrived();
             return;
         }
         t = nextTick;
         nextTick += TickSeconds;
         host.clock = float(t);
-        link.LinkTick();
+        link.tick();
     }
     // Seconds of modelled time to program `Messages` blocks.
     double program() {
         const double start = t;
         QByteArray data(64, '\x5A');
         for (int i = 0; i < Messages; ++i)
-            link.queue(AddressDataMessage(Cmd::ProgramSessionFlash, 0x6C00 + 64 * i, data));
+            link.queue(addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
         while (!idle())
             advance();
         return t - start;

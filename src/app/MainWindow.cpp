@@ -171,7 +171,7 @@ void MainWindow::refreshSessionViews() {
 }
 
 void MainWindow::Timer1_Timer() {
-    link_->LinkTick();
+    link_->tick();
     refreshLinkViews();
     stepFlash();
 }

@@ -49,11 +49,11 @@ void MainWindow::wireLink() {
     fraSelctPort_ = new PortPanel(centralWidget());
     sidePanels_->insertWidget(0, fraSelctPort_);
     connect(fraSelctPort_, &PortPanel::portChosen, this, [this](int n) {
-        link_->optPortNum_Click(n);
+        link_->choosePortNumber(n);
         refreshLinkViews();
     });
     connect(fraSelctPort_, &PortPanel::cancelled, this, [this] {
-        link_->fraSelctPort_Cancel();
+        link_->cancelPortPanel();
         refreshLinkViews();
     });
     connect(fraSelctPort_, &PortPanel::pointRequested, this, &MainWindow::pointPort);
@@ -71,8 +71,8 @@ void MainWindow::wireLink() {
     fraAbout_->hide();
     sidePanels_->insertWidget(0, fraAbout_);
     hideOtherPanels = [this] {
-        ctx_.link.view.AboutPanelVisible = false;
-        link_->fraSelctPort_Cancel();
+        ctx_.link.view.aboutPanelVisible = false;
+        link_->cancelPortPanel();
         refreshLinkViews();
     };
 
@@ -82,21 +82,21 @@ void MainWindow::wireLink() {
             refreshLinkViews();
         });
     };
-    bind("mnuAccessCommPort", [this](bool) { link_->mnuAccessCommPort_Click(); });
-    bind("mnuSetCommPort", [this](bool) { link_->mnuSetCommPort_Click(); });
+    bind("mnuAccessCommPort", [this](bool) { link_->togglePort(); });
+    bind("mnuSetCommPort", [this](bool) { link_->showPortPanel(); });
     bind("mnuTryAutoPortOpen", [this](bool checked) { ctx_.settings.autoPortDetect = checked; });
-    bind("mnuOpenLog", [this](bool) { link_->mnuOpenLog_Click(); });
-    bind("mnuEnblReply", [this](bool checked) { link_->mnuEnblReply_Click(checked); });
+    bind("mnuOpenLog", [this](bool) { link_->toggleLinkLog(); });
+    bind("mnuEnblReply", [this](bool checked) { link_->setReplyChecking(checked); });
     bind("mnuAbout", [this](bool) {
-        ctx_.link.view.AboutPanelVisible = !fraAbout_->isVisible();
+        ctx_.link.view.aboutPanelVisible = !fraAbout_->isVisible();
     });
-    action("mnuEnblReply")->setChecked(ctx_.link.ReplyChecking);
+    action("mnuEnblReply")->setChecked(ctx_.link.replyChecking);
 
-    startupPortTest = [this] { link_->TestComPorts(); };
+    startupPortTest = [this] { link_->testComPorts(); };
     shutdownLink = [this] {
         ctx_.wait.stopRequested = true;
         ctx_.link.queue.clear();
-        link_->CloseCommPort(true);
+        link_->closePort(true);
     };
     refreshLinkViews();
 }
@@ -107,7 +107,7 @@ void MainWindow::pointPort(int number, const QString& path) {
     if (!ctx_.portMap.save(ctx_.folder, &error))
         host_.message("The port choice could not be saved.\n" + error, Buttons::Ok,
                       Icon::Warning);
-    ctx_.link.view.fraSelctPort.optPortNum[number - 1].devicePath = ctx_.portMap.path(number);
+    ctx_.link.view.portPanel.buttons[number - 1].devicePath = ctx_.portMap.path(number);
     refreshLinkViews();
 }
 
@@ -115,16 +115,16 @@ void MainWindow::refreshLinkViews() {
     const LinkView& v = ctx_.link.view;
     shpCirkl_->refresh(ctx_.link);
     lblPortStat_->refresh(ctx_.link);
-    fraSelctPort_->refresh(v.fraSelctPort);
-    fraAbout_->setVisible(v.AboutPanelVisible);
+    fraSelctPort_->refresh(v.portPanel);
+    fraAbout_->setVisible(v.aboutPanelVisible);
     for (int i = 0; i < int(lblAbout_.size()); ++i) {
-        lblAbout_[i]->setText(v.lblAbout[i]);
-        lblAbout_[i]->setVisible(!v.lblAbout[i].isEmpty());
+        lblAbout_[i]->setText(v.aboutTexts[i]);
+        lblAbout_[i]->setVisible(!v.aboutTexts[i].isEmpty());
     }
-    action("mnuAccessCommPort")->setText(v.mnuAccessCommPortCaption);
-    action("mnuSetCommPort")->setEnabled(v.mnuSetCommPortEnabled);
-    action("mnuInstallUSB")->setVisible(v.mnuInstallUSBVisible);
-    action("mnuOpenLog")->setText(v.mnuOpenLogCaption);
+    action("mnuAccessCommPort")->setText(v.openPortCaption);
+    action("mnuSetCommPort")->setEnabled(v.setPortEnabled);
+    action("mnuInstallUSB")->setVisible(v.installUsbVisible);
+    action("mnuOpenLog")->setText(v.openLogCaption);
     action("mnuGetSesHdr")->setEnabled(false); // the header request comes with device control
 }
 

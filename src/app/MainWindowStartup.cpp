@@ -68,7 +68,7 @@ void MainWindow::Form_Load() {
                                                                    : "Use Graphics Editor");
     Timer1.start(10);
     host_.yield();
-    ctx_.link.LastBridgeScan = host_.timeOfDay() - 1.0f;
+    ctx_.link.lastBridgeScan = host_.timeOfDay() - 1.0f;
 
     // 8: the port mode; without manual port mode the bridge driver is looked for.
     if (ctx_.settings.autoPortDetect) manualPortMode = false;

@@ -56,13 +56,13 @@ class UnitQuery {
     explicit UnitQuery(const QString& device)
         : folder(scratch.path()), unit(host, folder), driver(unit.link, port) {
         unit.useDevice(device);
-        unit.state.Baud = "115200";
+        unit.state.baud = "115200";
         unit.link.setPorts(&port);
         host.onYield = [this] { driver.pump(); };
     }
 
     bool failed() const {
-        return !unit.link.portOpen() || unit.state.LinkFlowState == 10 || !host.shown.isEmpty();
+        return !unit.link.portOpen() || unit.state.linkFlowState == 10 || !host.shown.isEmpty();
     }
     // Runs the link until the condition holds; false when the link failed or time ran out.
     template <typename Condition> bool runUntil(Condition condition) {
@@ -102,28 +102,28 @@ int runUnit(const QStringList& args, Io& io) {
         return 1;
     };
 
-    if (!q.unit.link.OpenCommPort()) return fail();
-    if (!q.runUntil([&] { return q.unit.idle() && q.unit.state.UnitVersion != 0; })) return fail();
-    q.unit.link.RequestSessionTable();
+    if (!q.unit.link.openPort()) return fail();
+    if (!q.runUntil([&] { return q.unit.idle() && q.unit.state.unitVersion != 0; })) return fail();
+    q.unit.link.requestSessionTable();
     const bool tableRead =
-        q.runUntil([&] { return !q.unit.state.ReadingSessionTable && q.unit.idle(); });
+        q.runUntil([&] { return !q.unit.state.readingSessionTable && q.unit.idle(); });
 
-    const auto& about = q.unit.state.view.lblAbout;
+    const auto& about = q.unit.state.view.aboutTexts;
     io.out << "OS version: " << labelValue(about[AboutLabel::Os]) << "\n";
     io.out << "core version: " << labelValue(about[AboutLabel::Core]) << "\n";
-    io.out << "serial number: " << q.unit.state.UnitSerialText << "\n";
+    io.out << "serial number: " << q.unit.state.unitSerialText << "\n";
     io.out << "update rate: " << q.unit.settings.updateRate << " Hz\n";
-    if (!tableRead || q.unit.state.SessionCount < 0) {
+    if (!tableRead || q.unit.state.sessionCount < 0) {
         io.out.flush();
-        if (!q.unit.link.portOpen() || q.unit.state.LinkFlowState == 10) return fail();
+        if (!q.unit.link.portOpen() || q.unit.state.linkFlowState == 10) return fail();
         io.err << "quorvel-cli unit: " << oneLine(q.host.shown.join(" ")) << "\n";
         return 1;
     }
-    const int nextFree = q.unit.state.SessionCount > 0 ? q.unit.state.NextFreeAddress : 0x6C00;
-    io.out << "sessions: " << q.unit.state.SessionCount << "\n";
+    const int nextFree = q.unit.state.sessionCount > 0 ? q.unit.state.nextFreeAddress : 0x6C00;
+    io.out << "sessions: " << q.unit.state.sessionCount << "\n";
     io.out << "next free address: 0x" << QString("%1").arg(nextFree, 4, 16, QChar('0')).toUpper()
            << "\n";
-    q.unit.link.CloseCommPort(true);
+    q.unit.link.closePort(true);
     return 0;
 }
 

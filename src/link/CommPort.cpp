@@ -24,7 +24,7 @@ void Link::setPorts(SerialPort* devicePort, SerialPort* simulatedPort) {
     devicePort_ = devicePort;
     simulatedPort_ = simulatedPort;
     for (SerialPort* p : {devicePort_, simulatedPort_})
-        if (p) p->setArrivalHandler([this] { BytesArrived(); });
+        if (p) p->setArrivalHandler([this] { bytesArrived(); });
     if (!port_ || (port_ != devicePort_ && port_ != simulatedPort_)) port_ = devicePort_;
 }
 
@@ -53,20 +53,20 @@ PortOpenResult Link::openPortAt(int number, int baud) {
 }
 
 void Link::clearUnitLabels() {
-    s_.view.lblAbout[AboutLabel::Os].clear();
-    s_.view.lblAbout[AboutLabel::Core].clear();
+    s_.view.aboutTexts[AboutLabel::Os].clear();
+    s_.view.aboutTexts[AboutLabel::Core].clear();
 }
 
 void Link::startupLine(const QString& text) {
     if (startupLog_) startupLog_->write(text);
 }
 
-bool Link::OpenCommPort() {
-    s_.ReplyTimeout = 0.5f;
+bool Link::openPort() {
+    s_.replyTimeout = 0.5f;
     if (portOpen()) return true;
 
     const int n = c_.settings.portNumber;
-    const PortOpenResult result = openPortAt(n, s_.Baud.toInt());
+    const PortOpenResult result = openPortAt(n, s_.baud.toInt());
     if (!result.ok()) {
         c_.host.status("Can't connect to Port" + QString::number(n), 3);
         if (result.error == PortOpenError::InUse || result.error == PortOpenError::NoSuchPort)
@@ -77,7 +77,7 @@ bool Link::OpenCommPort() {
     }
 
     c_.host.yield();
-    const QString openText = comName() + " port is open @ " + s_.Baud + " baud.";
+    const QString openText = comName() + " port is open @ " + s_.baud + " baud.";
     if (portOpen()) {
         if (startupLog_) {
             startupLog_->writeLine("");
@@ -85,85 +85,85 @@ bool Link::OpenCommPort() {
             startupLog_->closeQuietly();
         }
         c_.host.status(openText, 3);
-        s_.view.mnuSetCommPortEnabled = false;
-        s_.view.mnuInstallUSBVisible = false;
+        s_.view.setPortEnabled = false;
+        s_.view.installUsbVisible = false;
     } else {
-        s_.view.mnuSetCommPortEnabled = true;
-        s_.view.mnuInstallUSBVisible = true;
+        s_.view.setPortEnabled = true;
+        s_.view.installUsbVisible = true;
         startupLine(comName() + " port failed to open.");
         clearUnitLabels();
     }
 
     s_.rx.reset();
-    s_.HeartbeatTime = now();
-    s_.PortOk = true;
+    s_.heartbeatTime = now();
+    s_.portOk = true;
     setIndicator(IndicatorColour::Yellow);
     // When the port did not open this asks whether to try again; a retry that fails in turn
     // does not ask once more.
     if (portOpen() || openDepth_ == 0) {
         ++openDepth_;
-        ShowVersionAndQuery(true);
+        showVersionAndQuery(true);
         --openDepth_;
     }
     return portOpen();
 }
 
-void Link::CloseCommPort(bool fromTimer) {
-    s_.ReplyTimeout = 0.5f;
+void Link::closePort(bool fromTimer) {
+    s_.replyTimeout = 0.5f;
     if (portOpen()) {
-        if (!fromTimer && !s_.InTick) {
+        if (!fromTimer && !s_.inTick) {
             // Let the timer send what is queued, then give the port time to drain.
             const float start = now();
-            if (s_.Reconnecting) {
+            if (s_.reconnecting) {
                 emptyQueue();
-                s_.TickCountdown = 0;
+                s_.tickCountdown = 0;
             } else {
-                s_.TickCountdown = CloseTicks;
+                s_.tickCountdown = CloseTicks;
             }
-            while (SecondsSince(now(), start) < CloseDrainSeconds && portOpen()) {
+            while (secondsSince(now(), start) < CloseDrainSeconds && portOpen()) {
                 if (c_.wait.shouldGiveUp()) break;
-                if (s_.queue.empty() && port_->bytesToSend() == 0 && s_.TickCountdown <= 0) break;
+                if (s_.queue.empty() && port_->bytesToSend() == 0 && s_.tickCountdown <= 0) break;
                 c_.host.yield();
             }
         }
         if (port_) port_->close();
-        s_.PortOk = false;
+        s_.portOk = false;
         c_.host.status(comName() + " port is closed.", 3);
     }
     emptyQueue();
     if (port_) port_->clearOutput();
     // Whatever was being re-sent or awaited belongs to the closed line.
-    s_.Reconnecting = false;
-    s_.NoReplyCount = 0;
-    s_.ReplyState = Reply::Ready;
+    s_.reconnecting = false;
+    s_.noReplyCount = 0;
+    s_.replyState = Reply::Ready;
     setIndicator(IndicatorColour::Red);
-    s_.view.mnuSetCommPortEnabled = true;
-    s_.view.mnuInstallUSBVisible = true;
-    s_.view.mnuAccessCommPortCaption = "Open COM Port";
+    s_.view.setPortEnabled = true;
+    s_.view.installUsbVisible = true;
+    s_.view.openPortCaption = "Open COM Port";
     clearUnitLabels();
 }
 
-void Link::mnuAccessCommPort_Click(bool fromAutoDetect) {
+void Link::togglePort(bool fromAutoDetect) {
     if (hooks.hideEditorPanels) hooks.hideEditorPanels();
     if (portOpen()) {
-        CloseCommPort();
+        closePort();
         if (!fromAutoDetect) {
-            s_.PortClosedByUser = true;
-            s_.OpenRequested = false;
+            s_.portClosedByUser = true;
+            s_.openRequested = false;
         }
     } else if (fromAutoDetect || !c_.settings.autoPortDetect) {
-        if (OpenCommPort()) {
-            s_.view.mnuAccessCommPortCaption = "Close COM Port";
-            s_.PortClosedByUser = false;
+        if (openPort()) {
+            s_.view.openPortCaption = "Close COM Port";
+            s_.portClosedByUser = false;
         }
     } else {
-        s_.OpenRequested = true;
-        s_.PortClosedByUser = false;
+        s_.openRequested = true;
+        s_.portClosedByUser = false;
     }
 }
 
-void Link::mnuEnblReply_Click(bool checked) {
-    s_.ReplyChecking = checked;
+void Link::setReplyChecking(bool checked) {
+    s_.replyChecking = checked;
 }
 
 } // namespace quorvel

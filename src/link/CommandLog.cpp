@@ -7,27 +7,27 @@ namespace quorvel {
 namespace {
 
 QString hex4(const MessageRecord& m) {
-    const int address = m.MessageData[4] * 256 + m.MessageData[5];
+    const int address = m.data[4] * 256 + m.data[5];
     return QString("%1").arg(address, 4, 16, QChar('0')).toUpper();
 }
 
 QString controlName(const MessageRecord& m) {
     switch (m.subCode()) {
-    case Ctl::StopSession:
+    case ControlSubCode::StopSession:
         return "STOP SESSION";
-    case Ctl::PausePlay:
+    case ControlSubCode::PausePlay:
         return "PAUSE/PLAY";
-    case Ctl::GetSessionData:
+    case ControlSubCode::GetSessionData:
         return "GET SESSION DATA";
-    case Ctl::RequestOkToSend:
+    case ControlSubCode::RequestOkToSend:
         return "REQUEST OK TO SEND?";
-    case Ctl::AckShutdown:
+    case ControlSubCode::AckShutdown:
         return "ACK. QUORVEL SHUTDOWN";
-    case Ctl::ChangeMode:
-        return "CHANGE TO " + ModeName(m.MessageData[5]);
-    case Ctl::DoYouHearMe:
+    case ControlSubCode::ChangeMode:
+        return "CHANGE TO " + modeName(m.data[5]);
+    case ControlSubCode::DoYouHearMe:
         return "DO YOU HEAR ME";
-    case Ctl::RequestVersion:
+    case ControlSubCode::RequestVersion:
         return "REQUEST VERSION NUMBER";
     case 0x29:
         return "REQUEST 1st HEADER BLK.";
@@ -37,7 +37,7 @@ QString controlName(const MessageRecord& m) {
         return "REQUEST 3rd HEADER BLK.";
     case 0x2C:
         return "REQUEST 4th HEADER BLK.";
-    case Ctl::ContinueSessionData:
+    case ControlSubCode::ContinueSessionData:
         return "CONTINUE SENDING SES. DATA";
     default:
         return {};
@@ -57,15 +57,15 @@ QString fixed(double value, int decimals) {
 
 } // namespace
 
-QString ModeName(int mode) {
+QString modeName(int mode) {
     static const char* names[] = {"SESSION MODE", "PC MODE",  "DL1 MODE",
                                   "DL2 MODE",     "DAS MODE", "AS MODE"};
     if (mode < 0 || mode > 5) return "?? MODE";
     return names[mode];
 }
 
-QString AdjustText(const MessageRecord& m) {
-    const uint8_t target = m.MessageData[4];
+QString adjustText(const MessageRecord& m) {
+    const uint8_t target = m.data[4];
     const int channel = target & 0x0F;
     QString channelText;
     if (target >= 0x60) {
@@ -74,8 +74,8 @@ QString AdjustText(const MessageRecord& m) {
         static const char* colours[] = {" red", " green", " blue", " white"};
         channelText = channel < 4 ? colours[channel] : "";
     }
-    const uint8_t hi = m.MessageData[5];
-    const uint8_t lo = m.MessageData[6];
+    const uint8_t hi = m.data[5];
+    const uint8_t lo = m.data[6];
     QString parameter;
     switch (target >> 4) {
     case 0:
@@ -110,27 +110,27 @@ QString AdjustText(const MessageRecord& m) {
     return "Adjust" + channelText + parameter;
 }
 
-QString OutgoingLogText(const MessageRecord& m) {
+QString outgoingLogText(const MessageRecord& m) {
     switch (m.code()) {
-    case Cmd::Adjust:
-        return AdjustText(m);
-    case Cmd::RunSegment:
+    case CommandCode::Adjust:
+        return adjustText(m);
+    case CommandCode::RunSegment:
         return "Run segment";
-    case Cmd::UpdateSoundChip:
+    case CommandCode::UpdateSoundChip:
         return "Update sound chip";
-    case Cmd::Control:
+    case CommandCode::Control:
         return "Control message : " + controlName(m);
-    case Cmd::EraseFlashPage:
+    case CommandCode::EraseFlashPage:
         return "Erase FLASH page " + hex4(m);
-    case Cmd::ProgramSessionFlash:
+    case CommandCode::ProgramSessionFlash:
         return "Programming Session FLASH at " + hex4(m);
-    case Cmd::ProgramCodeFlash:
+    case CommandCode::ProgramCodeFlash:
         return "Programming Code FLASH at " + hex4(m);
-    case Cmd::ReadMemory:
+    case CommandCode::ReadMemory:
         return "Requesting memory contents at " + hex4(m);
-    case Cmd::DasHeader:
+    case CommandCode::DasHeader:
         return "Sending DAS Header ";
-    case Cmd::ReadSessionData:
+    case CommandCode::ReadSessionData:
         return "Requesting session memory contents from  6C00 to " + hex4(m);
     default:
         return {};

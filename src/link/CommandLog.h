@@ -8,10 +8,10 @@
 namespace quorvel {
 
 // "SESSION MODE" .. "AS MODE", "?? MODE" for any other number.
-QString ModeName(int mode);
+QString modeName(int mode);
 // The log text of one outgoing message ("" for codes without one).
-QString OutgoingLogText(const MessageRecord& m);
+QString outgoingLogText(const MessageRecord& m);
 // "Adjust" + channel + parameter + value + unit for an adjust message (code 0x30).
-QString AdjustText(const MessageRecord& m);
+QString adjustText(const MessageRecord& m);
 
 } // namespace quorvel

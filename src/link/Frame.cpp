@@ -16,55 +16,55 @@ QByteArray addressBytes(int address) {
 QByteArray MessageRecord::bytes() const {
     const int n = length();
     if (n < 1 || n >= MessageDataSize) return {};
-    return QByteArray(reinterpret_cast<const char*>(MessageData.data()) + 1, n);
+    return QByteArray(reinterpret_cast<const char*>(data.data()) + 1, n);
 }
 
-int32_t FrameChecksum(const MessageRecord& m) {
+int32_t frameChecksum(const MessageRecord& m) {
     const int n = m.length();
     int32_t sum = 0;
     for (int i = 1; i <= n - 2 && i < MessageDataSize; ++i)
-        sum += m.MessageData[i];
+        sum += m.data[i];
     return sum;
 }
 
-bool BuildFrame(MessageRecord& m, uint8_t code, const QByteArray& data) {
+bool buildFrame(MessageRecord& m, uint8_t code, const QByteArray& data) {
     if (data.size() > MaxCommandData) return false;
     const int n = static_cast<int>(data.size()) + 5;
-    m.MessageData[1] = StartByte;
-    m.MessageData[2] = code;
-    m.MessageData[3] = static_cast<uint8_t>(n);
+    m.data[1] = StartByte;
+    m.data[2] = code;
+    m.data[3] = static_cast<uint8_t>(n);
     for (int i = 0; i < data.size(); ++i)
-        m.MessageData[4 + i] = static_cast<uint8_t>(data[i]);
-    const int32_t sum = FrameChecksum(m);
-    m.MessageData[n - 1] = static_cast<uint8_t>(sum / 256);
-    m.MessageData[n] = static_cast<uint8_t>(sum % 256);
+        m.data[4 + i] = static_cast<uint8_t>(data[i]);
+    const int32_t sum = frameChecksum(m);
+    m.data[n - 1] = static_cast<uint8_t>(sum / 256);
+    m.data[n] = static_cast<uint8_t>(sum % 256);
     return true;
 }
 
-MessageRecord ControlMessage(uint8_t subCode) {
+MessageRecord controlMessage(uint8_t subCode) {
     MessageRecord m;
-    BuildFrame(m, Cmd::Control, QByteArray(1, static_cast<char>(subCode)));
+    buildFrame(m, CommandCode::Control, QByteArray(1, static_cast<char>(subCode)));
     return m;
 }
 
-MessageRecord ControlMessage(uint8_t subCode, uint8_t argument) {
+MessageRecord controlMessage(uint8_t subCode, uint8_t argument) {
     MessageRecord m;
     QByteArray data;
     data.append(static_cast<char>(subCode));
     data.append(static_cast<char>(argument));
-    BuildFrame(m, Cmd::Control, data);
+    buildFrame(m, CommandCode::Control, data);
     return m;
 }
 
-MessageRecord AddressMessage(uint8_t code, int address) {
+MessageRecord addressMessage(uint8_t code, int address) {
     MessageRecord m;
-    BuildFrame(m, code, addressBytes(address));
+    buildFrame(m, code, addressBytes(address));
     return m;
 }
 
-MessageRecord AddressDataMessage(uint8_t code, int address, const QByteArray& data) {
+MessageRecord addressDataMessage(uint8_t code, int address, const QByteArray& data) {
     MessageRecord m;
-    BuildFrame(m, code, addressBytes(address) + data.left(MaxCommandData - 2));
+    buildFrame(m, code, addressBytes(address) + data.left(MaxCommandData - 2));
     return m;
 }
 

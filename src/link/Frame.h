@@ -14,7 +14,7 @@ constexpr int MessageDataSize = 134; // indexes 0..133; index 0 is never used
 constexpr int MaxCommandData = 127;
 
 // Command codes (frame position 2).
-namespace Cmd {
+namespace CommandCode {
 constexpr uint8_t Adjust = 0x30;
 constexpr uint8_t RunSegment = 0x31;
 constexpr uint8_t UpdateSoundChip = 0x32;
@@ -26,10 +26,10 @@ constexpr uint8_t AudioStrobe = 0x37;
 constexpr uint8_t ReadMemory = 0x38;
 constexpr uint8_t DasHeader = 0x43;
 constexpr uint8_t ReadSessionData = 0x45;
-} // namespace Cmd
+} // namespace CommandCode
 
-// Control sub-codes of Cmd::Control (frame position 4).
-namespace Ctl {
+// Control sub-codes of CommandCode::Control (frame position 4).
+namespace ControlSubCode {
 constexpr uint8_t StopSession = 0x14;
 constexpr uint8_t PausePlay = 0x18;
 constexpr uint8_t GetSessionData = 0x19;
@@ -41,34 +41,34 @@ constexpr uint8_t RequestVersion = 0x24;
 constexpr uint8_t RequestHeader1 = 0x29;
 constexpr uint8_t RequestHeader4 = 0x2C;
 constexpr uint8_t ContinueSessionData = 0x2D;
-} // namespace Ctl
+} // namespace ControlSubCode
 
 constexpr int SettingsBlockAddress = 0x2A00;
 constexpr int SettingsBlockSize = 64;
 
 struct MessageRecord {
-    std::array<uint8_t, MessageDataSize> MessageData{};
+    std::array<uint8_t, MessageDataSize> data{};
 
-    int length() const { return MessageData[3]; }
-    uint8_t code() const { return MessageData[2]; }
-    uint8_t subCode() const { return MessageData[4]; }
-    bool isControl(uint8_t sub) const { return code() == Cmd::Control && subCode() == sub; }
+    int length() const { return data[3]; }
+    uint8_t code() const { return data[2]; }
+    uint8_t subCode() const { return data[4]; }
+    bool isControl(uint8_t sub) const { return code() == CommandCode::Control && subCode() == sub; }
     // Bytes 1..N as they go on the wire (nothing when the length byte is out of range).
     QByteArray bytes() const;
 };
 
 // Sum of bytes 1..N-2 of a frame of total length N.
-int32_t FrameChecksum(const MessageRecord& m);
+int32_t frameChecksum(const MessageRecord& m);
 
 // Fills the record with one frame. Returns false, leaving the record alone, when the data do not
 // fit (more than 127 bytes).
-bool BuildFrame(MessageRecord& m, uint8_t code, const QByteArray& data);
+bool buildFrame(MessageRecord& m, uint8_t code, const QByteArray& data);
 
-MessageRecord ControlMessage(uint8_t subCode);
-MessageRecord ControlMessage(uint8_t subCode, uint8_t argument);
+MessageRecord controlMessage(uint8_t subCode);
+MessageRecord controlMessage(uint8_t subCode, uint8_t argument);
 // A message whose data are a big-endian 16-bit address (erase, memory and session-data reads).
-MessageRecord AddressMessage(uint8_t code, int address);
+MessageRecord addressMessage(uint8_t code, int address);
 // A message whose data are a big-endian 16-bit address followed by data bytes.
-MessageRecord AddressDataMessage(uint8_t code, int address, const QByteArray& data);
+MessageRecord addressDataMessage(uint8_t code, int address, const QByteArray& data);
 
 } // namespace quorvel

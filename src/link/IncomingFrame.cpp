@@ -4,18 +4,18 @@
 
 namespace quorvel {
 
-bool IsAcceptedIncomingCode(uint8_t code) {
+bool isAcceptedIncomingCode(uint8_t code) {
     switch (code) {
     case 0x29:
     case 0x2A:
     case 0x2B:
     case 0x2C:
-    case InCode::SegmentData:
-    case InCode::MemoryData:
-    case InCode::XfmRead:
-    case InCode::Status:
-    case InCode::DacRead:
-    case InCode::SessionData:
+    case IncomingCode::SegmentData:
+    case IncomingCode::MemoryData:
+    case IncomingCode::XfmRead:
+    case IncomingCode::Status:
+    case IncomingCode::DacRead:
+    case IncomingCode::SessionData:
         return true;
     default:
         return false;
@@ -23,16 +23,16 @@ bool IsAcceptedIncomingCode(uint8_t code) {
 }
 
 void ReceiveState::reset() {
-    InCount = 0;
-    InLength = MinIncomingLength;
-    InSum = 0;
-    InCommand = 0;
-    InData.fill(0);
+    count = 0;
+    length = MinIncomingLength;
+    sum = 0;
+    command = 0;
+    data.fill(0);
     trace.clear();
 }
 
 int ReceiveState::replyDataCount() const {
-    return std::clamp(InLength - 5, 0, 64);
+    return std::clamp(length - 5, 0, 64);
 }
 
 namespace {
@@ -43,36 +43,36 @@ QString hexByte(uint8_t b) {
 
 } // namespace
 
-ByteOutcome FeedIncomingByte(ReceiveState& rx, uint8_t byte) {
+ByteOutcome feedIncomingByte(ReceiveState& rx, uint8_t byte) {
     bool valid = true;
-    if (rx.InCount == 0) {
+    if (rx.count == 0) {
         valid = byte == 0xA3;
-    } else if (rx.InCount == 1) {
-        valid = IsAcceptedIncomingCode(byte);
-        if (valid) rx.InCommand = byte;
-    } else if (rx.InCount == 2) {
+    } else if (rx.count == 1) {
+        valid = isAcceptedIncomingCode(byte);
+        if (valid) rx.command = byte;
+    } else if (rx.count == 2) {
         // A length below 3 could never complete and would write in front of the data.
         valid = byte >= MinIncomingLength && byte <= MaxIncomingLength;
-        if (valid) rx.InLength = byte;
+        if (valid) rx.length = byte;
     }
     if (!valid) {
         rx.reset();
         return ByteOutcome::Refused;
     }
 
-    if (rx.InCount <= rx.InLength) {
-        if (rx.InCount >= 3) rx.InData[rx.InCount - 3] = byte;
-        if (rx.InCount < rx.InLength) rx.InSum += byte;
+    if (rx.count <= rx.length) {
+        if (rx.count >= 3) rx.data[rx.count - 3] = byte;
+        if (rx.count < rx.length) rx.sum += byte;
         rx.trace += hexByte(byte) + ":";
-        ++rx.InCount;
+        ++rx.count;
         return ByteOutcome::Stored;
     }
 
-    // InCount == InLength + 1: the checksum's low byte completes the message.
+    // count == length + 1: the checksum's low byte completes the message.
     rx.trace += hexByte(byte);
-    ++rx.InCount;
-    const int32_t checksum = rx.InData[rx.InLength - 3] * 256 + byte;
-    return checksum == rx.InSum ? ByteOutcome::Complete : ByteOutcome::ChecksumError;
+    ++rx.count;
+    const int32_t checksum = rx.data[rx.length - 3] * 256 + byte;
+    return checksum == rx.sum ? ByteOutcome::Complete : ByteOutcome::ChecksumError;
 }
 
 } // namespace quorvel

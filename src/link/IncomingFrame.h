@@ -13,7 +13,7 @@ constexpr int InDataSize = 76;
 constexpr int MinIncomingLength = 3;
 constexpr int MaxIncomingLength = 75;
 
-namespace InCode {
+namespace IncomingCode {
 constexpr uint8_t Header1 = 0x29;
 constexpr uint8_t Header4 = 0x2C;
 constexpr uint8_t SegmentData = 0x31;
@@ -22,17 +22,17 @@ constexpr uint8_t XfmRead = 0x3D;
 constexpr uint8_t Status = 0x40;
 constexpr uint8_t DacRead = 0x42;
 constexpr uint8_t SessionData = 0x45;
-} // namespace InCode
+} // namespace IncomingCode
 
-bool IsAcceptedIncomingCode(uint8_t code);
+bool isAcceptedIncomingCode(uint8_t code);
 
 struct ReceiveState {
-    int InCount = 0;
-    int InLength = MinIncomingLength;
-    int32_t InSum = 0;
-    uint8_t InCommand = 0;
+    int count = 0;
+    int length = MinIncomingLength;
+    int32_t sum = 0;
+    uint8_t command = 0;
     // Message bytes from byte 4 on; bytes not received in this message read as 0.
-    std::array<uint8_t, InDataSize> InData{};
+    std::array<uint8_t, InDataSize> data{};
     QString trace;
 
     void reset();
@@ -50,6 +50,6 @@ enum class ByteOutcome {
 
 // Takes one received byte. After Complete or ChecksumError the message is in the state until the
 // caller resets it.
-ByteOutcome FeedIncomingByte(ReceiveState& rx, uint8_t byte);
+ByteOutcome feedIncomingByte(ReceiveState& rx, uint8_t byte);
 
 } // namespace quorvel

@@ -1,7 +1,7 @@
 #pragma once
 // The link to the unit: opening and closing the port, queuing and sending messages stop-and-wait,
 // decoding what the unit sends, supervising replies, and the link log. Everything runs on the
-// caller's thread: the application calls LinkTick() from a 10 ms timer (and BytesArrived() when
+// caller's thread: the application calls tick() from a 10 ms timer (and bytesArrived() when
 // the port has data); tests call them directly with a fake clock. Long waits yield through Host,
 // which lets the timer run meanwhile.
 
@@ -39,7 +39,7 @@ struct LinkHooks {
     std::function<void()> hideTransferPanels;    // "Sending data ...", mode select, read-out
     std::function<void()> audioStrobeSetup;      // each tick while a 1500-core unit is open
     std::function<void()> sessionHeaderReceived; // headerLines holds the unit's header
-    // A memory block asked for by the code-memory dump (DumpRequested).
+    // A memory block asked for by the code-memory dump (dumpRequested).
     std::function<void(int address, const QByteArray& data)> dumpBlock;
 };
 
@@ -54,7 +54,7 @@ class Link {
     const LinkState& state() const { return s_; }
     LinkHooks hooks;
     // The archive being written (session-data blocks are appended as archive lines); not owned.
-    QIODevice* ArchiveFile = nullptr;
+    QIODevice* archiveFile = nullptr;
 
     // The port for device paths, and the one for PortMap::SimulatedUnitPath (may be null). The
     // link hears of arriving bytes through their arrival handlers.
@@ -64,46 +64,46 @@ class Link {
     bool portOpen() const;
 
     // Port commands.
-    bool OpenCommPort();
-    void CloseCommPort(bool fromTimer = false);
-    void mnuAccessCommPort_Click(bool fromAutoDetect = false);
-    void mnuSetCommPort_Click();
-    void optPortNum_Click(int number);
-    void fraSelctPort_Cancel();
-    void mnuEnblReply_Click(bool checked);
-    void FindBridgePorts();
+    bool openPort();
+    void closePort(bool fromTimer = false);
+    void togglePort(bool fromAutoDetect = false);
+    void showPortPanel();
+    void choosePortNumber(int number);
+    void cancelPortPanel();
+    void setReplyChecking(bool checked);
+    void findBridgePorts();
     // The start-up test of COM ports 1..16, written to the start-up log.
-    void TestComPorts();
+    void testComPorts();
 
     // Senders.
-    void QueueMessage();
-    void queue(const MessageRecord& m); // MesgBuffer := m, then QueueMessage
-    bool CheckPortOpen();
-    bool SendModeChange(int mode);
-    bool ShowVersionAndQuery(bool quiet = false);
-    bool StopSessionNow();
-    void StoreSettingsBlock();
+    void queueMessage();
+    void queue(const MessageRecord& m); // messageBuffer := m, then queueMessage
+    bool checkPortOpen();
+    bool sendModeChange(int mode);
+    bool showVersionAndQuery(bool quiet = false);
+    bool stopSessionNow();
+    void storeSettingsBlock();
     // Reads the unit's session address table from 0xEC00, block by block.
-    void RequestSessionTable();
-    void LogOutgoing(const MessageRecord& m);
+    void requestSessionTable();
+    void logOutgoing(const MessageRecord& m);
 
     // Reception and supervision.
-    void DecodeIncoming();
-    void LinkTick();
+    void decodeIncoming();
+    void tick();
     // Bytes came in: take them in, handle the reply and send the next message at once, as the
     // tick would, without waiting for it.
-    void BytesArrived();
+    void bytesArrived();
     void handleCommEvents(const std::vector<CommEvent>& events);
 
     // Link log.
-    void mnuOpenLog_Click();
+    void toggleLinkLog();
     // For the consistency report: writes a line while the log is open.
     std::function<void(const QString&)> logLineSink() { return s_.log.lineSink(); }
 
   private:
     float now() const;
     QString comName() const;
-    void setIndicator(uint32_t colour) { s_.view.shpCirkl = colour; }
+    void setIndicator(uint32_t colour) { s_.view.indicatorColour = colour; }
     void clearUnitLabels();
     void logWithTime(const QString& text);
     void emptyQueue() { s_.queue.clear(); }
@@ -121,7 +121,7 @@ class Link {
     bool receive();
     void replyHandling(bool openAtStart);
     void takeNextAndSend(bool openAtStart);
-    void sendSentMesg(bool openAtStart);
+    void sendSentMessage(bool openAtStart);
     void replyTimeout(bool openAtStart);
     void lostContact();
 

@@ -2,13 +2,13 @@
 
 namespace quorvel {
 
-QString LinkLogFileName(int number) {
+QString linkLogFileName(int number) {
     return "Quorvel_LOG_" + QString::number(number) + ".QVL";
 }
 
-int NextLinkLogNumber(const AppFolder& folder) {
+int nextLinkLogNumber(const AppFolder& folder) {
     for (int n = 0; n < LastReusedLogNumber; ++n)
-        if (!QFile::exists(folder.file(LinkLogFileName(n)))) return n;
+        if (!QFile::exists(folder.file(linkLogFileName(n)))) return n;
     return LastReusedLogNumber;
 }
 
@@ -16,7 +16,7 @@ QString hexTrace(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(':').toUpper());
 }
 
-QStringList WrapHexTrace(const QString& hex, int fallbackCut, bool* amiss) {
+QStringList wrapHexTrace(const QString& hex, int fallbackCut, bool* amiss) {
     constexpr int maxLine = 79;
     QStringList lines;
     QString rest = hex;
@@ -37,10 +37,10 @@ QStringList WrapHexTrace(const QString& hex, int fallbackCut, bool* amiss) {
 
 bool LinkLog::open(const AppFolder& folder, QString* error) {
     close();
-    const int n = NextLinkLogNumber(folder);
-    QFile::remove(folder.file(LinkLogFileName(n)));
-    QFile::remove(folder.file(LinkLogFileName(n + 1)));
-    auto file = std::make_unique<QFile>(folder.file(LinkLogFileName(n)));
+    const int n = nextLinkLogNumber(folder);
+    QFile::remove(folder.file(linkLogFileName(n)));
+    QFile::remove(folder.file(linkLogFileName(n + 1)));
+    auto file = std::make_unique<QFile>(folder.file(linkLogFileName(n)));
     if (!file->open(QIODevice::WriteOnly | QIODevice::Text)) {
         if (error) *error = file->errorString();
         return false;

@@ -15,19 +15,19 @@ namespace quorvel {
 
 constexpr int LastReusedLogNumber = 6;
 
-QString LinkLogFileName(int number);
+QString linkLogFileName(int number);
 // The first number 0..5 without a file, else 6.
-int NextLinkLogNumber(const AppFolder& folder);
+int nextLinkLogNumber(const AppFolder& folder);
 
 // Hex text of a message ("A3:33:06:20:00:FC") cut into lines of at most 79 characters, each cut
 // placed before the last ":" at or before character 80 so the next line starts with it. When no
 // ":" lies at characters 78..80, `amiss` is set and the line is cut before `fallbackCut` (1-based).
-QStringList WrapHexTrace(const QString& hex, int fallbackCut, bool* amiss);
+QStringList wrapHexTrace(const QString& hex, int fallbackCut, bool* amiss);
 QString hexTrace(const QByteArray& bytes);
 
 class LinkLog {
   public:
-    bool LinkLogOn() const { return file_ != nullptr; }
+    bool isOpen() const { return file_ != nullptr; }
     int fileNumber() const { return number_; }
     QString path() const { return file_ ? file_->fileName() : QString(); }
 

@@ -15,14 +15,14 @@ QString printed(double v) {
 
 } // namespace
 
-void Link::mnuOpenLog_Click() {
+void Link::toggleLinkLog() {
     if (hooks.hideEditorPanels) hooks.hideEditorPanels();
     LinkLog& log = s_.log;
     const QString dateLine = QLocale::system().toString(c_.host.today(), QLocale::ShortFormat) +
                              "=" + " " + secondsText(now());
 
-    if (log.LinkLogOn()) {
-        s_.view.mnuOpenLogCaption = "Open Log File";
+    if (log.isOpen()) {
+        s_.view.openLogCaption = "Open Log File";
         log.line("End Quorvel log file");
         log.line(dateLine);
         log.close();
@@ -36,7 +36,7 @@ void Link::mnuOpenLog_Click() {
                        5);
         return;
     }
-    s_.view.mnuOpenLogCaption = "Close Log File";
+    s_.view.openLogCaption = "Close Log File";
     log.line("Quorvel log file #" + printed(log.fileNumber()));
     log.line(dateLine);
     const QChar sep = c_.session.format.decimalSeparator;
@@ -48,9 +48,9 @@ void Link::mnuOpenLog_Click() {
         log.line("3.54 ... CSng " + QString::number(locale.toFloat("3.54")));
         log.line("3,54 ... CSng " + QString::number(locale.toFloat("3,54")));
     }
-    const auto& about = s_.view.lblAbout;
+    const auto& about = s_.view.aboutTexts;
     if (portOpen()) {
-        log.line("Port " + QString::number(c_.settings.portNumber) + " is open @ " + s_.Baud +
+        log.line("Port " + QString::number(c_.settings.portNumber) + " is open @ " + s_.baud +
                  " baud");
         log.line(about[AboutLabel::Editor]);
         log.line(about[AboutLabel::Os]);

@@ -14,97 +14,97 @@ float Link::now() const {
     return c_.host.timeOfDay();
 }
 
-void Link::QueueMessage() {
+void Link::queueMessage() {
     c_.wait.stopRequested = false;
     c_.wait.cancelRequested = false;
     if (!portOpen()) return;
     while (s_.queue.full()) {
         // Inside the tick nobody else can drain the queue, so waiting would never end.
-        if (c_.wait.shouldGiveUp() || s_.InTick) return;
+        if (c_.wait.shouldGiveUp() || s_.inTick) return;
         c_.host.yield();
         if (!portOpen()) return;
     }
-    s_.queue.push(s_.MesgBuffer);
+    s_.queue.push(s_.messageBuffer);
     c_.host.yield();
 }
 
 void Link::queue(const MessageRecord& m) {
-    s_.MesgBuffer = m;
-    QueueMessage();
+    s_.messageBuffer = m;
+    queueMessage();
 }
 
-bool Link::CheckPortOpen() {
+bool Link::checkPortOpen() {
     if (portOpen()) return true;
     const Answer a =
         c_.host.message("The serial port is not open.\nDo you want to open it?", Buttons::YesNo);
     if (a != Answer::Yes) return false;
-    if (OpenCommPort()) s_.view.mnuAccessCommPortCaption = "Close COM Port";
+    if (openPort()) s_.view.openPortCaption = "Close COM Port";
     return portOpen();
 }
 
-bool Link::SendModeChange(int mode) {
-    if (!CheckPortOpen()) return false;
-    queue(ControlMessage(Ctl::ChangeMode, static_cast<uint8_t>(std::clamp(mode, 0, 5))));
+bool Link::sendModeChange(int mode) {
+    if (!checkPortOpen()) return false;
+    queue(controlMessage(ControlSubCode::ChangeMode, static_cast<uint8_t>(std::clamp(mode, 0, 5))));
     return true;
 }
 
-bool Link::ShowVersionAndQuery(bool quiet) {
+bool Link::showVersionAndQuery(bool quiet) {
     const auto& v = s_.editorVersion;
-    s_.view.lblAbout[AboutLabel::Editor] =
+    s_.view.aboutTexts[AboutLabel::Editor] =
         "Windows Editor Version ... " + QString::number(v.major) + "." + QString::number(v.minor) +
         "." + QString("%1").arg(v.revision, 2, 10, QChar('0'));
-    s_.view.AboutPanelVisible = !quiet;
-    if (!CheckPortOpen()) return false;
-    queue(ControlMessage(Ctl::RequestVersion));
-    s_.SettingsRequested = true;
-    queue(AddressMessage(Cmd::ReadMemory, SettingsBlockAddress));
+    s_.view.aboutPanelVisible = !quiet;
+    if (!checkPortOpen()) return false;
+    queue(controlMessage(ControlSubCode::RequestVersion));
+    s_.settingsRequested = true;
+    queue(addressMessage(CommandCode::ReadMemory, SettingsBlockAddress));
     return true;
 }
 
-bool Link::StopSessionNow() {
-    if (!CheckPortOpen()) return false;
+bool Link::stopSessionNow() {
+    if (!checkPortOpen()) return false;
     if (port_) port_->clearOutput();
     emptyQueue();
     const float start = now();
-    while (SecondsSince(now(), start) < 0.2f) {
+    while (secondsSince(now(), start) < 0.2f) {
         if (c_.wait.shouldGiveUp()) return false;
         c_.host.yield();
     }
-    queue(ControlMessage(Ctl::StopSession));
-    s_.view.fraCalcsVisible = false;
+    queue(controlMessage(ControlSubCode::StopSession));
+    s_.view.channelReportVisible = false;
     return true;
 }
 
-void Link::StoreSettingsBlock() {
-    queue(AddressMessage(Cmd::EraseFlashPage, SettingsBlockAddress));
+void Link::storeSettingsBlock() {
+    queue(addressMessage(CommandCode::EraseFlashPage, SettingsBlockAddress));
     QByteArray block(SettingsBlockSize, '\0');
     bool erased = true;
     for (int i = 0; i < SettingsBlockSize; ++i) {
-        block[i] = static_cast<char>(s_.SettingsBlock[i]);
-        erased = erased && s_.SettingsBlock[i] == 0xFF;
+        block[i] = static_cast<char>(s_.settingsBlock[i]);
+        erased = erased && s_.settingsBlock[i] == 0xFF;
     }
-    if (!erased) queue(AddressDataMessage(Cmd::ProgramSessionFlash, SettingsBlockAddress, block));
+    if (!erased) queue(addressDataMessage(CommandCode::ProgramSessionFlash, SettingsBlockAddress, block));
 }
 
-void Link::RequestSessionTable() {
-    s_.SessionTableBlocks = 0;
-    s_.SessionTableBuffer.fill(0xFF);
-    s_.ReadingSessionTable = true;
-    queue(AddressMessage(Cmd::ReadMemory, 0xEC00));
+void Link::requestSessionTable() {
+    s_.sessionTableBlocks = 0;
+    s_.sessionTableBuffer.fill(0xFF);
+    s_.readingSessionTable = true;
+    queue(addressMessage(CommandCode::ReadMemory, 0xEC00));
 }
 
-void Link::LogOutgoing(const MessageRecord& m) {
-    const QString text = OutgoingLogText(m);
-    if (m.code() == Cmd::Adjust) c_.host.status(text, 3);
-    if (!s_.log.LinkLogOn()) return;
-    s_.log.line("PC -> Quorvel : " + secondsText(now()) + ": " + text + " BAUD " + s_.Baud);
+void Link::logOutgoing(const MessageRecord& m) {
+    const QString text = outgoingLogText(m);
+    if (m.code() == CommandCode::Adjust) c_.host.status(text, 3);
+    if (!s_.log.isOpen()) return;
+    s_.log.line("PC -> Quorvel : " + secondsText(now()) + ": " + text + " BAUD " + s_.baud);
     writeHexLines(hexTrace(m.bytes()), 60, "Something's amiss with log structure.");
     s_.log.line("");
 }
 
 void Link::writeHexLines(const QString& hex, int fallbackCut, const QString& amissText) {
     bool amiss = false;
-    for (const QString& line : WrapHexTrace(hex, fallbackCut, &amiss))
+    for (const QString& line : wrapHexTrace(hex, fallbackCut, &amiss))
         s_.log.line(line);
     if (amiss) c_.host.message(amissText, Buttons::Ok);
 }

@@ -6,7 +6,7 @@
 #include "link/Frame.h"
 #include "link/IncomingFrame.h"
 #include "link/LinkLog.h"
-#include "link/MesgQueue.h"
+#include "link/MessageQueue.h"
 
 #include <QString>
 #include <array>
@@ -32,7 +32,7 @@ constexpr uint32_t InUse = 0xC0FFFF;
 constexpr uint32_t Missing = 0xC0C0FF;
 } // namespace PortButtonColour
 
-// The about labels this link fills (lblAbout index).
+// The about labels this link fills (aboutTexts index).
 namespace AboutLabel {
 constexpr int Editor = 0;
 constexpr int Os = 1;
@@ -53,35 +53,35 @@ struct PortButtonView {
     QString devicePath;
 };
 
-// The "Available Ports" panel fraSelctPort.
+// The "Available Ports" panel portPanel.
 struct PortPanelView {
     bool visible = false;
     bool examining = false; // caption "Examining Ports" on red while true
     QString caption = "Available Ports";
-    std::array<PortButtonView, PortCount> optPortNum;
+    std::array<PortButtonView, PortCount> buttons;
     int selected = 0; // COM number whose button is selected, 0 for none
     bool cancelRequested = false;
 };
 
 // What the main window shows of the link; it reads this after every tick and command.
 struct LinkView {
-    uint32_t shpCirkl = IndicatorColour::Red;
-    QString lblPortStat;
-    std::array<QString, AboutLabel::Count> lblAbout;
-    bool AboutPanelVisible = false;
-    QString txtUSBinfo;
-    QString mnuAccessCommPortCaption = "Open COM Port";
-    bool mnuSetCommPortEnabled = true;
-    bool mnuInstallUSBVisible = true;
-    bool mnuSerComVisible = true;
-    QString mnuOpenLogCaption = "Open Log File";
-    PortPanelView fraSelctPort;
-    std::array<QString, 3> lblSesInfo; // session count, next free address, free bytes
-    QString txtCalc;                   // live channel report
-    bool fraCalcsVisible = false;
-    int fraCalcsHeight = 0; // twips
-    QString txtDLdata;      // memory read-out box (error report, codec read-back)
-    bool mnuGetSesHeaderEnabled = true;
+    uint32_t indicatorColour = IndicatorColour::Red;
+    QString portStatusText;
+    std::array<QString, AboutLabel::Count> aboutTexts;
+    bool aboutPanelVisible = false;
+    QString usbInfoText;
+    QString openPortCaption = "Open COM Port";
+    bool setPortEnabled = true;
+    bool installUsbVisible = true;
+    bool serialCommandsVisible = true;
+    QString openLogCaption = "Open Log File";
+    PortPanelView portPanel;
+    std::array<QString, 3> sessionInfo; // session count, next free address, free bytes
+    QString channelReportText;                   // live channel report
+    bool channelReportVisible = false;
+    int channelReportHeight = 0; // twips
+    QString readoutText;      // memory read-out box (error report, codec read-back)
+    bool getSessionHeaderEnabled = true;
 };
 
 struct EditorVersion {
@@ -92,68 +92,68 @@ struct EditorVersion {
 
 struct LinkState {
     // Port.
-    QString Baud = "19200";
-    bool PortOk = false;
-    bool PortClosedByUser = false;
-    bool OpenRequested = false;
-    bool LookForCP2102 = true;
-    bool LinkPaused = false;
-    bool ReplyChecking = true; // the "Enable reply checking" item
-    int BridgeScanCount = 0;
-    float LastBridgeScan = -1.0f;
+    QString baud = "19200";
+    bool portOk = false;
+    bool portClosedByUser = false;
+    bool openRequested = false;
+    bool lookForCp2102 = true;
+    bool linkPaused = false;
+    bool replyChecking = true; // the "Enable reply checking" item
+    int bridgeScanCount = 0;
+    float lastBridgeScan = -1.0f;
     std::array<int, MaxBridges + 1> portList{};         // [0] = bridges found, [1..n] COM numbers
     std::array<QString, MaxBridges + 1> deviceIdList{}; // [1..n]
-    QString ShownSerial;   // the six serial characters shown in lblAbout 3
-    int TickCountdown = 0; // timer ticks awaited by closing and examining ports
+    QString shownSerial;   // the six serial characters shown in aboutTexts 3
+    int tickCountdown = 0; // timer ticks awaited by closing and examining ports
 
     // Outgoing.
-    MessageRecord MesgBuffer;
-    MessageRecord SentMesg;
-    MessageRecord SavedMesg;
-    MesgQueue queue;
-    uint8_t LastCommand = 0;
+    MessageRecord messageBuffer;
+    MessageRecord sentMessage;
+    MessageRecord savedMessage;
+    MessageQueue queue;
+    uint8_t lastCommand = 0;
 
     // Supervision.
-    int ReplyState = 2;
-    float ReplyTimeout = 0.5f;
-    float SentTime = 0.0f;
-    int ResendCount = 0;
-    int NoReplyCount = 0;
-    bool Reconnecting = false;
-    float HeartbeatTime = 0.0f;
-    int LinkFlowState = 2;
-    float WaitUntil = 0.0f;
-    bool LinkAbort = false;
-    bool UnitAbort = false;
-    bool ShutdownPending = false;
-    bool InTick = false;
+    int replyState = 2;
+    float replyTimeout = 0.5f;
+    float sentTime = 0.0f;
+    int resendCount = 0;
+    int noReplyCount = 0;
+    bool reconnecting = false;
+    float heartbeatTime = 0.0f;
+    int linkFlowState = 2;
+    float waitUntil = 0.0f;
+    bool linkAbort = false;
+    bool unitAbort = false;
+    bool shutdownPending = false;
+    bool inTick = false;
 
     // Incoming.
     ReceiveState rx;
-    bool SettingsRequested = false;
-    bool ReadingSessionTable = false;
-    bool ErrorDataRequested = false;
-    bool DumpRequested = false;
-    bool SessionUploadActive = false;
-    bool DacHexMode = false; // hex form of the codec read-back
-    int SessionTableBlocks = 0;
-    std::array<uint8_t, 512> SessionTableBuffer{};
-    int SessionCount = -1; // sessions stored in the unit, -1 until its table was read
-    int NextFreeAddress = 0;
-    int FreeBytes = 0;
+    bool settingsRequested = false;
+    bool readingSessionTable = false;
+    bool errorDataRequested = false;
+    bool dumpRequested = false;
+    bool sessionUploadActive = false;
+    bool dacHexMode = false; // hex form of the codec read-back
+    int sessionTableBlocks = 0;
+    std::array<uint8_t, 512> sessionTableBuffer{};
+    int sessionCount = -1; // sessions stored in the unit, -1 until its table was read
+    int nextFreeAddress = 0;
+    int freeBytes = 0;
 
     // What the unit told us.
-    int UnitVersion = 0;
-    QString UnitSerialText;
+    int unitVersion = 0;
+    QString unitSerialText;
     int busSpeed = 20000000;
-    int MCLK = 2500000;
-    std::array<uint8_t, 65> SettingsBlock; // 0..63 used
+    int masterClock = 2500000;
+    std::array<uint8_t, 65> settingsBlock; // 0..63 used
 
     EditorVersion editorVersion;
     LinkLog log;
     LinkView view;
 
-    LinkState() { SettingsBlock.fill(0xFF); }
+    LinkState() { settingsBlock.fill(0xFF); }
 };
 
 } // namespace quorvel

@@ -26,76 +26,76 @@ class TickGuard {
 
 } // namespace
 
-void Link::LinkTick() {
+void Link::tick() {
     // Yielding inside a tick lets the timer fire again; such a nested tick must not run.
-    if (s_.InTick) return;
-    TickGuard guard(s_.InTick);
+    if (s_.inTick) return;
+    TickGuard guard(s_.inTick);
 
     c_.host.yield();
-    if (s_.TickCountdown > 0) --s_.TickCountdown;
+    if (s_.tickCountdown > 0) --s_.tickCountdown;
 
     bool openAtStart = false;
-    if (!s_.LinkPaused) watchPortAndBridges(openAtStart);
+    if (!s_.linkPaused) watchPortAndBridges(openAtStart);
 
     // The status bar keeps its own display times (Host::status).
-    s_.view.lblPortStat = "Port " + QString::number(c_.settings.portNumber) + " " + s_.Baud;
-    if (s_.Reconnecting)
+    s_.view.portStatusText = "Port " + QString::number(c_.settings.portNumber) + " " + s_.baud;
+    if (s_.reconnecting)
         setIndicator(IndicatorColour::Yellow);
-    else if (SecondsSince(now(), s_.HeartbeatTime) > 0.25f)
+    else if (secondsSince(now(), s_.heartbeatTime) > 0.25f)
         setIndicator(portOpen() ? IndicatorColour::Green : IndicatorColour::Red);
 
-    if (s_.ShutdownPending) {
-        s_.PortClosedByUser = true;
-        if (SecondsSince(now(), s_.SentTime) > s_.ReplyTimeout) {
-            s_.ShutdownPending = false;
-            CloseCommPort(true);
+    if (s_.shutdownPending) {
+        s_.portClosedByUser = true;
+        if (secondsSince(now(), s_.sentTime) > s_.replyTimeout) {
+            s_.shutdownPending = false;
+            closePort(true);
         }
     }
 
     probeIfQuiet();
-    if (!s_.LinkPaused) receiveAndSend(openAtStart);
+    if (!s_.linkPaused) receiveAndSend(openAtStart);
 }
 
-void Link::BytesArrived() {
-    if (s_.InTick || s_.LinkPaused) return;
-    TickGuard guard(s_.InTick);
+void Link::bytesArrived() {
+    if (s_.inTick || s_.linkPaused) return;
+    TickGuard guard(s_.inTick);
     receiveAndSend(portOpen());
 }
 
 void Link::watchPortAndBridges(bool& openAtStart) {
     if (portOpen()) {
-        if (c_.settings.autoPortDetect && SecondsSince(now(), s_.LastBridgeScan) > 1.0f) {
-            s_.LastBridgeScan = now();
+        if (c_.settings.autoPortDetect && secondsSince(now(), s_.lastBridgeScan) > 1.0f) {
+            s_.lastBridgeScan = now();
             c_.host.yield();
-            FindBridgePorts();
+            findBridgePorts();
         }
         if (startupLog_ && startupLog_->isOpen()) startupLog_->close();
         if (c_.settings.autoPortDetect) checkBridgePresent();
-        if (portOpen() && s_.PortOk && s_.UnitVersion == 1500 && hooks.audioStrobeSetup)
+        if (portOpen() && s_.portOk && s_.unitVersion == 1500 && hooks.audioStrobeSetup)
             hooks.audioStrobeSetup();
         openAtStart = portOpen();
     }
-    if (s_.PortClosedByUser) {
-        if (!s_.OpenRequested) return;
-        s_.OpenRequested = false;
+    if (s_.portClosedByUser) {
+        if (!s_.openRequested) return;
+        s_.openRequested = false;
     }
     if (!portOpen()) autoOpen();
 }
 
 void Link::probeIfQuiet() {
-    if (!portOpen() || !s_.ReplyChecking || !s_.PortOk) return;
-    if (SecondsSince(now(), s_.HeartbeatTime) <= ProbeInterval) return;
-    if (port_->bytesWaiting() > 0 || s_.queue.MesgQueueCount() >= ProbeQueueLimit) return;
-    s_.HeartbeatTime = now();
+    if (!portOpen() || !s_.replyChecking || !s_.portOk) return;
+    if (secondsSince(now(), s_.heartbeatTime) <= ProbeInterval) return;
+    if (port_->bytesWaiting() > 0 || s_.queue.count() >= ProbeQueueLimit) return;
+    s_.heartbeatTime = now();
     // The probe must not disturb a message some sender is building.
-    const MessageRecord saved = s_.MesgBuffer;
-    const MessageRecord probe = ControlMessage(Ctl::DoYouHearMe);
-    std::copy(probe.MessageData.begin() + 1, probe.MessageData.begin() + 7,
-              s_.MesgBuffer.MessageData.begin() + 1);
+    const MessageRecord saved = s_.messageBuffer;
+    const MessageRecord probe = controlMessage(ControlSubCode::DoYouHearMe);
+    std::copy(probe.data.begin() + 1, probe.data.begin() + 7,
+              s_.messageBuffer.data.begin() + 1);
     setIndicator(IndicatorColour::Grey);
-    QueueMessage();
-    std::copy(saved.MessageData.begin() + 1, saved.MessageData.begin() + 7,
-              s_.MesgBuffer.MessageData.begin() + 1);
+    queueMessage();
+    std::copy(saved.data.begin() + 1, saved.data.begin() + 7,
+              s_.messageBuffer.data.begin() + 1);
 }
 
 void Link::receiveAndSend(bool openAtStart) {
@@ -114,7 +114,7 @@ bool Link::receive() {
         }
     }
     handleCommEvents(events);
-    if (portOpen() && port_->bytesWaiting() > 0) DecodeIncoming();
+    if (portOpen() && port_->bytesWaiting() > 0) decodeIncoming();
     return true;
 }
 
@@ -136,7 +136,7 @@ void Link::handleCommEvents(const std::vector<CommEvent>& events) {
 void Link::lostContact() {
     const QString text =
         "Lost contact with COM" + QString::number(c_.settings.portNumber) + " port.";
-    CloseCommPort(true);
+    closePort(true);
     c_.host.yield();
     c_.host.status(text, 3);
     emptyQueue();
@@ -145,64 +145,64 @@ void Link::lostContact() {
 }
 
 void Link::replyHandling(bool openAtStart) {
-    if (!s_.ReplyChecking) {
-        s_.ReplyState = Reply::Ready;
+    if (!s_.replyChecking) {
+        s_.replyState = Reply::Ready;
     } else if (!portOpen()) {
-        s_.LinkAbort = true;
+        s_.linkAbort = true;
         emptyQueue();
-        s_.ReplyState = Reply::Ready;
-        s_.Reconnecting = false;
+        s_.replyState = Reply::Ready;
+        s_.reconnecting = false;
     } else {
-        switch (s_.ReplyState) {
+        switch (s_.replyState) {
         case Reply::Ready:
-            s_.NoReplyCount = 0;
-            if (s_.Reconnecting) {
+            s_.noReplyCount = 0;
+            if (s_.reconnecting) {
                 const QString text =
-                    "Established contact with Quorvel unit @ " + s_.Baud + " baud.";
+                    "Established contact with Quorvel unit @ " + s_.baud + " baud.";
                 c_.host.status(text, 3);
                 s_.log.line(secondsText(now()) + "..." + text);
-                s_.Reconnecting = false;
+                s_.reconnecting = false;
                 // The message that went unanswered goes again, and its reply is awaited like
                 // any other so the next one cannot overtake it.
-                s_.SentMesg = s_.SavedMesg;
-                s_.ReplyState = Reply::Awaiting;
-                s_.ResendCount = 1;
-                sendSentMesg(openAtStart);
+                s_.sentMessage = s_.savedMessage;
+                s_.replyState = Reply::Awaiting;
+                s_.resendCount = 1;
+                sendSentMessage(openAtStart);
                 return;
             }
             break;
         case Reply::Awaiting:
-            if (SecondsSince(now(), s_.SentTime) > s_.ReplyTimeout) replyTimeout(openAtStart);
+            if (secondsSince(now(), s_.sentTime) > s_.replyTimeout) replyTimeout(openAtStart);
             return;
         case Reply::Rejected:
-            // ResendCount counts transmissions: the message goes four times in all.
-            if (++s_.ResendCount <= MaxTransmissions) {
-                s_.ReplyState = Reply::Awaiting;
-                sendSentMesg(openAtStart);
+            // resendCount counts transmissions: the message goes four times in all.
+            if (++s_.resendCount <= MaxTransmissions) {
+                s_.replyState = Reply::Awaiting;
+                sendSentMessage(openAtStart);
                 return;
             }
             logWithTime("Quorvel unit can not process message.");
             c_.host.message("Quorvel unit can not process message.", Buttons::Ok, Icon::None,
                             "Error sending message");
-            s_.LinkFlowState = Flow::Failed;
-            s_.LinkAbort = true;
+            s_.linkFlowState = Flow::Failed;
+            s_.linkAbort = true;
             emptyQueue();
-            s_.ReplyState = Reply::Ready;
+            s_.replyState = Reply::Ready;
             return;
         case Reply::Fatal:
             logWithTime("Quorvel unit Programming error.");
             c_.host.message("Quorvel unit Programming error.\nUpload aborted!", Buttons::Ok,
                             Icon::None, "Error sending message");
-            s_.LinkAbort = true;
+            s_.linkAbort = true;
             emptyQueue();
-            s_.ReplyState = Reply::Ready;
+            s_.replyState = Reply::Ready;
             return;
         case Reply::CannotProcess:
             emptyQueue();
-            s_.ReplyState = Reply::Ready;
+            s_.replyState = Reply::Ready;
             return;
         default:
-            s_.ReplyState = Reply::Ready;
+            s_.replyState = Reply::Ready;
             return;
         }
     }
@@ -210,13 +210,13 @@ void Link::replyHandling(bool openAtStart) {
 }
 
 void Link::takeNextAndSend(bool openAtStart) {
-    if (s_.LinkFlowState == Flow::Waiting && SecondsSince(now(), s_.WaitUntil) > 0)
-        s_.LinkFlowState = Flow::WaitOver;
+    if (s_.linkFlowState == Flow::Waiting && secondsSince(now(), s_.waitUntil) > 0)
+        s_.linkFlowState = Flow::WaitOver;
     if (s_.queue.empty()) return;
-    s_.SentMesg = s_.queue.takeOldest();
-    s_.ReplyState = Reply::Awaiting;
-    s_.ResendCount = 1;
-    sendSentMesg(openAtStart);
+    s_.sentMessage = s_.queue.takeOldest();
+    s_.replyState = Reply::Awaiting;
+    s_.resendCount = 1;
+    sendSentMessage(openAtStart);
 }
 
 // Waits, yielding, until the port has sent everything. False when stopRequested ended the wait.
@@ -228,8 +228,8 @@ bool Link::waitForTransmitter(bool stopOnStop) {
     return true;
 }
 
-void Link::sendSentMesg(bool openAtStart) {
-    s_.SentTime = now();
+void Link::sendSentMessage(bool openAtStart) {
+    s_.sentTime = now();
     if (!portOpen()) {
         emptyQueue();
         return;
@@ -237,11 +237,11 @@ void Link::sendSentMesg(bool openAtStart) {
     c_.wait.stopRequested = false;
     if (!waitForTransmitter(true)) return;
     if (!portOpen()) return;
-    const MessageRecord& m = s_.SentMesg;
-    const bool ackShutdown = m.isControl(Ctl::AckShutdown);
-    if (ackShutdown) s_.ReplyState = Reply::Ready;
-    LogOutgoing(m);
-    s_.LastCommand = m.code();
+    const MessageRecord& m = s_.sentMessage;
+    const bool ackShutdown = m.isControl(ControlSubCode::AckShutdown);
+    if (ackShutdown) s_.replyState = Reply::Ready;
+    logOutgoing(m);
+    s_.lastCommand = m.code();
     const QByteArray bytes = m.bytes();
     if (openAtStart) {
         port_->write(bytes);
@@ -252,20 +252,20 @@ void Link::sendSentMesg(bool openAtStart) {
     switch (m.code()) {
     case 0x3A:
     case 0x3B:
-        s_.ReplyTimeout = 1.0f;
+        s_.replyTimeout = 1.0f;
         break;
     case 0x3C:
-        s_.ReplyTimeout = 1.5f;
+        s_.replyTimeout = 1.5f;
         break;
-    case Cmd::Control:
+    case CommandCode::Control:
         if (ackShutdown) {
-            s_.ReplyTimeout = 1.5f;
-            s_.ShutdownPending = true;
-            s_.SentTime = now();
+            s_.replyTimeout = 1.5f;
+            s_.shutdownPending = true;
+            s_.sentTime = now();
         }
         break;
     default:
-        s_.ReplyTimeout = 0.5f;
+        s_.replyTimeout = 0.5f;
         break;
     }
     c_.host.yield();
@@ -274,39 +274,39 @@ void Link::sendSentMesg(bool openAtStart) {
 void Link::replyTimeout(bool openAtStart) {
     if (!waitForTransmitter(true)) {
         emptyQueue();
-        s_.ReplyState = Reply::Ready;
+        s_.replyState = Reply::Ready;
         return;
     }
-    ++s_.NoReplyCount;
-    s_.Reconnecting = true;
-    if (s_.NoReplyCount >= SilentTimeoutsBeforeGivingUp) {
+    ++s_.noReplyCount;
+    s_.reconnecting = true;
+    if (s_.noReplyCount >= SilentTimeoutsBeforeGivingUp) {
         setIndicator(IndicatorColour::Red);
-        s_.NoReplyCount = 0;
+        s_.noReplyCount = 0;
         logWithTime("The Quorvel unit is not responding.");
         c_.host.message("The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
                         "Check the USB connection.",
                         Buttons::Ok, Icon::None, "Unable to communicate with Quorvel!");
-        s_.LinkFlowState = Flow::Failed;
-        s_.view.mnuSetCommPortEnabled = true;
+        s_.linkFlowState = Flow::Failed;
+        s_.view.setPortEnabled = true;
         emptyQueue();
-        CloseCommPort(true);
-        s_.Reconnecting = false;
-        s_.view.mnuSerComVisible = true;
-        s_.PortClosedByUser = true;
-        s_.LinkAbort = true;
-        s_.ReplyState = Reply::Ready;
+        closePort(true);
+        s_.reconnecting = false;
+        s_.view.serialCommandsVisible = true;
+        s_.portClosedByUser = true;
+        s_.linkAbort = true;
+        s_.replyState = Reply::Ready;
         return;
     }
-    if (s_.NoReplyCount == 1) s_.SavedMesg = s_.SentMesg;
-    s_.Baud = s_.Baud == "19200" ? "115200" : "19200";
+    if (s_.noReplyCount == 1) s_.savedMessage = s_.sentMessage;
+    s_.baud = s_.baud == "19200" ? "115200" : "19200";
     const QString device = port_->device();
     port_->close();
     c_.host.yield();
-    port_->open(device, s_.Baud.toInt());
+    port_->open(device, s_.baud.toInt());
     s_.rx.reset();
     c_.host.yield();
-    s_.SentMesg = ControlMessage(Ctl::DoYouHearMe);
-    sendSentMesg(openAtStart);
+    s_.sentMessage = controlMessage(ControlSubCode::DoYouHearMe);
+    sendSentMessage(openAtStart);
 }
 
 } // namespace quorvel

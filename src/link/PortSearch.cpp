@@ -21,9 +21,9 @@ QString characters(const QString& text, int from, int count) {
 
 } // namespace
 
-void Link::FindBridgePorts() {
-    ++s_.BridgeScanCount;
-    if (s_.BridgeScanCount > ScansBeforeStartupLogCloses && startupLog_ && startupLog_->isOpen())
+void Link::findBridgePorts() {
+    ++s_.bridgeScanCount;
+    if (s_.bridgeScanCount > ScansBeforeStartupLogCloses && startupLog_ && startupLog_->isOpen())
         startupLog_->close();
     if (startupLog_) startupLog_->writeLine("");
     if (!discovery_) {
@@ -31,7 +31,7 @@ void Link::FindBridgePorts() {
         return;
     }
     const BridgeSearch found = discovery_->search(
-        s_.LookForCP2102 ? BridgeFamily::CP2102 : BridgeFamily::TUSB3410, c_.ports);
+        s_.lookForCp2102 ? BridgeFamily::CP2102 : BridgeFamily::TUSB3410, c_.ports);
     for (const QString& line : found.logLines)
         startupLine(line);
     for (int k = 0; k <= MaxBridges; ++k) {
@@ -39,36 +39,36 @@ void Link::FindBridgePorts() {
         s_.deviceIdList[k] = found.deviceIdList[k];
     }
     s_.portList[0] = std::clamp(s_.portList[0], 0, MaxBridges);
-    if (s_.view.txtUSBinfo != found.infoText) s_.view.txtUSBinfo = found.infoText;
+    if (s_.view.usbInfoText != found.infoText) s_.view.usbInfoText = found.infoText;
 }
 
 void Link::autoOpen() {
     // The tick comes here only when the user has not closed the port or has asked to open it.
     if (!c_.settings.autoPortDetect) return;
-    if (SecondsSince(now(), s_.LastBridgeScan) <= 1.0f) return;
-    s_.LastBridgeScan = now();
-    FindBridgePorts();
+    if (secondsSince(now(), s_.lastBridgeScan) <= 1.0f) return;
+    s_.lastBridgeScan = now();
+    findBridgePorts();
     if (s_.portList[0] == 0) {
-        s_.LookForCP2102 = !s_.LookForCP2102;
+        s_.lookForCp2102 = !s_.lookForCp2102;
         return;
     }
     for (int k = 1; k <= s_.portList[0]; ++k) {
-        if (s_.PortClosedByUser) return;
+        if (s_.portClosedByUser) return;
         const int number = s_.portList[k];
         if (number < 1 || number > PortCount) {
-            s_.PortClosedByUser = true;
+            s_.portClosedByUser = true;
             return;
         }
         c_.settings.portNumber = number;
-        mnuAccessCommPort_Click(true);
+        togglePort(true);
         if (portOpen()) {
             const QString& text = s_.deviceIdList[k];
-            s_.view.lblAbout[AboutLabel::VidPid] =
+            s_.view.aboutTexts[AboutLabel::VidPid] =
                 "VID = " + characters(text, 9, 4) + "   PID = " + characters(text, 18, 4);
-            s_.ShownSerial = characters(text, 29, 6);
-            s_.view.lblAbout[AboutLabel::Serial] = "Quorvel Serial # " + s_.ShownSerial;
+            s_.shownSerial = characters(text, 29, 6);
+            s_.view.aboutTexts[AboutLabel::Serial] = "Quorvel Serial # " + s_.shownSerial;
             // The request is served; left set it would undo the user's next close.
-            s_.OpenRequested = false;
+            s_.openRequested = false;
             return;
         }
     }
@@ -76,23 +76,23 @@ void Link::autoOpen() {
 
 void Link::checkBridgePresent() {
     for (int k = 1; k <= s_.portList[0]; ++k)
-        if (!s_.ShownSerial.isEmpty() && characters(s_.deviceIdList[k], 29, 6) == s_.ShownSerial)
+        if (!s_.shownSerial.isEmpty() && characters(s_.deviceIdList[k], 29, 6) == s_.shownSerial)
             return;
-    CloseCommPort(true);
+    closePort(true);
 }
 
-void Link::mnuSetCommPort_Click() {
+void Link::showPortPanel() {
     if (hooks.hideEditorPanels) hooks.hideEditorPanels();
     // Examining opens every port in turn on the one port object; not while the unit is on it.
     if (portOpen()) return;
-    auto& panel = s_.view.fraSelctPort;
+    auto& panel = s_.view.portPanel;
     panel.visible = false;
-    s_.LinkPaused = true;
+    s_.linkPaused = true;
     panel.caption = "Examining Ports";
     panel.examining = true;
     panel.cancelRequested = false;
     panel.selected = 0;
-    for (auto& button : panel.optPortNum) {
+    for (auto& button : panel.buttons) {
         button = PortButtonView{};
         button.visible = false;
     }
@@ -101,11 +101,11 @@ void Link::mnuSetCommPort_Click() {
     auto finish = [&] {
         panel.caption = "Available Ports";
         panel.examining = false;
-        s_.LinkPaused = false;
+        s_.linkPaused = false;
     };
 
-    s_.TickCountdown = ExamineTicks;
-    while (s_.TickCountdown > 0 && !s_.InTick) {
+    s_.tickCountdown = ExamineTicks;
+    while (s_.tickCountdown > 0 && !s_.inTick) {
         if (c_.wait.shouldGiveUp() || panel.cancelRequested) {
             // Abandoned: the link must not stay paused.
             finish();
@@ -115,13 +115,13 @@ void Link::mnuSetCommPort_Click() {
         c_.host.yield();
     }
 
-    s_.view.mnuSetCommPortEnabled = false;
-    s_.view.mnuInstallUSBVisible = false;
+    s_.view.setPortEnabled = false;
+    s_.view.installUsbVisible = false;
     for (int n = 1; n <= PortCount; ++n) {
-        PortButtonView& button = panel.optPortNum[n - 1];
+        PortButtonView& button = panel.buttons[n - 1];
         button.visible = true;
         button.devicePath = c_.ports.path(n);
-        const PortOpenResult r = openPortAt(n, s_.Baud.toInt());
+        const PortOpenResult r = openPortAt(n, s_.baud.toInt());
         if (r.error == PortOpenError::InUse) {
             button.colour = PortButtonColour::InUse;
         } else if (r.error == PortOpenError::NoSuchPort) {
@@ -132,31 +132,31 @@ void Link::mnuSetCommPort_Click() {
             if (port_) port_->close();
         }
     }
-    s_.view.mnuSetCommPortEnabled = true;
-    s_.view.mnuInstallUSBVisible = true;
+    s_.view.setPortEnabled = true;
+    s_.view.installUsbVisible = true;
     finish();
 }
 
-void Link::optPortNum_Click(int number) {
-    if (s_.LinkPaused || number < 1 || number > PortCount) return;
+void Link::choosePortNumber(int number) {
+    if (s_.linkPaused || number < 1 || number > PortCount) return;
     c_.settings.portNumber = number;
-    s_.view.fraSelctPort.selected = number;
-    s_.view.fraSelctPort.visible = false;
+    s_.view.portPanel.selected = number;
+    s_.view.portPanel.visible = false;
 }
 
-void Link::fraSelctPort_Cancel() {
-    s_.view.fraSelctPort.cancelRequested = true;
-    if (!s_.LinkPaused) s_.view.fraSelctPort.visible = false;
+void Link::cancelPortPanel() {
+    s_.view.portPanel.cancelRequested = true;
+    if (!s_.linkPaused) s_.view.portPanel.visible = false;
 }
 
-void Link::TestComPorts() {
+void Link::testComPorts() {
     startupLine("Testing COM Ports");
     if (portOpen()) return;
     for (int n = 1; n <= PortCount; ++n) {
         const QString com = "COM" + QString::number(n);
         QString line;
         for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
-            const PortOpenResult r = openPortAt(n, s_.Baud.toInt());
+            const PortOpenResult r = openPortAt(n, s_.baud.toInt());
             if (r.ok()) {
                 line = com + " is available.";
                 if (port_) port_->close();

@@ -23,7 +23,7 @@ void StandaloneLink::useDevice(const QString& device) {
 }
 
 bool StandaloneLink::idle() const {
-    return state.queue.empty() && state.ReplyState == Reply::Ready && !state.SettingsRequested;
+    return state.queue.empty() && state.replyState == Reply::Ready && !state.settingsRequested;
 }
 
 RealTimeDriver::RealTimeDriver(Link& link, SerialPort& port) : link_(link), port_(port) {
@@ -35,9 +35,9 @@ void RealTimeDriver::pump() {
     QThread::usleep(300);
     if (elapsed() >= nextTick_) {
         nextTick_ = elapsed() + TickSeconds;
-        link_.LinkTick();
+        link_.tick();
     }
-    if (link_.portOpen() && port_.bytesWaiting() > 0) link_.BytesArrived();
+    if (link_.portOpen() && port_.bytesWaiting() > 0) link_.bytesArrived();
 }
 
 } // namespace quorvel

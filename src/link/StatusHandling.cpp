@@ -8,8 +8,8 @@
 namespace quorvel {
 
 void Link::statusResponse(QString& logText) {
-    const auto& d = s_.rx.InData;
-    const StatusResponse r = LookupStatusResponse(d[0]);
+    const auto& d = s_.rx.data;
+    const StatusResponse r = lookupStatusResponse(d[0]);
     logText = "Received Message :" + r.responseText;
     using Action = StatusResponse::Action;
 
@@ -21,41 +21,41 @@ void Link::statusResponse(QString& logText) {
         if (!r.statusText.isEmpty()) c_.host.status(r.statusText, r.statusSeconds);
         if (r.action == Action::WrongMode) {
             if (hooks.hideTransferPanels) hooks.hideTransferPanels();
-            c_.host.message(WrongModeText(s_.LastCommand), Buttons::Ok);
+            c_.host.message(wrongModeText(s_.lastCommand), Buttons::Ok);
         } else if (!r.boxText.isEmpty()) {
             c_.host.message(r.boxText, Buttons::Ok);
         }
     }
 
-    s_.ReplyState = r.replyState;
-    if (r.flowState >= 0) s_.LinkFlowState = r.flowState;
-    if (r.unitAbort) s_.UnitAbort = true;
+    s_.replyState = r.replyState;
+    if (r.flowState >= 0) s_.linkFlowState = r.flowState;
+    if (r.unitAbort) s_.unitAbort = true;
 
     switch (r.action) {
     case Action::VersionLabels: {
-        const VersionInfo v = DecodeVersion(d);
-        s_.view.lblAbout[AboutLabel::Os] = v.osLabel;
-        s_.view.lblAbout[AboutLabel::Core] = v.coreLabel;
-        s_.UnitVersion = v.UnitVersion;
-        s_.UnitSerialText = v.UnitSerialText;
+        const VersionInfo v = decodeVersion(d);
+        s_.view.aboutTexts[AboutLabel::Os] = v.osLabel;
+        s_.view.aboutTexts[AboutLabel::Core] = v.coreLabel;
+        s_.unitVersion = v.unitVersion;
+        s_.unitSerialText = v.unitSerialText;
         break;
     }
     case Action::WaitBeforeSending:
-        s_.WaitUntil = now() + static_cast<float>(d[1] * 256 + d[2]) / 10.0f;
+        s_.waitUntil = now() + static_cast<float>(d[1] * 256 + d[2]) / 10.0f;
         break;
     case Action::Shutdown:
         // The acknowledge goes out from this same tick's sending step; sending it sets
-        // ShutdownPending, and the tick closes the port once its time-out has passed.
+        // shutdownPending, and the tick closes the port once its time-out has passed.
         emptyQueue();
-        s_.queue.push(ControlMessage(Ctl::AckShutdown));
-        s_.ReplyState = Reply::Ready;
+        s_.queue.push(controlMessage(ControlSubCode::AckShutdown));
+        s_.replyState = Reply::Ready;
         break;
     case Action::TimingReport:
-        for (const QString& line : TimingReportLines(d))
+        for (const QString& line : timingReportLines(d))
             s_.log.line(line);
         break;
     case Action::UploadFinished:
-        s_.SessionUploadActive = false;
+        s_.sessionUploadActive = false;
         break;
     default:
         break;

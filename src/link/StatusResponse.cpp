@@ -41,7 +41,7 @@ StatusResponse osFailure(QString text, QString status, QString box) {
 
 } // namespace
 
-StatusResponse LookupStatusResponse(uint8_t code) {
+StatusResponse lookupStatusResponse(uint8_t code) {
     switch (code) {
     case 0x00:
         return aborting(ready("Quorvel reset : unknown cause", -1));
@@ -156,7 +156,7 @@ StatusResponse LookupStatusResponse(uint8_t code) {
     return r;
 }
 
-QString WrongModeText(uint8_t lastCommand) {
+QString wrongModeText(uint8_t lastCommand) {
     QString mode = "---";
     QString joiner = " to ";
     QString action = "run the unspecified command";

@@ -48,9 +48,9 @@ struct StatusResponse {
     Action action = Action::None;
 };
 
-StatusResponse LookupStatusResponse(uint8_t code);
+StatusResponse lookupStatusResponse(uint8_t code);
 
 // The message box for a wrong-mode response, chosen by the last command sent.
-QString WrongModeText(uint8_t lastCommand);
+QString wrongModeText(uint8_t lastCommand);
 
 } // namespace quorvel

@@ -29,16 +29,16 @@ QString wholeOrBlank(double v) {
 
 } // namespace
 
-VersionInfo DecodeVersion(const InDataBytes& d) {
+VersionInfo decodeVersion(const InDataBytes& d) {
     VersionInfo v;
     v.osLabel = versionLabel("OS", d[1], d[2]);
     v.coreLabel = versionLabel("Core", d[3], d[4]);
-    v.UnitVersion = d[3] * 100 + d[4];
-    v.UnitSerialText = QString::number(d[5] * 65536 + d[6] * 256 + d[7]);
+    v.unitVersion = d[3] * 100 + d[4];
+    v.unitSerialText = QString::number(d[5] * 65536 + d[6] * 256 + d[7]);
     return v;
 }
 
-SettingsBlockInfo DecodeSettingsBlock(const InDataBytes& d, int unitVersion) {
+SettingsBlockInfo decodeSettingsBlock(const InDataBytes& d, int unitVersion) {
     SettingsBlockInfo s;
     s.updateRate = word(d, 10);
     if (s.updateRate != 6510 && s.updateRate != 7102 && s.updateRate != 7812) s.updateRate = 8000;
@@ -51,9 +51,9 @@ SettingsBlockInfo DecodeSettingsBlock(const InDataBytes& d, int unitVersion) {
     if (s.busSpeed < 15000000 || s.busSpeed > 30000000) s.busSpeed = 20000000;
     s.busLabel = "Quorvel Bus Speed ... " + QString::number(s.busSpeed) + " Hz";
 
-    s.MCLK = word(d, 14) * 1000;
-    if (s.MCLK < 1000000 || s.MCLK > 15000000) s.MCLK = 2500000;
-    s.mclkLabel = "Quorvel MCLK ... " + QString::number(s.MCLK) + " Hz";
+    s.masterClock = word(d, 14) * 1000;
+    if (s.masterClock < 1000000 || s.masterClock > 15000000) s.masterClock = 2500000;
+    s.mclkLabel = "Quorvel MCLK ... " + QString::number(s.masterClock) + " Hz";
 
     // Left gain at block offset 32, right gain at 38 (data bytes 34 and 40).
     auto gain = [&](int i) { return QString::number((d[i] & 0x7F) / 2.0, 'f', 1); };
@@ -70,7 +70,7 @@ SettingsBlockInfo DecodeSettingsBlock(const InDataBytes& d, int unitVersion) {
     return s;
 }
 
-ChannelReport DecodeChannelReport(const InDataBytes& d, float clockFactor) {
+ChannelReport decodeChannelReport(const InDataBytes& d, float clockFactor) {
     static const char* colours[] = {"red", "green", "blue", "white"};
     static const char* waves[] = {"Sin", "Sqr", "Tri", "Usr"};
     ChannelReport r;
@@ -99,7 +99,7 @@ ChannelReport DecodeChannelReport(const InDataBytes& d, float clockFactor) {
     return r;
 }
 
-QString RoutineName(uint8_t code) {
+QString routineName(uint8_t code) {
     static const char* names[] = {"Timer Interupt",
                                   "Switch Scan",
                                   "SCI1 Rx",
@@ -117,13 +117,13 @@ QString RoutineName(uint8_t code) {
     return names[code - 0x40];
 }
 
-QString ErrorReportText(const InDataBytes& d) {
+QString errorReportText(const InDataBytes& d) {
     return "Low Stack Pointer = " + hex2(d[2]) + hex2(d[3]) + "\n" +
-           "Last non-core call = " + RoutineName(d[4]) + "\n" + "Error Messages = " + hex2(d[4]) +
+           "Last non-core call = " + routineName(d[4]) + "\n" + "Error Messages = " + hex2(d[4]) +
            ":" + hex2(d[5]) + ":" + hex2(d[6]) + ":" + hex2(d[7]);
 }
 
-QStringList TimingReportLines(const InDataBytes& d) {
+QStringList timingReportLines(const InDataBytes& d) {
     QString first = "Brain Flicker Data ...";
     if (d[1] & 0x80) first += "Quorvel skipped sending some packets.";
     QString source;
@@ -153,7 +153,7 @@ QStringList TimingReportLines(const InDataBytes& d) {
             "Brightness = " + wholeOrBlank(word(d, 11) / 3.81) + "%"};
 }
 
-std::optional<std::array<QString, 6>> ParseSessionHeader(const InDataBytes& d, int dataCount) {
+std::optional<std::array<QString, 6>> parseSessionHeader(const InDataBytes& d, int dataCount) {
     std::array<QString, 6> fields;
     QString collected;
     bool started = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The unit's reports turned into what the user reads: version labels, the settings block, the
 // live channel report, the error report, the timing report and the session header. Each takes
-// the received data bytes (InData: message bytes from byte 4 on) and nothing else.
+// the received data bytes (data: message bytes from byte 4 on) and nothing else.
 
 #include "link/IncomingFrame.h"
 
@@ -17,10 +17,10 @@ using InDataBytes = std::array<uint8_t, InDataSize>;
 struct VersionInfo {
     QString osLabel;   // "OS Version ...  2.0.03"
     QString coreLabel; // "Core Version ...  1.5.00"
-    int UnitVersion = 0;
-    QString UnitSerialText;
+    int unitVersion = 0;
+    QString unitSerialText;
 };
-VersionInfo DecodeVersion(const InDataBytes& d);
+VersionInfo decodeVersion(const InDataBytes& d);
 
 struct SettingsBlockInfo {
     int updateRate = 8000;
@@ -28,7 +28,7 @@ struct SettingsBlockInfo {
     float timeScale = 1.0f;
     float frequencyScale = 32.768f;
     int busSpeed = 20000000;
-    int MCLK = 2500000;
+    int masterClock = 2500000;
     QString rateLabel;
     QString busLabel;
     QString mclkLabel;
@@ -36,24 +36,24 @@ struct SettingsBlockInfo {
     QString colourLabel;
     std::array<uint8_t, 64> block{};
 };
-// The settings block of a memory reply from 0x2A00 (data from InData[2]).
-SettingsBlockInfo DecodeSettingsBlock(const InDataBytes& d, int unitVersion);
+// The settings block of a memory reply from 0x2A00 (data from data[2]).
+SettingsBlockInfo decodeSettingsBlock(const InDataBytes& d, int unitVersion);
 
 struct ChannelReport {
     QString text;
     int activeChannels = 0;
 };
-ChannelReport DecodeChannelReport(const InDataBytes& d, float clockFactor);
+ChannelReport decodeChannelReport(const InDataBytes& d, float clockFactor);
 
 // "Low Stack Pointer = ..." from the error-data memory reply.
-QString ErrorReportText(const InDataBytes& d);
-QString RoutineName(uint8_t code);
+QString errorReportText(const InDataBytes& d);
+QString routineName(uint8_t code);
 
 // The lines of the unit timing report (status response 0x30).
-QStringList TimingReportLines(const InDataBytes& d);
+QStringList timingReportLines(const InDataBytes& d);
 
 // The six header texts of the first session-header block, or nothing while its end separator
 // (0x9A) has not been seen. `dataCount` is the number of data bytes received.
-std::optional<std::array<QString, 6>> ParseSessionHeader(const InDataBytes& d, int dataCount);
+std::optional<std::array<QString, 6>> parseSessionHeader(const InDataBytes& d, int dataCount);
 
 } // namespace quorvel

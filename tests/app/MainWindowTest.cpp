@@ -155,12 +155,12 @@ TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersi
     };
     window->action("mnuAccessCommPort")->trigger();
     runUntil([&] { return !find<QLabel>("lblAbout_2")->text().isEmpty() &&
-                          ctx.link.view.shpCirkl == 0xFF00u; },
+                          ctx.link.view.indicatorColour == 0xFF00u; },
              20000);
     EXPECT_EQ(QString("Close COM Port"), window->action("mnuAccessCommPort")->text());
     // The simulated unit speaks 115200 baud; the link finds it by probing from 19200.
     EXPECT_EQ(QString("Port 1 115200"), find<QLabel>("lblPortStat")->text());
-    EXPECT_EQ(0xFF00u, ctx.link.view.shpCirkl); // green
+    EXPECT_EQ(0xFF00u, ctx.link.view.indicatorColour); // green
     window->action("mnuAbout")->trigger();
     QTest::qWait(50);
     EXPECT_TRUE(find<QLabel>("lblAbout_1")->text().startsWith("OS")) << find<QLabel>("lblAbout_1")->text().toStdString();

@@ -22,20 +22,20 @@ MessageRecord frame(std::initializer_list<int> values) {
     MessageRecord m;
     int i = 1;
     for (int v : values)
-        m.MessageData[i++] = uint8_t(v);
+        m.data[i++] = uint8_t(v);
     return m;
 }
 
 } // namespace
 
 TEST(Frame, ControlAndAddressMessagesAreChecksummedBigEndian) {
-    EXPECT_EQ(ControlMessage(0x20).bytes(), bytes({0xA3, 0x33, 0x06, 0x20, 0x00, 0xFC}));
-    EXPECT_EQ(ControlMessage(0x1C, 3).bytes(), bytes({0xA3, 0x33, 0x07, 0x1C, 0x03, 0x00, 0xFC}));
-    EXPECT_EQ(AddressMessage(0x38, 0x2A00).bytes(),
+    EXPECT_EQ(controlMessage(0x20).bytes(), bytes({0xA3, 0x33, 0x06, 0x20, 0x00, 0xFC}));
+    EXPECT_EQ(controlMessage(0x1C, 3).bytes(), bytes({0xA3, 0x33, 0x07, 0x1C, 0x03, 0x00, 0xFC}));
+    EXPECT_EQ(addressMessage(0x38, 0x2A00).bytes(),
               bytes({0xA3, 0x38, 0x07, 0x2A, 0x00, 0x01, 0x0C}));
 
     const QByteArray data(64, char(0xFF));
-    const QByteArray program = AddressDataMessage(0x35, 0x2A00, data).bytes();
+    const QByteArray program = addressDataMessage(0x35, 0x2A00, data).bytes();
     ASSERT_EQ(program.size(), 71);
     EXPECT_EQ(uint8_t(program[2]), 0x47);
     const int sum = 0xA3 + 0x35 + 0x47 + 0x2A + 64 * 0xFF;
@@ -44,7 +44,7 @@ TEST(Frame, ControlAndAddressMessagesAreChecksummedBigEndian) {
     EXPECT_EQ(uint8_t(program[70]), sum % 256);
 
     MessageRecord tooLong;
-    EXPECT_FALSE(BuildFrame(tooLong, 0x35, QByteArray(128, 'x')));
+    EXPECT_FALSE(buildFrame(tooLong, 0x35, QByteArray(128, 'x')));
     EXPECT_EQ(tooLong.length(), 0);
 }
 
@@ -52,27 +52,27 @@ TEST(CommandLog, NamesEveryCommandAndControlCode) {
     const std::vector<std::pair<MessageRecord, QString>> cases = {
         {frame({0xA3, 0x31, 6}), "Run segment"},
         {frame({0xA3, 0x32, 6}), "Update sound chip"},
-        {ControlMessage(0x14), "Control message : STOP SESSION"},
-        {ControlMessage(0x18), "Control message : PAUSE/PLAY"},
-        {ControlMessage(0x19), "Control message : GET SESSION DATA"},
-        {ControlMessage(0x1A), "Control message : REQUEST OK TO SEND?"},
-        {ControlMessage(0x1B), "Control message : ACK. QUORVEL SHUTDOWN"},
-        {ControlMessage(0x1C, 4), "Control message : CHANGE TO DAS MODE"},
-        {ControlMessage(0x1C, 9), "Control message : CHANGE TO ?? MODE"},
-        {ControlMessage(0x20), "Control message : DO YOU HEAR ME"},
-        {ControlMessage(0x24), "Control message : REQUEST VERSION NUMBER"},
-        {ControlMessage(0x2A), "Control message : REQUEST 2nd HEADER BLK."},
-        {ControlMessage(0x2D), "Control message : CONTINUE SENDING SES. DATA"},
-        {AddressMessage(0x34, 0x2A00), "Erase FLASH page 2A00"},
-        {AddressDataMessage(0x35, 0x6C40, QByteArray(4, 0)), "Programming Session FLASH at 6C40"},
-        {AddressDataMessage(0x36, 0xF00A, QByteArray(4, 0)), "Programming Code FLASH at F00A"},
-        {AddressMessage(0x38, 0x0B94), "Requesting memory contents at 0B94"},
+        {controlMessage(0x14), "Control message : STOP SESSION"},
+        {controlMessage(0x18), "Control message : PAUSE/PLAY"},
+        {controlMessage(0x19), "Control message : GET SESSION DATA"},
+        {controlMessage(0x1A), "Control message : REQUEST OK TO SEND?"},
+        {controlMessage(0x1B), "Control message : ACK. QUORVEL SHUTDOWN"},
+        {controlMessage(0x1C, 4), "Control message : CHANGE TO DAS MODE"},
+        {controlMessage(0x1C, 9), "Control message : CHANGE TO ?? MODE"},
+        {controlMessage(0x20), "Control message : DO YOU HEAR ME"},
+        {controlMessage(0x24), "Control message : REQUEST VERSION NUMBER"},
+        {controlMessage(0x2A), "Control message : REQUEST 2nd HEADER BLK."},
+        {controlMessage(0x2D), "Control message : CONTINUE SENDING SES. DATA"},
+        {addressMessage(0x34, 0x2A00), "Erase FLASH page 2A00"},
+        {addressDataMessage(0x35, 0x6C40, QByteArray(4, 0)), "Programming Session FLASH at 6C40"},
+        {addressDataMessage(0x36, 0xF00A, QByteArray(4, 0)), "Programming Code FLASH at F00A"},
+        {addressMessage(0x38, 0x0B94), "Requesting memory contents at 0B94"},
         {frame({0xA3, 0x43, 6}), "Sending DAS Header "},
-        {AddressMessage(0x45, 0x7000), "Requesting session memory contents from  6C00 to 7000"},
+        {addressMessage(0x45, 0x7000), "Requesting session memory contents from  6C00 to 7000"},
         {frame({0xA3, 0x37, 7}), ""},
     };
     for (const auto& [m, text] : cases)
-        EXPECT_EQ(OutgoingLogText(m), text) << text.toStdString();
+        EXPECT_EQ(outgoingLogText(m), text) << text.toStdString();
 }
 
 TEST(CommandLog, AdjustTextsShowChannelParameterAndValue) {
@@ -87,13 +87,13 @@ TEST(CommandLog, AdjustTextsShowChannelParameterAndValue) {
         {frame({0xA3, 0x30, 8, 0x72, 0x00, 51}), "Adjust left audio  volume to 20.0 %"},
     };
     for (const auto& [m, text] : cases)
-        EXPECT_EQ(AdjustText(m), text);
+        EXPECT_EQ(adjustText(m), text);
 }
 
 TEST(LinkLogHex, SeventyOneByteMessageWrapsIntoThreeLinesAtColons) {
-    const QString hex = hexTrace(AddressDataMessage(0x35, 0x2A00, QByteArray(64, 0x11)).bytes());
+    const QString hex = hexTrace(addressDataMessage(0x35, 0x2A00, QByteArray(64, 0x11)).bytes());
     bool amiss = false;
-    const QStringList lines = WrapHexTrace(hex, 60, &amiss);
+    const QStringList lines = wrapHexTrace(hex, 60, &amiss);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_FALSE(amiss);
     EXPECT_EQ(lines[0].size(), 77);
@@ -102,9 +102,9 @@ TEST(LinkLogHex, SeventyOneByteMessageWrapsIntoThreeLinesAtColons) {
     EXPECT_EQ(lines[1].size(), 78);
     EXPECT_EQ(lines.join(""), hex);
 
-    EXPECT_EQ(WrapHexTrace("A3:33:06:20:00:FC", 60, &amiss), QStringList{"A3:33:06:20:00:FC"});
+    EXPECT_EQ(wrapHexTrace("A3:33:06:20:00:FC", 60, &amiss), QStringList{"A3:33:06:20:00:FC"});
     // Without colons where they belong the line is cut at the fallback and flagged.
-    const QStringList odd = WrapHexTrace(QString(100, 'A'), 60, &amiss);
+    const QStringList odd = wrapHexTrace(QString(100, 'A'), 60, &amiss);
     EXPECT_TRUE(amiss);
     EXPECT_EQ(odd[0].size(), 59);
 }

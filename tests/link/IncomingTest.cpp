@@ -18,8 +18,8 @@ class Incoming : public ::testing::Test {
         ASSERT_TRUE(rig.open());
         rig.runFor(0.2);
         rig.scripted.responder = nullptr;
-        rig.state.SettingsRequested = false;
-        rig.link.mnuOpenLog_Click();
+        rig.state.settingsRequested = false;
+        rig.link.toggleLinkLog();
     }
     void receive(const QByteArray& bytes) {
         rig.scripted.input += bytes;
@@ -27,9 +27,9 @@ class Incoming : public ::testing::Test {
     }
     // A message awaiting its reply, so that what arrives settles it.
     void awaitReply() {
-        rig.link.queue(ControlMessage(0x1A));
+        rig.link.queue(controlMessage(0x1A));
         rig.tick();
-        ASSERT_EQ(rig.state.ReplyState, 3);
+        ASSERT_EQ(rig.state.replyState, 3);
     }
     QString log() const { return rig.logLines().join("\n"); }
 
@@ -50,13 +50,13 @@ TEST_F(Incoming, AMessageSplitAcrossTwoTicksIsAssembled) {
     awaitReply();
     const QByteArray reply = versionReply();
     receive(reply.left(5));
-    EXPECT_EQ(rig.state.ReplyState, 3);
-    EXPECT_EQ(rig.state.view.lblAbout[1], "");
+    EXPECT_EQ(rig.state.replyState, 3);
+    EXPECT_EQ(rig.state.view.aboutTexts[1], "");
     receive(reply.mid(5));
-    EXPECT_EQ(rig.state.view.lblAbout[1], "OS Version ...  2.0.03");
-    EXPECT_EQ(rig.state.view.lblAbout[2], "Core Version ...  1.5.00");
-    EXPECT_EQ(rig.state.UnitVersion, 1500);
-    EXPECT_EQ(rig.state.UnitSerialText, "123456");
+    EXPECT_EQ(rig.state.view.aboutTexts[1], "OS Version ...  2.0.03");
+    EXPECT_EQ(rig.state.view.aboutTexts[2], "Core Version ...  1.5.00");
+    EXPECT_EQ(rig.state.unitVersion, 1500);
+    EXPECT_EQ(rig.state.unitSerialText, "123456");
     EXPECT_TRUE(log().contains("Quorvel -> PC : ") &&
                 log().contains(" : Received Message :received "
                                "Version data BAUD 115200"));
@@ -67,10 +67,10 @@ TEST_F(Incoming, AChecksumErrorIsLoggedAndLeavesTheReplyAwaited) {
     QByteArray reply = unitStatus(0xA1);
     reply[5] = char(reply[5] + 1);
     receive(reply);
-    EXPECT_EQ(rig.state.ReplyState, 3);
+    EXPECT_EQ(rig.state.replyState, 3);
     EXPECT_TRUE(log().contains("Incoming Checksum Error BAUD 115200\nA3:40:04:A1:01:89"));
     receive(unitStatus(0xA1));
-    EXPECT_EQ(rig.state.ReplyState, 2);
+    EXPECT_EQ(rig.state.replyState, 2);
 }
 
 TEST_F(Incoming, BytesThatCannotStartAMessageAreDroppedWithAHash) {
@@ -78,12 +78,12 @@ TEST_F(Incoming, BytesThatCannotStartAMessageAreDroppedWithAHash) {
     // Bad start, bad start, good start with an unknown code, lengths 2 and 76.
     receive(bytesOf({0x00, 0xFF, 0xA3, 0x99, 0xA3, 0x40, 0x02, 0xA3, 0x40, 76}));
     receive(unitStatus(0xA1));
-    EXPECT_EQ(rig.state.ReplyState, 2);
+    EXPECT_EQ(rig.state.replyState, 2);
     EXPECT_TRUE(log().contains("#####Quorvel -> PC : ")) << log().toStdString();
 }
 
 TEST_F(Incoming, GarbageNeverCrashesGrowsOrSendsAnything) {
-    rig.link.mnuOpenLog_Click(); // log closed: the flood is not written out
+    rig.link.toggleLinkLog(); // log closed: the flood is not written out
     const int sentBefore = int(rig.scripted.frames.size());
     QRandomGenerator random(20260101);
     for (int round = 0; round < 50; ++round) {
@@ -92,11 +92,11 @@ TEST_F(Incoming, GarbageNeverCrashesGrowsOrSendsAnything) {
             c = char(random.bounded(256));
         if (round % 5 == 0) noise += bytesOf({0xA3, 0x40, 75}); // a long message left hanging
         receive(noise);
-        EXPECT_LE(rig.state.rx.InCount, 77);
+        EXPECT_LE(rig.state.rx.count, 77);
         EXPECT_LE(rig.state.rx.trace.size(), 3 * 77);
     }
     rig.state.rx.reset();
-    rig.state.ReplyState = 2;
+    rig.state.replyState = 2;
     rig.state.queue.clear();
     rig.runFor(0.5);
     // Whatever the noise held, only the unit's own requests (header blocks, continue) may have
@@ -153,18 +153,18 @@ TEST_F(Incoming, StatusResponsesSetTheReplyStateFlowAndTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        rig.state.LinkFlowState = 99;
-        rig.state.UnitAbort = false;
-        rig.state.LastCommand = 0x33;
+        rig.state.linkFlowState = 99;
+        rig.state.unitAbort = false;
+        rig.state.lastCommand = 0x33;
         rig.host.statusTexts.clear();
         rig.host.messages.clear();
         rig.state.rx.reset();
-        rig.state.ReplyState = 3;
+        rig.state.replyState = 3;
         rig.scripted.input = unitStatus(c.code);
-        rig.link.DecodeIncoming();
-        EXPECT_EQ(rig.state.ReplyState, c.replyState);
-        EXPECT_EQ(rig.state.LinkFlowState, c.flow < 0 ? 99 : c.flow);
-        EXPECT_EQ(rig.state.UnitAbort, c.unitAbort);
+        rig.link.decodeIncoming();
+        EXPECT_EQ(rig.state.replyState, c.replyState);
+        EXPECT_EQ(rig.state.linkFlowState, c.flow < 0 ? 99 : c.flow);
+        EXPECT_EQ(rig.state.unitAbort, c.unitAbort);
         EXPECT_EQ(rig.host.statusTexts.empty() ? "" : rig.host.statusTexts.back().text, c.status);
         EXPECT_EQ(rig.host.messages.empty() ? "" : rig.host.messages.back().text, c.box);
         EXPECT_TRUE(log().contains(" : Received Message :" + c.logText + " BAUD "));
@@ -179,9 +179,9 @@ TEST_F(Incoming, WrongModeNamesTheModeForTheLastCommand) {
         {0x43, "Use the DAS mode to send DAS Header"},
     };
     for (const auto& [command, text] : cases) {
-        rig.state.LastCommand = uint8_t(command);
+        rig.state.lastCommand = uint8_t(command);
         rig.scripted.input = unitStatus(0xA8);
-        rig.link.DecodeIncoming();
+        rig.link.decodeIncoming();
         EXPECT_EQ(rig.host.messages.back().text,
                   "The Quorvel unit is not set to the proper mode.\n" + text);
     }
@@ -192,90 +192,90 @@ TEST_F(Incoming, TheSettingsBlockSetsRatesScalesLabelsAndTheCopy) {
     block[6] = char(0x50);                          // audio-strobe colours R and B
     block[8] = char(0x1B), block[9] = char(0xBE);   // 7102 Hz
     block[10] = char(0x4E), block[11] = char(0x20); // 20000 kHz bus
-    block[12] = char(0x09), block[13] = char(0xC4); // 2500 kHz MCLK
+    block[12] = char(0x09), block[13] = char(0xC4); // 2500 kHz masterClock
     block[32] = char(0x8A);                         // left gain 10 -> 5.0 dB
     block[38] = char(0x94);                         // right gain 20 -> 10.0 dB
-    rig.state.UnitVersion = 1105;
-    rig.state.SettingsRequested = true;
+    rig.state.unitVersion = 1105;
+    rig.state.settingsRequested = true;
     receive(memoryReply(0x2A00, block));
-    EXPECT_FALSE(rig.state.SettingsRequested);
+    EXPECT_FALSE(rig.state.settingsRequested);
     EXPECT_EQ(rig.settings.updateRate, 7102);
     EXPECT_FLOAT_EQ(rig.scales.clockFactor, 7102.0f / 8000);
     EXPECT_FLOAT_EQ(rig.scales.timeScale, 7102.0f / 8000);
     EXPECT_FLOAT_EQ(rig.scales.frequencyScale, 32.768f / (7102.0f / 8000));
-    const auto& about = rig.state.view.lblAbout;
+    const auto& about = rig.state.view.aboutTexts;
     EXPECT_EQ(about[4], "Quorvel LR_CLK ... 7102 Hz");
     EXPECT_EQ(about[5], "Quorvel Bus Speed ... 20000000 Hz");
     EXPECT_EQ(about[6], "Quorvel MCLK ... 2500000 Hz");
     EXPECT_EQ(about[7], "AS L / R Gain ... -5.0 dB : -10.0 dB");
     EXPECT_EQ(about[8], "Quorvel AS Colors ... RB");
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rig.state.SettingsBlock.data()), 64), block);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rig.state.settingsBlock.data()), 64), block);
 
     // Out-of-range values fall back; a 1500 core keeps its time scale at 1.
     block[8] = char(0x1B), block[9] = char(0x58); // 7000: not a rate of the unit
     block[10] = 0, block[11] = 10;
     block[12] = 0, block[13] = 10;
-    rig.state.UnitVersion = 1500;
-    rig.state.SettingsRequested = true;
+    rig.state.unitVersion = 1500;
+    rig.state.settingsRequested = true;
     receive(memoryReply(0x2A00, block));
     EXPECT_EQ(rig.settings.updateRate, 8000);
     EXPECT_FLOAT_EQ(rig.scales.timeScale, 1.0f);
     EXPECT_EQ(about[5], "Quorvel Bus Speed ... 20000000 Hz");
     EXPECT_EQ(about[6], "Quorvel MCLK ... 2500000 Hz");
-    EXPECT_EQ(rig.state.MCLK, 2500000);
+    EXPECT_EQ(rig.state.masterClock, 2500000);
 }
 
 TEST_F(Incoming, AMemoryReplyNobodyAskedForIsOnlyLogged) {
-    const auto before = rig.state.SettingsBlock;
+    const auto before = rig.state.settingsBlock;
     receive(memoryReply(0x2A00, QByteArray(64, 0x11)));
-    EXPECT_EQ(rig.state.SettingsBlock, before);
+    EXPECT_EQ(rig.state.settingsBlock, before);
     EXPECT_TRUE(log().contains(" : Received FLASH Data BAUD "));
     // Nor does a settings request take a block from another address.
-    rig.state.SettingsRequested = true;
+    rig.state.settingsRequested = true;
     receive(memoryReply(0x3000, QByteArray(64, 0x11)));
-    EXPECT_EQ(rig.state.SettingsBlock, before);
-    EXPECT_TRUE(rig.state.SettingsRequested);
+    EXPECT_EQ(rig.state.settingsBlock, before);
+    EXPECT_TRUE(rig.state.settingsRequested);
 }
 
 TEST_F(Incoming, TheSessionTableIsReadAcrossTwoBlocks) {
-    rig.link.RequestSessionTable();
+    rig.link.requestSessionTable();
     rig.tick();
-    ASSERT_EQ(rig.scripted.frames.back(), AddressMessage(0x38, 0xEC00).bytes());
+    ASSERT_EQ(rig.scripted.frames.back(), addressMessage(0x38, 0xEC00).bytes());
     QByteArray first;
     for (int i = 0; i < 32; ++i)
         first += bytesOf({0x6C + i / 8, (i % 8) * 32});
     receive(memoryReply(0xEC00, first));
     rig.tick();
-    EXPECT_TRUE(rig.state.ReadingSessionTable);
-    ASSERT_EQ(rig.scripted.frames.back(), AddressMessage(0x38, 0xEC40).bytes());
+    EXPECT_TRUE(rig.state.readingSessionTable);
+    ASSERT_EQ(rig.scripted.frames.back(), addressMessage(0x38, 0xEC40).bytes());
     EXPECT_TRUE(log().contains(" : Received Session Addresses BAUD "));
 
     QByteArray second = bytesOf({0x70, 0x00, 0x71, 0x00, 0x72, 0x40, 0xFF, 0xFF});
     second += QByteArray(56, char(0xFF));
     receive(memoryReply(0xEC40, second));
-    EXPECT_FALSE(rig.state.ReadingSessionTable);
-    EXPECT_EQ(rig.state.SessionCount, 34); // 35 entries: 34 starts and the next free address
-    EXPECT_EQ(rig.state.NextFreeAddress, 0x7240);
-    EXPECT_EQ(rig.state.FreeBytes, 32768 - (0x7240 - 0x6C00));
-    EXPECT_EQ(rig.state.view.lblSesInfo[0], "34");
-    EXPECT_EQ(rig.state.view.lblSesInfo[1], QString::number(0x7240));
+    EXPECT_FALSE(rig.state.readingSessionTable);
+    EXPECT_EQ(rig.state.sessionCount, 34); // 35 entries: 34 starts and the next free address
+    EXPECT_EQ(rig.state.nextFreeAddress, 0x7240);
+    EXPECT_EQ(rig.state.freeBytes, 32768 - (0x7240 - 0x6C00));
+    EXPECT_EQ(rig.state.view.sessionInfo[0], "34");
+    EXPECT_EQ(rig.state.view.sessionInfo[1], QString::number(0x7240));
 }
 
 TEST_F(Incoming, SessionTableEdgeCases) {
-    rig.link.RequestSessionTable();
+    rig.link.requestSessionTable();
     receive(memoryReply(0xEC00, bytesOf({0x6C, 0x00, 0xFF, 0xFF}) + QByteArray(60, char(0xFF))));
     EXPECT_EQ(
         rig.host.messages.back().text,
         "The Session Address table isn't formatted properly\nAll sessions should be reloaded.");
 
-    rig.link.RequestSessionTable();
+    rig.link.requestSessionTable();
     receive(memoryReply(0xEC00, QByteArray(64, char(0xFF))));
-    EXPECT_EQ(rig.state.SessionCount, 0);
+    EXPECT_EQ(rig.state.sessionCount, 0);
 
-    rig.link.RequestSessionTable();
+    rig.link.requestSessionTable();
     for (int k = 0; k < 8; ++k)
         receive(memoryReply(0xEC00 + 64 * k, QByteArray(64, 0x70)));
-    EXPECT_FALSE(rig.state.ReadingSessionTable);
+    EXPECT_FALSE(rig.state.readingSessionTable);
     EXPECT_EQ(rig.host.messages.back().text,
               "The maximum number of sessions has been allocated.\n"
               "Erase the session memory if you want to store any new sessions.");
@@ -284,7 +284,7 @@ TEST_F(Incoming, SessionTableEdgeCases) {
 TEST_F(Incoming, ASessionDataBlockBecomesOneArchiveLineAndAsksForMore) {
     QBuffer archive;
     archive.open(QIODevice::WriteOnly);
-    rig.link.ArchiveFile = &archive;
+    rig.link.archiveFile = &archive;
     QByteArray data;
     for (int i = 0; i < 64; ++i)
         data += char(i);
@@ -300,7 +300,7 @@ TEST_F(Incoming, ASessionDataBlockBecomesOneArchiveLineAndAsksForMore) {
     }
     EXPECT_EQ(QString::fromLatin1(archive.data()), expected);
     rig.tick();
-    EXPECT_EQ(rig.scripted.frames.back(), ControlMessage(0x2D).bytes());
+    EXPECT_EQ(rig.scripted.frames.back(), controlMessage(0x2D).bytes());
 }
 
 TEST_F(Incoming, ReportsOfTheUnit) {
@@ -310,18 +310,18 @@ TEST_F(Incoming, ReportsOfTheUnit) {
     channels += bytesOf({0x10, 0x80, 96, 67, 55, 200}); // blue
     rig.scales.clockFactor = 1.0f;
     receive(unitFrame(0x31, channels));
-    EXPECT_EQ(rig.state.view.txtCalc,
+    EXPECT_EQ(rig.state.view.channelReportText,
               "red state ...\n    freq. = 0.98 Hz  : Amp. = 100%\n    dc off. = 0   duty cycle = "
               "100%\n    phase off. = 7   wave type = Sin\n"
               "blue state ...\n    freq. = 0.98 Hz  : Amp. = 50%\n    dc off. = 33   duty cycle = "
               "200%\n    phase off. = 200   wave type = Tri\n");
-    EXPECT_EQ(rig.state.view.fraCalcsHeight, 850 * 2 + 250);
+    EXPECT_EQ(rig.state.view.channelReportHeight, 850 * 2 + 250);
     receive(unitFrame(0x31, bytesOf({0, 0})));
-    EXPECT_EQ(rig.state.view.txtCalc, "All channels are off");
+    EXPECT_EQ(rig.state.view.channelReportText, "All channels are off");
 
-    rig.state.ErrorDataRequested = true;
+    rig.state.errorDataRequested = true;
     receive(memoryReply(0x0B94, bytesOf({0x10, 0x05, 0x43, 0x01, 0x02, 0x0A}) + QByteArray(58, 0)));
-    EXPECT_EQ(rig.state.view.txtDLdata, "Low Stack Pointer = 1005\nLast non-core call = Load "
+    EXPECT_EQ(rig.state.view.readoutText, "Low Stack Pointer = 1005\nLast non-core call = Load "
                                         "Segment Data\nError Messages = 43:01:02:0A");
 
     receive(

@@ -11,7 +11,7 @@ using namespace quorvel::test;
 namespace {
 
 void touch(LinkRig& rig, int n) {
-    rig.dir.write(LinkLogFileName(n), "old");
+    rig.dir.write(linkLogFileName(n), "old");
 }
 
 } // namespace
@@ -31,34 +31,34 @@ TEST(LinkLogFile, NumbersFilesSoTheNextOpeningFindsOneFree) {
         LinkRig rig(LinkRig::Peer::Script);
         for (int n : c.present)
             touch(rig, n);
-        rig.link.mnuOpenLog_Click();
-        ASSERT_TRUE(rig.state.log.LinkLogOn());
+        rig.link.toggleLinkLog();
+        ASSERT_TRUE(rig.state.log.isOpen());
         EXPECT_EQ(rig.state.log.fileNumber(), c.created);
-        EXPECT_NE(rig.dir.read(LinkLogFileName(c.created)), "old");
+        EXPECT_NE(rig.dir.read(linkLogFileName(c.created)), "old");
         for (int n : c.deleted)
-            EXPECT_FALSE(rig.dir.exists(LinkLogFileName(n))) << n;
+            EXPECT_FALSE(rig.dir.exists(linkLogFileName(n))) << n;
     }
 }
 
 TEST(LinkLogFile, OpeningAndClosingLines) {
     LinkRig rig(LinkRig::Peer::Script);
-    rig.link.mnuOpenLog_Click();
-    EXPECT_EQ(rig.state.view.mnuOpenLogCaption, "Close Log File");
+    rig.link.toggleLinkLog();
+    EXPECT_EQ(rig.state.view.openLogCaption, "Close Log File");
     QStringList lines = rig.logLines();
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], "Quorvel log file # 0");
     EXPECT_TRUE(lines[1].endsWith("= 100.00")) << lines[1].toStdString();
     EXPECT_EQ(lines[2], "Using <.> as decimal separator");
     EXPECT_EQ(lines[3], "Port is closed");
-    rig.link.mnuOpenLog_Click();
-    EXPECT_EQ(rig.state.view.mnuOpenLogCaption, "Open Log File");
+    rig.link.toggleLinkLog();
+    EXPECT_EQ(rig.state.view.openLogCaption, "Open Log File");
 
     // The second opening takes the next number; with the port open it names it and the unit.
     ASSERT_TRUE(rig.open());
-    rig.state.view.lblAbout[1] = "OS Version ...  2.0.03";
-    rig.state.view.lblAbout[2] = "Core Version ...  1.5.00";
+    rig.state.view.aboutTexts[1] = "OS Version ...  2.0.03";
+    rig.state.view.aboutTexts[2] = "Core Version ...  1.5.00";
     rig.session.format.decimalSeparator = ',';
-    rig.link.mnuOpenLog_Click();
+    rig.link.toggleLinkLog();
     EXPECT_EQ(rig.state.log.fileNumber(), 1);
     lines = rig.logLines();
     EXPECT_EQ(lines.mid(2, 6),
@@ -66,7 +66,7 @@ TEST(LinkLogFile, OpeningAndClosingLines) {
                            "Windows Editor Version ... 0.1.00", "OS Version ...  2.0.03",
                            "Core Version ...  1.5.00", ""}));
     const QString path = rig.state.log.path();
-    rig.link.mnuOpenLog_Click();
+    rig.link.toggleLinkLog();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList all = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -76,7 +76,7 @@ TEST(LinkLogFile, OpeningAndClosingLines) {
 
 TEST(LinkLogFile, RecordsTheExchangeWithWrappedHexLines) {
     LinkRig rig;
-    rig.link.mnuOpenLog_Click();
+    rig.link.toggleLinkLog();
     ASSERT_TRUE(rig.open());
     rig.runFor(0.1);
     rig.queueProgram(0x6C00);
@@ -96,9 +96,9 @@ TEST(LinkLogFile, RecordsTheExchangeWithWrappedHexLines) {
     // The consistency report writes through the link log only while it is open.
     auto sink = rig.link.logLineSink();
     sink("ReportProc 'CurrentSeg' < 1 . 100.00");
-    rig.link.mnuOpenLog_Click();
+    rig.link.toggleLinkLog();
     sink("not written");
-    QFile f(rig.dir.file(LinkLogFileName(0)));
+    QFile f(rig.dir.file(linkLogFileName(0)));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains("ReportProc 'CurrentSeg' < 1 . 100.00\n"));

@@ -28,7 +28,7 @@ LinkRig::LinkRig(Peer peer, UnitConfig config) : StandaloneLink(host, dir.folder
         sync();
         if (ticksOnYield && t >= nextTick) {
             nextTick += TickSeconds;
-            link.LinkTick();
+            link.tick();
         }
     };
 }
@@ -39,14 +39,14 @@ void LinkRig::step() {
         if (wire > t && wire < nextTick) {
             t = wire;
             sync();
-            if (simPort->bytesWaiting() > 0) link.BytesArrived();
+            if (simPort->bytesWaiting() > 0) link.bytesArrived();
             return;
         }
     }
     t = std::max(t, nextTick);
     nextTick = t + TickSeconds;
     sync();
-    link.LinkTick();
+    link.tick();
 }
 
 void LinkRig::runFor(double seconds) {
@@ -57,12 +57,12 @@ void LinkRig::runFor(double seconds) {
 
 void LinkRig::tick() {
     nextTick = t + TickSeconds;
-    link.LinkTick();
+    link.tick();
 }
 
 bool LinkRig::open(const QString& baud) {
-    state.Baud = baud;
-    link.mnuAccessCommPort_Click();
+    state.baud = baud;
+    link.togglePort();
     return link.portOpen();
 }
 
@@ -70,7 +70,7 @@ void LinkRig::queueProgram(int address) {
     QByteArray data(64, '\0');
     for (int i = 0; i < 64; ++i)
         data[i] = char((address + i) & 0xFF);
-    link.queue(AddressDataMessage(Cmd::ProgramSessionFlash, address, data));
+    link.queue(addressDataMessage(CommandCode::ProgramSessionFlash, address, data));
 }
 
 QStringList LinkRig::logLines() const {

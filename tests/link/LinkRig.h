@@ -49,7 +49,7 @@ class LinkRig : public LinkRigParts, public StandaloneLink {
     QStringList logLines() const; // the link log as written so far
 
     bool ticksOnYield = true; // the timer fires while a sender waits
-    bool arrivals = true;     // BytesArrived() as soon as bytes are there
+    bool arrivals = true;     // bytesArrived() as soon as bytes are there
 
   private:
     void step();

@@ -13,8 +13,8 @@ TEST(PortPanel, ShowsSixteenPortsWithTheirDevicesAndReportsTheChoice) {
     PortPanel panel;
     PortPanelView view;
     view.visible = true;
-    view.optPortNum[2].devicePath = "/dev/ttyUSB0";
-    view.optPortNum[5].colour = PortButtonColour::InUse;
+    view.buttons[2].devicePath = "/dev/ttyUSB0";
+    view.buttons[5].colour = PortButtonColour::InUse;
     view.selected = 3;
     panel.refresh(view);
     EXPECT_EQ(panel.objectName(), "fraSelctPort");
@@ -39,8 +39,8 @@ TEST(LinkIndicator, ShowsTheStateColour) {
     LinkState state;
     LinkIndicator indicator;
     PortStatusLabel label;
-    state.view.shpCirkl = IndicatorColour::Green;
-    state.view.lblPortStat = "Port 3 115200";
+    state.view.indicatorColour = IndicatorColour::Green;
+    state.view.portStatusText = "Port 3 115200";
     indicator.refresh(state);
     label.refresh(state);
     EXPECT_EQ(indicator.objectName(), "shpCirkl");

@@ -45,21 +45,21 @@ class FakeBridge {
 TEST(PortMenu, OpensClosesAndReportsAPortThatIsNotThere) {
     LinkRig rig(LinkRig::Peer::Script);
     rig.scripted.openResults["/dev/scripted"] = Missing;
-    rig.link.mnuAccessCommPort_Click();
+    rig.link.togglePort();
     EXPECT_FALSE(rig.link.portOpen());
     EXPECT_EQ(rig.host.statusTexts.back().text, "Can't connect to Port4");
     EXPECT_EQ(rig.host.messageTexts(), QStringList{"COM4 is not available.\nNo such file or "
                                                    "directory\nPlease selet a new COM port."});
 
     rig.scripted.openResults.clear();
-    rig.link.mnuAccessCommPort_Click();
+    rig.link.togglePort();
     EXPECT_TRUE(rig.link.portOpen());
-    EXPECT_EQ(rig.state.view.mnuAccessCommPortCaption, "Close COM Port");
-    rig.link.mnuAccessCommPort_Click();
+    EXPECT_EQ(rig.state.view.openPortCaption, "Close COM Port");
+    rig.link.togglePort();
     EXPECT_FALSE(rig.link.portOpen());
-    EXPECT_TRUE(rig.state.PortClosedByUser);
-    EXPECT_EQ(rig.state.view.mnuAccessCommPortCaption, "Open COM Port");
-    EXPECT_EQ(rig.state.view.shpCirkl, 0x0000FFu);
+    EXPECT_TRUE(rig.state.portClosedByUser);
+    EXPECT_EQ(rig.state.view.openPortCaption, "Open COM Port");
+    EXPECT_EQ(rig.state.view.indicatorColour, 0x0000FFu);
     EXPECT_EQ(rig.host.statusTexts.back().text, "COM4 port is closed.");
 }
 
@@ -71,7 +71,7 @@ TEST(PortMenu, ClosingWithASilentUnitWaitsAtMostFiveSeconds) {
         rig.queueProgram(0x6C00 + 64 * i);
     rig.ticksOnYield = true;
     const double start = rig.now();
-    rig.link.mnuAccessCommPort_Click();
+    rig.link.togglePort();
     EXPECT_FALSE(rig.link.portOpen());
     EXPECT_LE(rig.now() - start, 5.1);
     EXPECT_TRUE(rig.state.queue.empty());
@@ -80,20 +80,20 @@ TEST(PortMenu, ClosingWithASilentUnitWaitsAtMostFiveSeconds) {
 TEST(PortMenu, SendersAskToOpenAClosedPort) {
     LinkRig rig(LinkRig::Peer::Script);
     rig.host.answers = {Answer::No};
-    EXPECT_FALSE(rig.link.SendModeChange(3));
+    EXPECT_FALSE(rig.link.sendModeChange(3));
     EXPECT_EQ(rig.host.messageTexts(),
               QStringList{"The serial port is not open.\nDo you want to open it?"});
     EXPECT_TRUE(rig.scripted.written.isEmpty());
 
     rig.host.answers = {Answer::Yes};
-    EXPECT_TRUE(rig.link.SendModeChange(9));
-    EXPECT_EQ(rig.state.view.mnuAccessCommPortCaption, "Close COM Port");
+    EXPECT_TRUE(rig.link.sendModeChange(9));
+    EXPECT_EQ(rig.state.view.openPortCaption, "Close COM Port");
     rig.runFor(0.05);
-    EXPECT_EQ(rig.scripted.frames.front(), ControlMessage(0x24).bytes());
+    EXPECT_EQ(rig.scripted.frames.front(), controlMessage(0x24).bytes());
     // The mode change follows the port's own requests once they are answered; clamped to 5.
     rig.state.queue.clear();
-    rig.link.SendModeChange(-2);
-    EXPECT_EQ(rig.state.queue.takeOldest().bytes(), ControlMessage(0x1C, 0).bytes());
+    rig.link.sendModeChange(-2);
+    EXPECT_EQ(rig.state.queue.takeOldest().bytes(), controlMessage(0x1C, 0).bytes());
 }
 
 TEST(PortExamination, ColoursEachNumberByWhatOpeningItFound) {
@@ -101,21 +101,21 @@ TEST(PortExamination, ColoursEachNumberByWhatOpeningItFound) {
     rig.ports.point(2, "/dev/ttyS1");
     rig.ports.point(3, "/dev/ttyS2");
     rig.scripted.openResults["/dev/ttyS2"] = InUse;
-    rig.link.mnuSetCommPort_Click();
-    const auto& panel = rig.state.view.fraSelctPort;
+    rig.link.showPortPanel();
+    const auto& panel = rig.state.view.portPanel;
     EXPECT_TRUE(panel.visible);
     EXPECT_FALSE(panel.examining);
     EXPECT_EQ(panel.caption, "Available Ports");
-    EXPECT_FALSE(rig.state.LinkPaused);
-    EXPECT_EQ(panel.optPortNum[1].colour, 0u);
-    EXPECT_EQ(panel.optPortNum[1].devicePath, "/dev/ttyS1");
-    EXPECT_EQ(panel.optPortNum[2].colour, 0xC0FFFFu);
-    EXPECT_EQ(panel.optPortNum[3].colour, 0u); // COM4: the scripted device
-    EXPECT_EQ(panel.optPortNum[0].colour, 0xC0C0FFu);
+    EXPECT_FALSE(rig.state.linkPaused);
+    EXPECT_EQ(panel.buttons[1].colour, 0u);
+    EXPECT_EQ(panel.buttons[1].devicePath, "/dev/ttyS1");
+    EXPECT_EQ(panel.buttons[2].colour, 0xC0FFFFu);
+    EXPECT_EQ(panel.buttons[3].colour, 0u); // COM4: the scripted device
+    EXPECT_EQ(panel.buttons[0].colour, 0xC0C0FFu);
     EXPECT_EQ(panel.selected, 4);
     EXPECT_FALSE(rig.link.portOpen());
 
-    rig.link.optPortNum_Click(2);
+    rig.link.choosePortNumber(2);
     EXPECT_EQ(rig.settings.portNumber, 2);
     EXPECT_FALSE(panel.visible);
 }
@@ -125,10 +125,10 @@ TEST(PortExamination, AnAbandonedExaminationLeavesTheLinkRunning) {
     auto tickingYield = rig.host.onYield;
     rig.host.onYield = [&] {
         tickingYield();
-        rig.link.fraSelctPort_Cancel();
+        rig.link.cancelPortPanel();
     };
-    rig.link.mnuSetCommPort_Click();
-    EXPECT_FALSE(rig.state.LinkPaused);
+    rig.link.showPortPanel();
+    EXPECT_FALSE(rig.state.linkPaused);
     EXPECT_TRUE(rig.scripted.opened.empty());
 }
 
@@ -142,7 +142,7 @@ TEST(StartupPortTest, WritesOneLinePerPort) {
     rig.ports.point(3, "/dev/odd");
     rig.scripted.openResults["/dev/ttyS1"] = InUse;
     rig.scripted.openResults["/dev/odd"] = {PortOpenError::Other, "I/O error"};
-    rig.link.TestComPorts();
+    rig.link.testComPorts();
     log.close();
     const QString text = QString::fromUtf8(rig.dir.read(StartupLogFileName));
     EXPECT_TRUE(text.contains("    Testing COM Ports\n"));
@@ -162,37 +162,37 @@ TEST(AutoDetection, OpensTheBridgeNoticesItLeavingAndComesBack) {
     BridgeDiscovery discovery(sys.root(), "/dev");
     rig.link.setBridgeDiscovery(&discovery);
     rig.settings.autoPortDetect = true;
-    rig.state.Baud = "115200";
+    rig.state.baud = "115200";
 
     rig.runFor(2.5); // nothing plugged: the two bridge families are looked for in turn
     EXPECT_FALSE(rig.link.portOpen());
-    const bool family = rig.state.LookForCP2102;
+    const bool family = rig.state.lookForCp2102;
     rig.runFor(1.05);
-    EXPECT_NE(rig.state.LookForCP2102, family);
+    EXPECT_NE(rig.state.lookForCp2102, family);
 
     sys.plug("0001A2B3C4");
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen(); }, 3));
     EXPECT_EQ(rig.settings.portNumber, 1);
-    EXPECT_EQ(rig.state.view.lblAbout[9], "VID = 10C4   PID = 82F9");
-    EXPECT_EQ(rig.state.view.lblAbout[3], "Quorvel Serial # A2B3C4");
-    EXPECT_TRUE(rig.state.view.txtUSBinfo.startsWith("There is one Quorvel on the USB interface."));
+    EXPECT_EQ(rig.state.view.aboutTexts[9], "VID = 10C4   PID = 82F9");
+    EXPECT_EQ(rig.state.view.aboutTexts[3], "Quorvel Serial # A2B3C4");
+    EXPECT_TRUE(rig.state.view.usbInfoText.startsWith("There is one Quorvel on the USB interface."));
 
     sys.unplug();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 2));
     EXPECT_TRUE(rig.host.messages.empty());
-    EXPECT_FALSE(rig.state.PortClosedByUser);
+    EXPECT_FALSE(rig.state.portClosedByUser);
 
     sys.plug("0001A2B3C4");
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen(); }, 4));
 
     // Closed by the user: detection leaves it closed until the user opens it again.
-    rig.link.mnuAccessCommPort_Click();
+    rig.link.togglePort();
     rig.runFor(2);
     EXPECT_FALSE(rig.link.portOpen());
-    rig.link.mnuAccessCommPort_Click();
-    EXPECT_TRUE(rig.state.OpenRequested);
+    rig.link.togglePort();
+    EXPECT_TRUE(rig.state.openRequested);
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen(); }, 2));
-    rig.link.mnuAccessCommPort_Click();
+    rig.link.togglePort();
     rig.runFor(2);
     EXPECT_FALSE(rig.link.portOpen());
 }
@@ -205,11 +205,11 @@ TEST(AutoDetection, AShutdownUnitIsNotReopened) {
     BridgeDiscovery discovery(sys.root(), "/dev");
     rig.link.setBridgeDiscovery(&discovery);
     rig.settings.autoPortDetect = true;
-    rig.state.Baud = "115200";
-    ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen() && rig.state.UnitVersion; }, 3));
+    rig.state.baud = "115200";
+    ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen() && rig.state.unitVersion; }, 3));
     rig.unit->shutDown(rig.now());
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 3));
     rig.runFor(3);
     EXPECT_FALSE(rig.link.portOpen());
-    EXPECT_TRUE(rig.state.PortClosedByUser);
+    EXPECT_TRUE(rig.state.portClosedByUser);
 }

@@ -48,16 +48,16 @@ class PtyRig : public PtyRigParts, public StandaloneLink {
     explicit PtyRig(const QString& device)
         : StandaloneLink(host, dir.folder()), driver(link, port) {
         useDevice(device);
-        state.Baud = "115200";
+        state.baud = "115200";
         link.setPorts(&port);
         host.onYield = [this] { driver.pump(); };
     }
     // Opens the port and waits until the unit's version and settings are in.
     bool openAndSettle() {
-        link.mnuAccessCommPort_Click();
+        link.togglePort();
         return link.portOpen() && driver.runUntil([&] { return settled(); }, 4);
     }
-    bool settled() const { return idle() && state.UnitVersion != 0; }
+    bool settled() const { return idle() && state.unitVersion != 0; }
     template <typename Condition> bool runUntil(Condition condition, double seconds) {
         return driver.runUntil(condition, seconds);
     }
@@ -75,20 +75,20 @@ TEST(PtyLink, OpensReadsTheUnitProgramsItAndLogsTheExchange) {
     SimProcess sim;
     ASSERT_TRUE(sim.start({}));
     PtyRig rig(sim.link);
-    rig.link.mnuOpenLog_Click();
+    rig.link.toggleLinkLog();
     ASSERT_TRUE(rig.openAndSettle());
-    EXPECT_EQ(rig.state.view.lblAbout[1], "OS Version ...  2.0.03");
-    EXPECT_EQ(rig.state.view.lblAbout[2], "Core Version ...  1.5.00");
+    EXPECT_EQ(rig.state.view.aboutTexts[1], "OS Version ...  2.0.03");
+    EXPECT_EQ(rig.state.view.aboutTexts[2], "Core Version ...  1.5.00");
     EXPECT_EQ(rig.settings.updateRate, 7812);
-    rig.link.StoreSettingsBlock();
+    rig.link.storeSettingsBlock();
     // More than the queue holds: the senders beyond 64 wait while the link works through them.
     const QByteArray data(64, '\x5A');
     for (int i = 0; i < 100; ++i)
-        rig.link.queue(AddressDataMessage(Cmd::ProgramSessionFlash, 0x6C00 + 64 * i, data));
-    EXPECT_LE(rig.state.queue.MesgQueueCount(), 64);
+        rig.link.queue(addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
+    EXPECT_LE(rig.state.queue.count(), 64);
     ASSERT_TRUE(rig.runUntil([&] { return rig.idle(); }, 5));
     rig.runUntil([] { return false; }, 0.3);
-    EXPECT_EQ(rig.state.view.shpCirkl, 0x00FF00u);
+    EXPECT_EQ(rig.state.view.indicatorColour, 0x00FF00u);
     const QString log = rig.logText();
     EXPECT_TRUE(log.contains(": Programming Session FLASH at 2A00 BAUD 115200\nA3:35:47:2A:00:"));
     EXPECT_TRUE(log.contains(" : Received Message :Sent message okay BAUD 115200\n"
@@ -101,18 +101,18 @@ TEST(PtyLink, ARejectingUnitIsReportedAfterFourTransmissions) {
     SimProcess sim;
     ASSERT_TRUE(sim.start({"--reject-every", "1"}));
     PtyRig rig(sim.link);
-    rig.link.mnuAccessCommPort_Click();
+    rig.link.togglePort();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.host.messages.empty(); }, 4));
     EXPECT_EQ(rig.host.messages[0].text, "Quorvel unit can not process message.");
-    EXPECT_EQ(rig.state.LinkFlowState, 10);
+    EXPECT_EQ(rig.state.linkFlowState, 10);
 }
 
 TEST(PtyLink, ASilentUnitIsGivenUpAfterFourProbes) {
     SimProcess sim;
     ASSERT_TRUE(sim.start({"--silent-after", "0"}));
     PtyRig rig(sim.link);
-    rig.link.mnuOpenLog_Click();
-    rig.link.mnuAccessCommPort_Click();
+    rig.link.toggleLinkLog();
+    rig.link.togglePort();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.host.messages.empty(); }, 6));
     EXPECT_TRUE(rig.host.messages[0].text.startsWith("The Quorvel unit is not responding."));
     EXPECT_FALSE(rig.link.portOpen());
@@ -124,8 +124,8 @@ TEST(PtyLink, FindsTheUnitAtTheOtherRate) {
     ASSERT_TRUE(sim.start({"--baud", "19200"}));
     PtyRig rig(sim.link);
     ASSERT_TRUE(rig.openAndSettle());
-    EXPECT_EQ(rig.state.Baud, "19200");
-    EXPECT_EQ(rig.state.view.lblAbout[2], "Core Version ...  1.5.00");
+    EXPECT_EQ(rig.state.baud, "19200");
+    EXPECT_EQ(rig.state.view.aboutTexts[2], "Core Version ...  1.5.00");
     EXPECT_TRUE(rig.host.messages.empty());
 }
 
@@ -136,9 +136,9 @@ TEST(PtyLink, AShutdownClosesThePortAndAPulledCableIsLostContact) {
         PtyRig rig(sim.link);
         ASSERT_TRUE(rig.openAndSettle());
         sim.signal(SIGUSR1);
-        ASSERT_TRUE(rig.runUntil([&] { return rig.state.ShutdownPending; }, 2));
+        ASSERT_TRUE(rig.runUntil([&] { return rig.state.shutdownPending; }, 2));
         ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 3));
-        EXPECT_TRUE(rig.state.PortClosedByUser);
+        EXPECT_TRUE(rig.state.portClosedByUser);
         EXPECT_TRUE(rig.host.messages.empty());
     }
     SimProcess sim;
@@ -169,10 +169,10 @@ TEST(PtyLink, ReadsASessionTableThatSpansTwoBlocks) {
     ASSERT_TRUE(sim.start({"--flash", image}));
     PtyRig rig(sim.link);
     ASSERT_TRUE(rig.openAndSettle());
-    rig.link.RequestSessionTable();
-    ASSERT_TRUE(rig.runUntil([&] { return !rig.state.ReadingSessionTable; }, 3));
-    EXPECT_EQ(rig.state.SessionCount, 40);
-    EXPECT_EQ(rig.state.NextFreeAddress, 0x6C00 + 0x100 * 40);
+    rig.link.requestSessionTable();
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.state.readingSessionTable; }, 3));
+    EXPECT_EQ(rig.state.sessionCount, 40);
+    EXPECT_EQ(rig.state.nextFreeAddress, 0x6C00 + 0x100 * 40);
 }
 
 #endif // QUORVEL_SIM

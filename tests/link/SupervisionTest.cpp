@@ -13,13 +13,13 @@ namespace {
 // An open link that has read the unit's version and settings.
 void openAndSettle(LinkRig& rig, const QString& baud = "115200") {
     ASSERT_TRUE(rig.open(baud));
-    ASSERT_TRUE(rig.runUntil([&] { return rig.idle() && rig.state.UnitVersion != 0; }, 5));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.idle() && rig.state.unitVersion != 0; }, 5));
 }
 
 // A settled link with its log open whose unit turns faulty; two program messages are queued.
 void twoMessagesToAFaultyUnit(LinkRig& rig, const UnitFaults& faults) {
     openAndSettle(rig);
-    rig.link.mnuOpenLog_Click();
+    rig.link.toggleLinkLog();
     rig.unit->setFaults(faults);
     rig.queueProgram(0x6C00);
     rig.queueProgram(0x6C40);
@@ -38,32 +38,32 @@ TEST(LinkSupervision, OpeningReadsTheVersionAndSettingsBlock) {
     LinkRig rig;
     rig.settings.updateRate = 5000;
     ASSERT_TRUE(rig.open());
-    EXPECT_EQ(rig.state.view.shpCirkl, 0x00FFFFu);
-    EXPECT_EQ(rig.state.view.mnuAccessCommPortCaption, "Close COM Port");
-    EXPECT_FALSE(rig.state.view.mnuSetCommPortEnabled);
+    EXPECT_EQ(rig.state.view.indicatorColour, 0x00FFFFu);
+    EXPECT_EQ(rig.state.view.openPortCaption, "Close COM Port");
+    EXPECT_FALSE(rig.state.view.setPortEnabled);
     EXPECT_EQ(rig.host.statusTexts.front().text, "COM4 port is open @ 115200 baud.");
-    ASSERT_TRUE(rig.runUntil([&] { return rig.idle() && rig.state.UnitVersion != 0; }, 2));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.idle() && rig.state.unitVersion != 0; }, 2));
     rig.runFor(0.3);
 
-    const auto& about = rig.state.view.lblAbout;
+    const auto& about = rig.state.view.aboutTexts;
     EXPECT_EQ(about[0], "Windows Editor Version ... 0.1.00");
     EXPECT_EQ(about[1], "OS Version ...  2.0.03");
     EXPECT_EQ(about[2], "Core Version ...  1.5.00");
-    EXPECT_EQ(rig.state.UnitSerialText, "123456");
+    EXPECT_EQ(rig.state.unitSerialText, "123456");
     const QByteArray block = UnitFlash::defaultSettingsBlock();
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rig.state.SettingsBlock.data()), 64), block);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rig.state.settingsBlock.data()), 64), block);
     EXPECT_EQ(rig.settings.updateRate, uint8_t(block[8]) * 256 + uint8_t(block[9]));
-    EXPECT_EQ(rig.state.view.shpCirkl, 0x00FF00u);
-    EXPECT_EQ(rig.state.view.lblPortStat, "Port 4 115200");
+    EXPECT_EQ(rig.state.view.indicatorColour, 0x00FF00u);
+    EXPECT_EQ(rig.state.view.portStatusText, "Port 4 115200");
     // Version request and settings read, nothing else.
     ASSERT_EQ(rig.unit->receivedFrames().size(), 2u);
-    EXPECT_EQ(rig.unit->receivedFrames()[1], AddressMessage(0x38, 0x2A00).bytes());
+    EXPECT_EQ(rig.unit->receivedFrames()[1], addressMessage(0x38, 0x2A00).bytes());
 }
 
 TEST(LinkSupervision, SendsOneMessageAtATimeAndProgramsTheUnit) {
     LinkRig rig;
     openAndSettle(rig);
-    rig.link.StoreSettingsBlock(); // unchanged block: erase then program
+    rig.link.storeSettingsBlock(); // unchanged block: erase then program
     for (int a = 0x6C00; a < 0x6C00 + 10 * 64; a += 64)
         rig.queueProgram(a);
     ASSERT_TRUE(rig.runUntil([&] { return rig.idle(); }, 2));
@@ -84,8 +84,8 @@ TEST(LinkSupervision, ARejectedMessageIsSentFourTimesInAllThenReported) {
     ASSERT_EQ(rig.host.messages.size(), 1u);
     EXPECT_EQ(rig.host.messages[0].text, "Quorvel unit can not process message.");
     EXPECT_EQ(rig.host.messages[0].title, "Error sending message");
-    EXPECT_EQ(rig.state.LinkFlowState, 10);
-    EXPECT_TRUE(rig.state.LinkAbort);
+    EXPECT_EQ(rig.state.linkFlowState, 10);
+    EXPECT_TRUE(rig.state.linkAbort);
     EXPECT_EQ(logCount(rig, "Quorvel unit can not process message."), 1);
     EXPECT_EQ(logCount(rig, "Programming Session FLASH at 6C40"), 0); // the queue was emptied
 }
@@ -106,29 +106,29 @@ TEST(LinkSupervision, ASilentUnitIsProbedFourTimesAtAlternatingRatesThenGivenUp)
                                          "unit is on.\nCheck the USB connection.");
     EXPECT_EQ(rig.host.messages[0].title, "Unable to communicate with Quorvel!");
     EXPECT_FALSE(rig.link.portOpen());
-    EXPECT_TRUE(rig.state.PortClosedByUser);
-    EXPECT_TRUE(rig.state.LinkAbort);
-    EXPECT_EQ(rig.state.LinkFlowState, 10);
-    EXPECT_EQ(rig.state.view.shpCirkl, 0x0000FFu);
+    EXPECT_TRUE(rig.state.portClosedByUser);
+    EXPECT_TRUE(rig.state.linkAbort);
+    EXPECT_EQ(rig.state.linkFlowState, 10);
+    EXPECT_EQ(rig.state.view.indicatorColour, 0x0000FFu);
     EXPECT_EQ(logCount(rig, "The Quorvel unit is not responding."), 1);
     EXPECT_EQ(logCount(rig, "6C40"), 0);
 }
 
 TEST(LinkSupervision, ContactIsReestablishedAtTheOtherRateAndTheMessageResent) {
     LinkRig rig(LinkRig::Peer::Unit, {.baud = 19200});
-    rig.link.mnuOpenLog_Click();
+    rig.link.toggleLinkLog();
     ASSERT_TRUE(rig.open("115200"));
-    ASSERT_TRUE(rig.runUntil([&] { return rig.idle() && rig.state.UnitVersion != 0; }, 3));
-    EXPECT_EQ(rig.state.Baud, "19200");
+    ASSERT_TRUE(rig.runUntil([&] { return rig.idle() && rig.state.unitVersion != 0; }, 3));
+    EXPECT_EQ(rig.state.baud, "19200");
     EXPECT_EQ(rig.host.statusTexts.back().text,
               "Established contact with Quorvel unit @ 19200 baud.");
     EXPECT_EQ(logCount(rig, "...Established contact with Quorvel unit @ 19200 baud."), 1);
     const auto& frames = rig.unit->receivedFrames();
     ASSERT_EQ(frames.size(), 3u);
-    EXPECT_EQ(frames[0], ControlMessage(0x20).bytes());
-    EXPECT_EQ(frames[1], ControlMessage(0x24).bytes());
-    EXPECT_EQ(frames[2], AddressMessage(0x38, 0x2A00).bytes());
-    EXPECT_FALSE(rig.state.Reconnecting);
+    EXPECT_EQ(frames[0], controlMessage(0x20).bytes());
+    EXPECT_EQ(frames[1], controlMessage(0x24).bytes());
+    EXPECT_EQ(frames[2], addressMessage(0x38, 0x2A00).bytes());
+    EXPECT_FALSE(rig.state.reconnecting);
     EXPECT_TRUE(rig.host.messages.empty());
 }
 
@@ -138,7 +138,7 @@ TEST(LinkSupervision, TheQueueHoldsSixtyFourAndTheSixtyFifthSenderWaits) {
     rig.ticksOnYield = false;
     for (int i = 0; i < 64; ++i)
         rig.queueProgram(0x6C00 + 64 * i);
-    EXPECT_EQ(rig.state.queue.MesgQueueCount(), 64);
+    EXPECT_EQ(rig.state.queue.count(), 64);
     // A stop or cancel while waiting drops the message.
     auto tickingYield = rig.host.onYield;
     rig.host.onYield = [&] {
@@ -146,15 +146,15 @@ TEST(LinkSupervision, TheQueueHoldsSixtyFourAndTheSixtyFifthSenderWaits) {
         rig.wait.cancelRequested = true;
     };
     rig.queueProgram(0x7C00);
-    EXPECT_EQ(rig.state.queue.MesgQueueCount(), 64);
+    EXPECT_EQ(rig.state.queue.count(), 64);
 
     // With the timer running the sender waits until one has been sent.
     rig.host.onYield = tickingYield;
     rig.ticksOnYield = true;
     rig.queueProgram(0x7C40);
-    EXPECT_EQ(rig.state.ReplyState, 3);
-    EXPECT_EQ(rig.state.SentMesg.bytes().left(5), QByteArray::fromHex("a335476c00"));
-    EXPECT_LE(rig.state.queue.MesgQueueCount(), 64);
+    EXPECT_EQ(rig.state.replyState, 3);
+    EXPECT_EQ(rig.state.sentMessage.bytes().left(5), QByteArray::fromHex("a335476c00"));
+    EXPECT_LE(rig.state.queue.count(), 64);
     ASSERT_TRUE(rig.runUntil([&] { return rig.idle(); }, 5));
     EXPECT_EQ(rig.unit->flash().at(0x7C40), 0x40);
     EXPECT_EQ(rig.unit->flash().at(0x7C00), 0xFF);
@@ -167,34 +167,34 @@ TEST(LinkSupervision, NoProbeIsQueuedWhileSixtyThreeMessagesWait) {
     for (int waiting : {63, 62}) {
         rig.state.queue.clear();
         for (int i = 0; i < waiting; ++i)
-            rig.state.queue.push(ControlMessage(0x14));
-        rig.state.ReplyState = 3; // a reply is awaited: nothing is taken from the queue
-        rig.state.SentTime = float(rig.now());
-        rig.state.HeartbeatTime = float(rig.now()) - 11;
+            rig.state.queue.push(controlMessage(0x14));
+        rig.state.replyState = 3; // a reply is awaited: nothing is taken from the queue
+        rig.state.sentTime = float(rig.now());
+        rig.state.heartbeatTime = float(rig.now()) - 11;
         rig.tick();
-        EXPECT_EQ(rig.state.queue.MesgQueueCount(), 63);
-        EXPECT_EQ(rig.state.view.shpCirkl == 0xC0C0C0u, waiting == 62);
+        EXPECT_EQ(rig.state.queue.count(), 63);
+        EXPECT_EQ(rig.state.view.indicatorColour == 0xC0C0C0u, waiting == 62);
     }
     // The probe went to the end of the queue and the message being built was left alone.
     MessageRecord last;
     while (!rig.state.queue.empty())
         last = rig.state.queue.takeOldest();
-    EXPECT_EQ(last.bytes(), ControlMessage(0x20).bytes());
+    EXPECT_EQ(last.bytes(), controlMessage(0x20).bytes());
 }
 
 TEST(LinkSupervision, AShutdownIsAcknowledgedAndThePortClosedOneAndAHalfSecondsLater) {
     LinkRig rig;
     openAndSettle(rig);
     rig.unit->shutDown(rig.now());
-    ASSERT_TRUE(rig.runUntil([&] { return rig.state.ShutdownPending; }, 1));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.state.shutdownPending; }, 1));
     const double acknowledged = rig.now();
     EXPECT_EQ(rig.host.statusTexts.back().text, "Quorvel is shutting down.");
     EXPECT_EQ(rig.host.statusTexts.back().seconds, 5);
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 3));
     EXPECT_NEAR(rig.now() - acknowledged, 1.5, 0.03);
-    EXPECT_EQ(rig.unit->receivedFrames().back(), ControlMessage(0x1B).bytes());
-    EXPECT_TRUE(rig.state.PortClosedByUser);
-    EXPECT_TRUE(rig.state.UnitAbort);
+    EXPECT_EQ(rig.unit->receivedFrames().back(), controlMessage(0x1B).bytes());
+    EXPECT_TRUE(rig.state.portClosedByUser);
+    EXPECT_TRUE(rig.state.unitAbort);
     rig.runFor(3);
     EXPECT_FALSE(rig.link.portOpen());
     EXPECT_TRUE(rig.host.messages.empty());
@@ -203,7 +203,7 @@ TEST(LinkSupervision, AShutdownIsAcknowledgedAndThePortClosedOneAndAHalfSecondsL
 TEST(LinkSupervision, AnUnpluggedUnitIsLostContactAndNothingStaleIsSentLater) {
     LinkRig rig;
     openAndSettle(rig);
-    rig.link.mnuOpenLog_Click();
+    rig.link.toggleLinkLog();
     rig.ticksOnYield = false;
     for (int i = 0; i < 5; ++i)
         rig.queueProgram(0x6C00 + 64 * i);
@@ -229,10 +229,10 @@ TEST(LinkSupervision, WithReplyCheckingOffTheQueueDrainsOnePerTick) {
     LinkRig rig(LinkRig::Peer::Script);
     ASSERT_TRUE(rig.open());
     rig.ticksOnYield = false;
-    rig.link.mnuEnblReply_Click(false);
+    rig.link.setReplyChecking(false);
     rig.state.queue.clear();
     for (int i = 0; i < 3; ++i)
-        rig.state.queue.push(ControlMessage(0x18));
+        rig.state.queue.push(controlMessage(0x18));
     const size_t before = rig.scripted.frames.size();
     for (int i = 1; i <= 3; ++i) {
         rig.tick();

@@ -36,7 +36,7 @@ PortStatusLabel::PortStatusLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void PortStatusLabel::refresh(const LinkState& state) {
-    if (text() != state.view.lblPortStat) setText(state.view.lblPortStat);
+    if (text() != state.view.portStatusText) setText(state.view.portStatusText);
 }
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
 #pragma once
-// The link's small displays in the main window: the round indicator shpCirkl and the port label
-// lblPortStat. Both show LinkState; the window calls refresh() after each link tick.
+// The link's small displays in the main window: the round indicator indicatorColour and the port label
+// portStatusText. Both show LinkState; the window calls refresh() after each link tick.
 
 #include "link/LinkState.h"
 
@@ -14,7 +14,7 @@ class LinkIndicator : public QWidget {
   public:
     explicit LinkIndicator(QWidget* parent = nullptr);
 
-    void refresh(const LinkState& state) { setColour(state.view.shpCirkl); }
+    void refresh(const LinkState& state) { setColour(state.view.indicatorColour); }
     // Colour as 0xBBGGRR.
     void setColour(uint32_t bgr);
     uint32_t colour() const { return bgr_; }

@@ -70,7 +70,7 @@ void PortPanel::refresh(const PortPanelView& view) {
     setTitle(view.caption);
     setStyleSheet(view.examining ? "QGroupBox#fraSelctPort { background-color: red; }" : "");
     for (int i = 0; i < PortCount; ++i) {
-        const PortButtonView& b = view.optPortNum[i];
+        const PortButtonView& b = view.buttons[i];
         QRadioButton* button = buttons_[i];
         QString text = "COM" + QString::number(i + 1);
         if (!b.devicePath.isEmpty()) text += "  " + b.devicePath;

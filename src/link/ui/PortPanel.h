@@ -1,5 +1,5 @@
 #pragma once
-// The "Available Ports" panel fraSelctPort: sixteen option buttons optPortNum_0..optPortNum_15
+// The "Available Ports" panel portPanel: sixteen option buttons optPortNum_0..optPortNum_15
 // for COM1..COM16, each with the device its number stands for, coloured by what examining the
 // ports found (light yellow: in use, light red: no such port).
 
@@ -25,9 +25,9 @@ class PortPanel : public QGroupBox {
     QRadioButton* button(int number) const { return buttons_[number - 1]; }
 
   signals:
-    // COM number 1..16 the user picked (Link::optPortNum_Click).
+    // COM number 1..16 the user picked (Link::choosePortNumber).
     void portChosen(int number);
-    // The panel's close button (Link::fraSelctPort_Cancel).
+    // The panel's close button (Link::cancelPortPanel).
     void cancelled();
     // The user points a COM number at a device path (empty: back to what discovery finds).
     void pointRequested(int number, const QString& path);

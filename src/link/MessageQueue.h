@@ -8,13 +8,13 @@
 
 namespace quorvel {
 
-constexpr int MesgQueueDepth = 64;
+constexpr int MessageQueueDepth = 64;
 
-class MesgQueue {
+class MessageQueue {
   public:
-    int MesgQueueCount() const { return count_; }
+    int count() const { return count_; }
     bool empty() const { return count_ == 0; }
-    bool full() const { return count_ >= MesgQueueDepth; }
+    bool full() const { return count_ >= MessageQueueDepth; }
 
     // False (nothing queued) when the queue is full.
     bool push(const MessageRecord& m);
@@ -24,7 +24,7 @@ class MesgQueue {
 
   private:
     // Slot 0 is scratch; queued messages occupy slots 1..count.
-    std::array<MessageRecord, MesgQueueDepth + 1> slots_{};
+    std::array<MessageRecord, MessageQueueDepth + 1> slots_{};
     int count_ = 0;
 };
 

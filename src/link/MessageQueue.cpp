@@ -1,14 +1,14 @@
-#include "link/MesgQueue.h"
+#include "link/MessageQueue.h"
 
 namespace quorvel {
 
-bool MesgQueue::push(const MessageRecord& m) {
+bool MessageQueue::push(const MessageRecord& m) {
     if (full()) return false;
     slots_[++count_] = m;
     return true;
 }
 
-MessageRecord MesgQueue::takeOldest() {
+MessageRecord MessageQueue::takeOldest() {
     const MessageRecord oldest = slots_[1];
     for (int k = 1; k < count_; ++k)
         slots_[k] = slots_[k + 1];
