@@ -78,7 +78,7 @@ class ModelledLink : public ModelledParts, public StandaloneLink {
     double nextTick = 100.0;
 };
 
-void ProgramMessages(benchmark::State& state) {
+void programMessages(benchmark::State& state) {
     const int baud = int(state.range(0));
     const double wire = double(Messages) * (MessageBytes + ReplyBytes) * 10.0 / baud;
     double modelled = 0;
@@ -97,4 +97,4 @@ void ProgramMessages(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(ProgramMessages)->Arg(115200)->Arg(19200)->Unit(benchmark::kMillisecond);
+BENCHMARK(programMessages)->Arg(115200)->Arg(19200)->Unit(benchmark::kMillisecond);

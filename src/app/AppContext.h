@@ -31,10 +31,10 @@ struct AppContext {
     EditorState editor;
     LinkState link;
     PortMap portMap;
-    bool ClosingDown = false;
+    bool closingDown = false;
     // The maintenance levels revealed by the settings file's marker lines.
-    bool EnhancedOn = false;
-    bool EnhanceLocked = false;
+    bool enhancedOn = false;
+    bool enhanceLocked = false;
 };
 
 } // namespace quorvel

@@ -39,15 +39,15 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     wireEditor();
     wireLink();
     statusBar()->setObjectName("StatusBar1");
-    Timer1.setObjectName("Timer1");
-    connect(&Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
+    linkTimer_.setObjectName("Timer1");
+    connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus() {
     QMenu* menu = nullptr;
-    for (const MenuItem& item : MainMenuItems()) {
+    for (const MenuItem& item : mainMenuItems()) {
         if (!item.menu.isEmpty()) menu = menuBar()->addMenu(item.menu);
         if (item.objectName == "-") {
             menu->addSeparator();
@@ -68,7 +68,7 @@ void MainWindow::applyMenuLevels() {
     for (QAction* a : std::as_const(actions_)) {
         const auto level = static_cast<MenuLevel>(a->property("level").toInt());
         a->setVisible(level == MenuLevel::Normal ||
-                      (level == MenuLevel::Enhanced && ctx_.EnhancedOn) ||
+                      (level == MenuLevel::Enhanced && ctx_.enhancedOn) ||
                       (level == MenuLevel::Developer && ctx_.session.fineFrequency));
     }
 }
@@ -84,14 +84,14 @@ void MainWindow::buildCentralArea() {
 
     auto* infoRow = new QHBoxLayout;
     infoRow->addWidget(new QLabel("Session time:", central));
-    lblTotSesTime_ = new QLabel(central);
-    lblTotSesTime_->setObjectName("lblTotSesTime");
-    lblTotSesTime_->setMinimumWidth(90);
-    lblTotSesTime_->setText(ctx_.compiler.sessionTimeText);
-    infoRow->addWidget(lblTotSesTime_);
-    lblLoopInd_ = new QLabel("Looping", central);
-    lblLoopInd_->setObjectName("lblLoopInd");
-    infoRow->addWidget(lblLoopInd_);
+    sessionTimeLabel_ = new QLabel(central);
+    sessionTimeLabel_->setObjectName("lblTotSesTime");
+    sessionTimeLabel_->setMinimumWidth(90);
+    sessionTimeLabel_->setText(ctx_.compiler.sessionTimeText);
+    infoRow->addWidget(sessionTimeLabel_);
+    loopIndicator_ = new QLabel("Looping", central);
+    loopIndicator_->setObjectName("lblLoopInd");
+    infoRow->addWidget(loopIndicator_);
     infoRow->addStretch(1);
     left->addLayout(infoRow);
     infoRow_ = infoRow;
@@ -104,20 +104,20 @@ void MainWindow::buildCentralArea() {
         refreshSessionViews();
     });
     buttons->addWidget(newSessionButton);
-    cmdEditHdr_ = new QPushButton("Edit Session Header", central);
-    cmdEditHdr_->setObjectName("cmdEditHdr");
-    buttons->addWidget(cmdEditHdr_);
+    editHeaderButton_ = new QPushButton("Edit Session Header", central);
+    editHeaderButton_->setObjectName("cmdEditHdr");
+    buttons->addWidget(editHeaderButton_);
     buttons->addStretch(1);
     left->addLayout(buttons);
     left->addStretch(1);
 
     sidePanels_ = new QVBoxLayout;
     outer->addLayout(sidePanels_);
-    fraSesHeader_ = new HeaderPanelWidget(headerPanel_, ctx_.session, central);
-    fraSesHeader_->setMinimumWidth(360);
-    sidePanels_->addWidget(fraSesHeader_);
+    headerPanelWidget_ = new HeaderPanelWidget(headerPanel_, ctx_.session, central);
+    headerPanelWidget_->setMinimumWidth(360);
+    sidePanels_->addWidget(headerPanelWidget_);
     sidePanels_->addStretch(1);
-    connect(fraSesHeader_, &HeaderPanelWidget::closed, this, &MainWindow::refreshSessionViews);
+    connect(headerPanelWidget_, &HeaderPanelWidget::closed, this, &MainWindow::refreshSessionViews);
 
     setCentralWidget(central);
 }
@@ -149,28 +149,28 @@ void MainWindow::connectSessionCommands() {
     bindAction("mnuExit", [this](bool) { close(); });
     bindAction("mnuConvS19", [this](bool) {
         hideEditingPanels();
-        mnuConvS19_Click(host_, ctx_.settings, ctx_.folder);
+        convertS19Interactively(host_, ctx_.settings, ctx_.folder);
     });
     bindAction("mnuStatusBar", [this](bool checked) { statusBar()->setVisible(checked); });
     auto editHeader = [this] {
         headerPanel_.editHeader();
-        fraSesHeader_->refresh();
+        headerPanelWidget_->refresh();
     };
     bindAction("mnuEditHeader", [editHeader](bool) { editHeader(); });
-    connect(cmdEditHdr_, &QPushButton::clicked, this, editHeader);
+    connect(editHeaderButton_, &QPushButton::clicked, this, editHeader);
 }
 
 void MainWindow::hideEditingPanels() {
     if (hidePanels) hidePanels();
-    if (fraMangLoops_) fraMangLoops_->hide();
+    if (loopingManager_) loopingManager_->hide();
 }
 
 void MainWindow::refreshSessionViews() {
     setWindowTitle(ctx_.session.caption);
-    fraSesHeader_->refresh();
+    headerPanelWidget_->refresh();
 }
 
-void MainWindow::Timer1_Timer() {
+void MainWindow::onTimerTick() {
     link_->tick();
     refreshLinkViews();
     stepFlash();
@@ -192,7 +192,7 @@ void MainWindow::stepFlash() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!Form_QueryUnload()) {
+    if (!confirmClose()) {
         event->ignore();
         return;
     }

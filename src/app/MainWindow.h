@@ -1,6 +1,6 @@
 #pragma once
-// The main window frmRGBW: menus, status bar, the text editor's place, the side panels and the
-// 10 ms timer Timer1 that runs the link and the window flash.
+// The main window (object name "frmRGBW"): menus, status bar, the text editor's place, the side
+// panels and the 10 ms timer that runs the link and the window flash.
 
 #include "app/AppContext.h"
 #include "app/QtHost.h"
@@ -46,7 +46,7 @@ public:
     ~MainWindow() override;
 
     // The start-up sequence: log, locale and system tests, settings, timer, scratch session.
-    void Form_Load();
+    void start();
 
     Host& host() { return host_; }
     AppContext& context() { return ctx_; }
@@ -91,10 +91,10 @@ private:
     void adoptAction(const QString& objectName, QAction* replacement);
     // Recomputes the total session time and shows it in sessionTimeText.
     QString refreshSessionTime();
-    void Timer1_Timer();
+    void onTimerTick();
     void stepFlash();
-    // Form_QueryUnload: false keeps the program running.
-    bool Form_QueryUnload();
+    // confirmClose: false keeps the program running.
+    bool confirmClose();
     void deleteWorkingFiles();
 
     AppContext& ctx_;
@@ -105,33 +105,33 @@ private:
     HeaderPanel headerPanel_;
     StartupLog startupLog_;
     QHash<QString, QAction*> actions_;
-    QTimer Timer1;
+    QTimer linkTimer_;
     float lastFlashTime_ = -1;
     QPalette normalPalette_;
 
     QVBoxLayout* editorArea_ = nullptr;   // the text editor grid goes here
     QVBoxLayout* sidePanels_ = nullptr;   // header panel, Looping Manager, port panel, about
-    HeaderPanelWidget* fraSesHeader_ = nullptr;
-    LoopingManagerPanel* fraMangLoops_ = nullptr;
-    EncodedDataWindow* frmEncoData_ = nullptr;
+    HeaderPanelWidget* headerPanelWidget_ = nullptr;
+    LoopingManagerPanel* loopingManager_ = nullptr;
+    EncodedDataWindow* encodedDataWindow_ = nullptr;
     std::unique_ptr<TextEditor> editor_;
     // Owned here as well as by its parent widget, so it goes before the editor it shows.
     std::unique_ptr<TextEditorGrid> grid_;
-    QLabel* lblTotSesTime_ = nullptr;
-    QLabel* lblLoopInd_ = nullptr;
+    QLabel* sessionTimeLabel_ = nullptr;
+    QLabel* loopIndicator_ = nullptr;
     QHBoxLayout* infoRow_ = nullptr;
-    LinkIndicator* shpCirkl_ = nullptr;
-    PortStatusLabel* lblPortStat_ = nullptr;
-    PortPanel* fraSelctPort_ = nullptr;
-    QGroupBox* fraAbout_ = nullptr;
-    std::array<QLabel*, 10> lblAbout_{};
+    LinkIndicator* linkIndicator_ = nullptr;
+    PortStatusLabel* portStatusLabel_ = nullptr;
+    PortPanel* portPanel_ = nullptr;
+    QGroupBox* aboutPanel_ = nullptr;
+    std::array<QLabel*, 10> aboutLabels_{};
     // The ports the link may use: a device (or pseudo-terminal), or the simulated unit.
     std::unique_ptr<QtSerialPort> devicePort_;
     std::unique_ptr<SimulatedUnit> simulatedUnit_;
     std::unique_ptr<SimulatedPort> simulatedPort_;
     std::unique_ptr<BridgeDiscovery> discovery_;
     std::unique_ptr<Link> link_;
-    QPushButton* cmdEditHdr_ = nullptr;
+    QPushButton* editHeaderButton_ = nullptr;
 };
 
 } // namespace quorvel

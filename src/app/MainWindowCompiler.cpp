@@ -15,7 +15,7 @@ namespace quorvel {
 
 namespace {
 
-// lblLoopInd opens the Looping Manager on a click.
+// The loop indicator opens the Looping Manager on a click.
 class ClickFilter : public QObject {
 public:
     ClickFilter(QObject* parent, std::function<void()> onClick)
@@ -33,26 +33,26 @@ private:
 
 QString MainWindow::refreshSessionTime() {
     const SessionTimeResult result = compiler_.computeSessionTime();
-    lblTotSesTime_->setText(ctx_.compiler.sessionTimeText);
+    sessionTimeLabel_->setText(ctx_.compiler.sessionTimeText);
     return result.text;
 }
 
 void MainWindow::wireCompiler() {
-    fraMangLoops_ = new LoopingManagerPanel(compiler_, centralWidget());
-    sidePanels_->insertWidget(1, fraMangLoops_);
-    frmEncoData_ = new EncodedDataWindow(this);
-    frmEncoData_->setWindowFlag(Qt::Window);
-    frmEncoData_->hide();
+    loopingManager_ = new LoopingManagerPanel(compiler_, centralWidget());
+    sidePanels_->insertWidget(1, loopingManager_);
+    encodedDataWindow_ = new EncodedDataWindow(this);
+    encodedDataWindow_->setWindowFlag(Qt::Window);
+    encodedDataWindow_->hide();
 
     compiler_.showEncodedData = [this](const CompiledSegment& segment) {
-        frmEncoData_->showSegment(segment);
+        encodedDataWindow_->showSegment(segment);
     };
     compiler_.setCancelTips = [this](const QString& tip) {
-        lblTotSesTime_->setToolTip(tip);
+        sessionTimeLabel_->setToolTip(tip);
         if (setSegmentTimeTip) setSegmentTimeTip(tip);
     };
-    compiler_.showLoopManager = [this] { fraMangLoops_->showRefreshed(); };
-    connect(fraMangLoops_, &LoopingManagerPanel::loopsUpdated, this, [this] {
+    compiler_.showLoopManager = [this] { loopingManager_->showRefreshed(); };
+    connect(loopingManager_, &LoopingManagerPanel::loopsUpdated, this, [this] {
         compiler_.compileSession();
         refreshSessionTime();
     });
@@ -68,11 +68,11 @@ void MainWindow::wireCompiler() {
 
     auto openLoops = [this] {
         if (commitPendingEdit) commitPendingEdit();
-        fraMangLoops_->openPanel();
+        loopingManager_->openPanel();
     };
     bindAction("mnuLoopCntrl", [openLoops](bool) { openLoops(); });
-    lblLoopInd_->installEventFilter(new ClickFilter(lblLoopInd_, openLoops));
-    lblLoopInd_->setCursor(Qt::PointingHandCursor);
+    loopIndicator_->installEventFilter(new ClickFilter(loopIndicator_, openLoops));
+    loopIndicator_->setCursor(Qt::PointingHandCursor);
     bindAction("mnuCompile", [this](bool) {
         if (commitPendingEdit) commitPendingEdit();
         compiler_.compileSession();
@@ -82,9 +82,9 @@ void MainWindow::wireCompiler() {
         hideEditingPanels();
     });
     bindAction("mnuViewSegData", [this](bool) {
-        frmEncoData_->setWhiteEnabled(ctx_.session.whiteEnabled);
-        frmEncoData_->show();
-        frmEncoData_->raise();
+        encodedDataWindow_->setWhiteEnabled(ctx_.session.whiteEnabled);
+        encodedDataWindow_->show();
+        encodedDataWindow_->raise();
     });
 }
 

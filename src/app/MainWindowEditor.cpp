@@ -31,8 +31,8 @@ void MainWindow::wireEditor() {
         [this](int n) { compiler_.compileSegment(n); },
         [this] { compiler_.compileSession(); },
         [this] { refreshSessionTime(); },
-        [this] { fraMangLoops_->hide(); },
-        [this] { fraMangLoops_->openPanel(); },
+        [this] { loopingManager_->hide(); },
+        [this] { loopingManager_->openPanel(); },
         [this] { if (hideOtherPanels) hideOtherPanels(); },
     });
     grid_ = std::make_unique<TextEditorGrid>(*editor_, centralWidget());

@@ -38,38 +38,38 @@ void MainWindow::wireLink() {
     link_->hooks.hideEditorPanels = [this] { hideEditingPanels(); };
     link_->hooks.sessionHeaderReceived = [this] {
         ctx_.session.headerPanelVisible = true;
-        fraSesHeader_->refresh();
+        headerPanelWidget_->refresh();
     };
 
-    shpCirkl_ = new LinkIndicator(centralWidget());
-    lblPortStat_ = new PortStatusLabel(centralWidget());
-    infoRow_->addWidget(shpCirkl_);
-    infoRow_->addWidget(lblPortStat_);
+    linkIndicator_ = new LinkIndicator(centralWidget());
+    portStatusLabel_ = new PortStatusLabel(centralWidget());
+    infoRow_->addWidget(linkIndicator_);
+    infoRow_->addWidget(portStatusLabel_);
 
-    fraSelctPort_ = new PortPanel(centralWidget());
-    sidePanels_->insertWidget(0, fraSelctPort_);
-    connect(fraSelctPort_, &PortPanel::portChosen, this, [this](int n) {
+    portPanel_ = new PortPanel(centralWidget());
+    sidePanels_->insertWidget(0, portPanel_);
+    connect(portPanel_, &PortPanel::portChosen, this, [this](int n) {
         link_->choosePortNumber(n);
         refreshLinkViews();
     });
-    connect(fraSelctPort_, &PortPanel::cancelled, this, [this] {
+    connect(portPanel_, &PortPanel::cancelled, this, [this] {
         link_->cancelPortPanel();
         refreshLinkViews();
     });
-    connect(fraSelctPort_, &PortPanel::pointRequested, this, &MainWindow::pointPort);
-    connect(fraSelctPort_, &PortPanel::simulatedUnitRequested, this,
+    connect(portPanel_, &PortPanel::pointRequested, this, &MainWindow::pointPort);
+    connect(portPanel_, &PortPanel::simulatedUnitRequested, this,
             [this](int n) { pointPort(n, PortMap::SimulatedUnitPath); });
 
-    fraAbout_ = new QGroupBox("About Quorvel", centralWidget());
-    fraAbout_->setObjectName("fraAbout");
-    auto* about = new QVBoxLayout(fraAbout_);
-    for (int i = 0; i < int(lblAbout_.size()); ++i) {
-        lblAbout_[i] = new QLabel(fraAbout_);
-        lblAbout_[i]->setObjectName(QString("lblAbout_%1").arg(i));
-        about->addWidget(lblAbout_[i]);
+    aboutPanel_ = new QGroupBox("About Quorvel", centralWidget());
+    aboutPanel_->setObjectName("fraAbout");
+    auto* about = new QVBoxLayout(aboutPanel_);
+    for (int i = 0; i < int(aboutLabels_.size()); ++i) {
+        aboutLabels_[i] = new QLabel(aboutPanel_);
+        aboutLabels_[i]->setObjectName(QString("lblAbout_%1").arg(i));
+        about->addWidget(aboutLabels_[i]);
     }
-    fraAbout_->hide();
-    sidePanels_->insertWidget(0, fraAbout_);
+    aboutPanel_->hide();
+    sidePanels_->insertWidget(0, aboutPanel_);
     hideOtherPanels = [this] {
         ctx_.link.view.aboutPanelVisible = false;
         link_->cancelPortPanel();
@@ -88,7 +88,7 @@ void MainWindow::wireLink() {
     bind("mnuOpenLog", [this](bool) { link_->toggleLinkLog(); });
     bind("mnuEnblReply", [this](bool checked) { link_->setReplyChecking(checked); });
     bind("mnuAbout", [this](bool) {
-        ctx_.link.view.aboutPanelVisible = !fraAbout_->isVisible();
+        ctx_.link.view.aboutPanelVisible = !aboutPanel_->isVisible();
     });
     action("mnuEnblReply")->setChecked(ctx_.link.replyChecking);
 
@@ -113,13 +113,13 @@ void MainWindow::pointPort(int number, const QString& path) {
 
 void MainWindow::refreshLinkViews() {
     const LinkView& v = ctx_.link.view;
-    shpCirkl_->refresh(ctx_.link);
-    lblPortStat_->refresh(ctx_.link);
-    fraSelctPort_->refresh(v.portPanel);
-    fraAbout_->setVisible(v.aboutPanelVisible);
-    for (int i = 0; i < int(lblAbout_.size()); ++i) {
-        lblAbout_[i]->setText(v.aboutTexts[i]);
-        lblAbout_[i]->setVisible(!v.aboutTexts[i].isEmpty());
+    linkIndicator_->refresh(ctx_.link);
+    portStatusLabel_->refresh(ctx_.link);
+    portPanel_->refresh(v.portPanel);
+    aboutPanel_->setVisible(v.aboutPanelVisible);
+    for (int i = 0; i < int(aboutLabels_.size()); ++i) {
+        aboutLabels_[i]->setText(v.aboutTexts[i]);
+        aboutLabels_[i]->setVisible(!v.aboutTexts[i].isEmpty());
     }
     action("mnuAccessCommPort")->setText(v.openPortCaption);
     action("mnuSetCommPort")->setEnabled(v.setPortEnabled);

@@ -17,22 +17,22 @@ namespace {
 constexpr float TwipsPerPixel = 15.0f;
 
 // The developer level as the settings file's four marker lines carry it.
-void RestoreDeveloperLevel(AppContext& ctx) {
+void restoreDeveloperLevel(AppContext& ctx) {
     const auto& m = ctx.settings.developerMarkers;
-    ctx.EnhanceLocked = m[0] == "True";
-    ctx.EnhancedOn = m[2] == "Yeas";
+    ctx.enhanceLocked = m[0] == "True";
+    ctx.enhancedOn = m[2] == "Yeas";
     ctx.session.fineFrequency = m[3] == "Nix Nobly";
 }
 
-std::array<QString, 4> DeveloperMarkersOf(const AppContext& ctx) {
-    if (!ctx.EnhanceLocked) return {"False", "False", "False", "False"};
-    return {"True", "Y ess", ctx.EnhancedOn ? "Yeas" : "False",
+std::array<QString, 4> developerMarkersOf(const AppContext& ctx) {
+    if (!ctx.enhanceLocked) return {"False", "False", "False", "False"};
+    return {"True", "Y ess", ctx.enhancedOn ? "Yeas" : "False",
             ctx.session.fineFrequency ? "Nix Nobly" : "False"};
 }
 
 } // namespace
 
-void MainWindow::Form_Load() {
+void MainWindow::start() {
     // 1-2: the start-up log, the locale and the system tests.
     startupLog_.start();
     const LocaleTestResult locale = runLocaleTest();
@@ -58,7 +58,7 @@ void MainWindow::Form_Load() {
     statusBar()->setVisible(ctx_.settings.statusBarVisible);
     action("mnuStatusBar")->setChecked(ctx_.settings.statusBarVisible);
     action("mnuTryAutoPortOpen")->setChecked(ctx_.settings.autoPortDetect);
-    RestoreDeveloperLevel(ctx_);
+    restoreDeveloperLevel(ctx_);
     applyMenuLevels();
     ctx_.scales = ScaleFactors::fromUpdateRate(ctx_.settings.updateRate);
     ctx_.session.minFrequency = ctx_.session.fineFrequency ? FineMinFreq : CoarseMinFreq;
@@ -66,7 +66,7 @@ void MainWindow::Form_Load() {
     // 5-7: the editor-type caption, the timer.
     action("mnuDispType")->setText(ctx_.settings.useGraphicsEditor ? "Use Text Editor"
                                                                    : "Use Graphics Editor");
-    Timer1.start(10);
+    linkTimer_.start(10);
     host_.yield();
     ctx_.link.lastBridgeScan = host_.timeOfDay() - 1.0f;
 
@@ -89,11 +89,11 @@ void MainWindow::Form_Load() {
     if (startupPortTest) startupPortTest();
 }
 
-bool MainWindow::Form_QueryUnload() {
-    ctx_.ClosingDown = true;
+bool MainWindow::confirmClose() {
+    ctx_.closingDown = true;
     if (closingDown) closingDown();
     if (!commands_.saveChangesPrompt()) {
-        ctx_.ClosingDown = false;
+        ctx_.closingDown = false;
         return false;
     }
     ctx_.wait.stopRequested = true;
@@ -103,7 +103,7 @@ bool MainWindow::Form_QueryUnload() {
     ctx_.settings.windowLeft = x() * TwipsPerPixel;
     ctx_.settings.statusBarVisible = statusBar()->isVisible();
     ctx_.settings.autoPortDetect = action("mnuTryAutoPortOpen")->isChecked();
-    ctx_.settings.developerMarkers = DeveloperMarkersOf(ctx_);
+    ctx_.settings.developerMarkers = developerMarkersOf(ctx_);
     QString error;
     if (!saveSettings(ctx_.folder, ctx_.settings, &error))
         host_.message("The settings could not be saved.\n" + error, Buttons::Ok, Icon::Warning);

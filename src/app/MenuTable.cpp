@@ -2,7 +2,7 @@
 
 namespace quorvel {
 
-const std::vector<MenuItem>& MainMenuItems() {
+const std::vector<MenuItem>& mainMenuItems() {
     using L = MenuLevel;
     static const std::vector<MenuItem> items = {
         {"&File", "mnuNewSession", "New Session", "Ctrl+N"},

@@ -18,6 +18,6 @@ struct MenuItem {
     bool checkable = false;
 };
 
-const std::vector<MenuItem>& MainMenuItems();
+const std::vector<MenuItem>& mainMenuItems();
 
 } // namespace quorvel

@@ -10,7 +10,7 @@
 
 namespace quorvel {
 
-QString QtFilterFrom(const QString& filter) {
+QString qtFilterFrom(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList out;
     for (int i = 0; i < parts.size(); i += 2) out << parts[i];
@@ -45,7 +45,7 @@ Answer QtHost::message(const QString& text, Buttons buttons, Icon icon, const QS
 }
 
 std::optional<QString> QtHost::fileDialog(const FileDialogRequest& r) {
-    QFileDialog dialog(window_, r.title, r.initialFolder, QtFilterFrom(r.filter));
+    QFileDialog dialog(window_, r.title, r.initialFolder, qtFilterFrom(r.filter));
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QString ext = r.defaultExtension;

@@ -25,6 +25,6 @@ private:
 };
 
 // "Description (*.ext)|*.ext|..." as Qt's "Description (*.ext);;..." filter list.
-QString QtFilterFrom(const QString& filter);
+QString qtFilterFrom(const QString& filter);
 
 } // namespace quorvel

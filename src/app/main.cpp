@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 
     AppContext context(folder);
     MainWindow window(context);
-    window.Form_Load();
+    window.start();
     window.show();
     return app.exec();
 }

@@ -9,10 +9,10 @@ namespace quorvel::cli {
 
 int runCompile(const QStringList& args, Io& io) {
     ArgParser p(args, {"-o", "--update-rate"}, {"--white"});
-    const auto options = ParseCompileOptions(
+    const auto options = parseCompileOptions(
         p, "compile", "compile SESSION.QVw [--white] [--update-rate HZ] -o OUT.QVd", io);
     if (!options) return 2;
-    if (SameFile(options->input, options->output)) {
+    if (sameFile(options->input, options->output)) {
         io.err << "quorvel-cli compile: the output must be another file than the session\n";
         return 2;
     }

@@ -23,7 +23,7 @@ constexpr int MaxUpdateRate = 10000;
 constexpr int DefaultUpdateRate = 7812;
 
 // Nothing (after printing the reason on stderr) when the arguments do not fit.
-inline std::optional<CompileOptions> ParseCompileOptions(const ArgParser& p, const QString& command,
+inline std::optional<CompileOptions> parseCompileOptions(const ArgParser& p, const QString& command,
                                                          const QString& usage, Io& io) {
     const auto output = p.value("-o");
     if (!p.ok() || p.positional().size() != 1 || !output) {
@@ -49,7 +49,7 @@ inline std::optional<CompileOptions> ParseCompileOptions(const ArgParser& p, con
 }
 
 // A session file is never overwritten by an output of its own.
-inline bool SameFile(const QString& a, const QString& b) {
+inline bool sameFile(const QString& a, const QString& b) {
     const QString canonical = QFileInfo(a).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }

@@ -36,7 +36,7 @@ int runS19(const QStringList& args, Io& io) {
     const QString input = p.positional()[0];
     QString output = p.value("-o").value_or(QString());
     if (output.isEmpty()) {
-        const QString name = CodeUpdateFileName(input);
+        const QString name = codeUpdateFileName(input);
         if (name.isEmpty()) {
             io.err << "quorvel-cli s19: cannot name a code-update file after " << input
                    << "; give one with -o\n";
@@ -51,7 +51,7 @@ int runS19(const QStringList& args, Io& io) {
                << (treatAsZero ? " Treated as a ZERO." : " Conversion aborted.") << "\n";
         return treatAsZero ? NonHexAnswer::TreatAsZero : NonHexAnswer::Abort;
     };
-    const S19FileResult result = ConvertS19File(input, output, onNonHex);
+    const S19FileResult result = convertS19File(input, output, onNonHex);
     if (result.written()) return 0;
     const QString message = result.message();
     if (!message.isEmpty()) io.err << "quorvel-cli s19: " << oneLine(message) << "\n";

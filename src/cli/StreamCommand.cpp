@@ -6,13 +6,13 @@ namespace quorvel::cli {
 
 int runStream(const QStringList& args, Io& io) {
     ArgParser p(args, {"-o", "--update-rate", "--tracker"}, {"--white"});
-    const auto options = ParseCompileOptions(
+    const auto options = parseCompileOptions(
         p, "stream", "stream SESSION.QVw [--white] [--update-rate HZ] -o OUT.bin [--tracker FILE]",
         io);
     if (!options) return 2;
     const auto tracker = p.value("--tracker");
-    if (SameFile(options->input, options->output) ||
-        (tracker && SameFile(options->input, *tracker))) {
+    if (sameFile(options->input, options->output) ||
+        (tracker && sameFile(options->input, *tracker))) {
         io.err << "quorvel-cli stream: the outputs must be other files than the session\n";
         return 2;
     }

@@ -47,9 +47,9 @@ struct EditorState {
     bool editPending = false;
     FieldCode editField = FieldCode::None;
     int editIndex = -1;
-    bool ClosingDown = false; // the window is closing: pending edits are dropped
+    bool closingDown = false; // the window is closing: pending edits are dropped
 
-    // The adjustment slider sldrAdj in sliderPanel.
+    // The adjustment slider in the slider panel.
     bool sliderSetup = false; // the editor is configuring the slider; its changes are ignored
     FieldCode sliderField = FieldCode::None;
     int sliderIndex = -1;

@@ -1,5 +1,5 @@
 #pragma once
-// The segment option pop-up menu (mnuPopupMnu): its captions, visibility and checks for an LED
+// The segment option pop-up menu (object name "mnuPopupMnu"): its captions, visibility and checks for an LED
 // channel, for a sound side and for the segment-time range, and what choosing an item does to
 // the record.
 
@@ -11,7 +11,8 @@
 
 namespace quorvel {
 
-// mnuOpt1..mnuOpt5, then the sub-items of mnuOpt5, mnuOp5A..mnuOp5D.
+// The five items, then the four sub-items of the fifth (object names "mnuOpt1".."mnuOpt5",
+// "mnuOp5A".."mnuOp5D").
 enum class PopupItem { Option1, Option2, Option3, Option4, Option5, SubOptionA, SubOptionB, SubOptionC, SubOptionD };
 
 struct PopupEntry {
@@ -24,8 +25,8 @@ struct PopupEntry {
 struct PopupMenuModel {
     enum class Kind { Led, Sound, TimeRange };
     Kind kind = Kind::Led;
-    std::array<PopupEntry, 5> options; // mnuOpt1..mnuOpt5
-    std::array<PopupEntry, 4> subOptions; // mnuOp5A..mnuOp5D
+    std::array<PopupEntry, 5> options;
+    std::array<PopupEntry, 4> subOptions; // of the fifth item
     // What the menu will do once it closes: a channel ("red", "grn", "blu", "wht") or "snd",
     // followed by the action the chosen item appended.
     QString pendingCommand;

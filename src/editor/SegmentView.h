@@ -18,7 +18,7 @@ inline const QString ZeroDegrees = "0 degrees";
 inline const QString HalfTurnDegrees = "180 degrees";
 
 struct SegmentView {
-    // txtFreq, txtAmplitude, txtDC_off, txtDutyCycle, txtPhase by field code, then slot.
+    // The LED boxes (frequency, amplitude, DC offset, duty cycle, phase) by field code, then slot.
     std::array<std::array<QString, LedSlots>, 5> led;
     std::array<QString, SoundSlots> pitch;
     std::array<QString, SoundSlots> volume;

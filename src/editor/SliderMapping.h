@@ -1,5 +1,5 @@
 #pragma once
-// How the adjustment slider sldrAdj maps onto a value: a frequency in tenths of a hertz, a pitch
+// How the adjustment slider maps onto a value: a frequency in tenths of a hertz, a pitch
 // in hertz, a byte as itself, a segment time in tenths of a second.
 
 #include "editor/FieldCode.h"

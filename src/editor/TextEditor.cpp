@@ -110,7 +110,7 @@ void TextEditor::showSegment(int n) {
 
 void TextEditor::sessionReplaced() {
     clearPending();
-    s_.ClosingDown = false;
+    s_.closingDown = false;
     closeSliderPanel();
     clearHighlights();
     s_.activeSegmentBox = 0;
@@ -159,7 +159,7 @@ void TextEditor::boxGotFocus(FieldCode field, int index) {
 }
 
 void TextEditor::boxLostFocus(FieldCode, int) {
-    if (s_.editField == FieldCode::None || s_.ClosingDown) return;
+    if (s_.editField == FieldCode::None || s_.closingDown) return;
     commitBox(s_.editField, s_.editIndex);
 }
 
@@ -172,12 +172,12 @@ void TextEditor::setBoxText(FieldCode field, int index, const QString& text) {
 
 void TextEditor::commitPendingEdit() {
     hideLoopingManager();
-    if (s_.ClosingDown || s_.editField == FieldCode::None) return;
+    if (s_.closingDown || s_.editField == FieldCode::None) return;
     commitBox(s_.editField, s_.editIndex);
 }
 
 void TextEditor::closingDown() {
-    s_.ClosingDown = true;
+    s_.closingDown = true;
     clearPending();
 }
 

@@ -1,4 +1,4 @@
-// The slider panel sliderPanel with sldrAdj, the double-click presets, the tool tips, and the
+// The slider panel with its adjustment slider, the double-click presets, the tool tips, and the
 // segment time slider with its range menu.
 
 #include "editor/FieldCommit.h"

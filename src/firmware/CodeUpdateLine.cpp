@@ -47,13 +47,13 @@ std::vector<uint8_t> header(uint8_t command, int length, uint16_t address) {
 
 } // namespace
 
-QByteArray EraseLine(uint16_t pageStart) {
+QByteArray eraseLine(uint16_t pageStart) {
     std::vector<uint8_t> message = header(EraseFlashPage, FrameOverhead, pageStart);
     appendChecksum(message);
     return asText(message);
 }
 
-QByteArray ProgramLine(uint16_t start, std::span<const uint8_t> data) {
+QByteArray programLine(uint16_t start, std::span<const uint8_t> data) {
     if (data.empty() || data.size() > static_cast<size_t>(MaxProgramBytes)) return {};
     const int length = static_cast<int>(data.size()) + FrameOverhead;
     std::vector<uint8_t> message = header(ProgramCodeFlash, length, start);

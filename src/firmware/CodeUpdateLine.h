@@ -13,12 +13,12 @@ namespace quorvel {
 inline constexpr int MaxProgramBytes = 48;
 
 // "163,52,7,<page high>,<page low>,<sum high>,<sum low>": erase the flash page at `pageStart`.
-QByteArray EraseLine(uint16_t pageStart);
+QByteArray eraseLine(uint16_t pageStart);
 
 // A program-code message placing `data` (1..MaxProgramBytes bytes) from address `start` on. The
 // checksum is taken over the plain bytes; the address, data and checksum positions are then
 // scrambled the way the unit's loader expects. Returns an empty array for an empty or oversized
 // `data`, so that no short or truncated message can ever be produced.
-QByteArray ProgramLine(uint16_t start, std::span<const uint8_t> data);
+QByteArray programLine(uint16_t start, std::span<const uint8_t> data);
 
 } // namespace quorvel

@@ -25,23 +25,23 @@ FileDialogRequest dialogS19(const Settings& settings) {
 
 } // namespace
 
-void mnuConvS19_Click(Host& host, Settings& settings, const AppFolder& folder) {
+void convertS19Interactively(Host& host, Settings& settings, const AppFolder& folder) {
     const auto chosen = host.fileDialog(dialogS19(settings));
     if (!chosen) return;
     settings.dialogFolders[2] = QFileInfo(*chosen).absolutePath();
 
-    const QString outputName = CodeUpdateFileName(*chosen);
+    const QString outputName = codeUpdateFileName(*chosen);
     if (outputName.isEmpty()) {
         host.message("Cannot name a code-update file after " + QFileInfo(*chosen).fileName());
         return;
     }
     const QString outputPath = folder.file(outputName);
     const auto askAboutNonHex = [&host](QChar character, int) {
-        const Answer a = host.message(NonHexPromptText(character), Buttons::OkCancel, Icon::Warning,
-                                      NonHexPromptTitle());
+        const Answer a = host.message(nonHexPromptText(character), Buttons::OkCancel, Icon::Warning,
+                                      nonHexPromptTitle());
         return a == Answer::Ok ? NonHexAnswer::TreatAsZero : NonHexAnswer::Abort;
     };
-    const S19FileResult result = ConvertS19File(*chosen, outputPath, askAboutNonHex);
+    const S19FileResult result = convertS19File(*chosen, outputPath, askAboutNonHex);
     if (result.written()) {
         host.status("S19 file converted to " + outputPath, ConvertedStatusSeconds);
         return;

@@ -9,6 +9,6 @@ class AppFolder;
 class Host;
 struct Settings;
 
-void mnuConvS19_Click(Host& host, Settings& settings, const AppFolder& folder);
+void convertS19Interactively(Host& host, Settings& settings, const AppFolder& folder);
 
 } // namespace quorvel

@@ -44,7 +44,7 @@ class Converter {
     Outcome take(QByteArrayView line, int lineNumber, const NonHexPrompt& onNonHex) {
         if (line.startsWith("S9")) return finish();
         if (!line.startsWith("S1")) return S19Outcome::FormatError; // the pending line is dropped
-        const S1Parse parsed = ParseS1Line(line, lineNumber, onNonHex);
+        const S1Parse parsed = parseS1Line(line, lineNumber, onNonHex);
         switch (parsed.problem) {
         case S1Problem::None:
             return place(parsed.record);
@@ -91,7 +91,7 @@ class Converter {
 
     Outcome openPage(int address) {
         writePending();
-        lines_.append(EraseLine(static_cast<uint16_t>(address)));
+        lines_.append(eraseLine(static_cast<uint16_t>(address)));
         nextPageBoundary_ = (address / PageSize + 1) * PageSize;
         currentAddress_ = address;
         // The erase line stays in the lines for inspection; a stopped conversion keeps no file.
@@ -101,7 +101,7 @@ class Converter {
 
     void writePending() {
         if (pending_.empty()) return;
-        lines_.append(ProgramLine(static_cast<uint16_t>(recordStart_), pending_));
+        lines_.append(programLine(static_cast<uint16_t>(recordStart_), pending_));
         pending_.clear();
     }
 
@@ -121,7 +121,7 @@ QByteArray S19Conversion::fileBytes() const {
     return bytes;
 }
 
-S19Conversion ConvertS19(const QByteArray& text, const NonHexPrompt& onNonHex) {
+S19Conversion convertS19(const QByteArray& text, const NonHexPrompt& onNonHex) {
     S19Conversion result;
     Converter converter(result.lines);
     int lineNumber = 0;
@@ -137,7 +137,7 @@ S19Conversion ConvertS19(const QByteArray& text, const NonHexPrompt& onNonHex) {
     return result;
 }
 
-QString S19OutcomeMessage(const S19Conversion& conversion) {
+QString s19OutcomeMessage(const S19Conversion& conversion) {
     const QString terminated = QStringLiteral("\nConversion terminated!");
     const QString line = QString::number(conversion.stopLine);
     switch (conversion.outcome) {
@@ -159,14 +159,14 @@ QString S19OutcomeMessage(const S19Conversion& conversion) {
     return {};
 }
 
-QString NonHexPromptText(QChar character) {
+QString nonHexPromptText(QChar character) {
     return "A nonHEX value ( " + QString(character) +
            " )was encountered during the conversion.\n"
            "Select <OK> to treat as a ZERO and continue.\n"
            "Select <Cancel> to abort conversion.";
 }
 
-QString NonHexPromptTitle() {
+QString nonHexPromptTitle() {
     return QStringLiteral("Convert S19 file error!");
 }
 

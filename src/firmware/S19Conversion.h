@@ -50,14 +50,14 @@ struct S19Conversion {
     QByteArray fileBytes() const;
 };
 
-S19Conversion ConvertS19(const QByteArray& text, const NonHexPrompt& onNonHex);
+S19Conversion convertS19(const QByteArray& text, const NonHexPrompt& onNonHex);
 
 // The message box text for the outcome; empty for a completed conversion and for one the user
 // aborted (who needs no telling).
-QString S19OutcomeMessage(const S19Conversion& conversion);
+QString s19OutcomeMessage(const S19Conversion& conversion);
 
 // The question asked about a character that is no hexadecimal digit.
-QString NonHexPromptText(QChar character);
-QString NonHexPromptTitle();
+QString nonHexPromptText(QChar character);
+QString nonHexPromptTitle();
 
 } // namespace quorvel

@@ -20,16 +20,16 @@ QString readError(const QString& path, const QString& reason) {
 } // namespace
 
 QString S19FileResult::message() const {
-    return fileError.isEmpty() ? S19OutcomeMessage(conversion) : fileError;
+    return fileError.isEmpty() ? s19OutcomeMessage(conversion) : fileError;
 }
 
-QString CodeUpdateFileName(const QString& inputPath) {
+QString codeUpdateFileName(const QString& inputPath) {
     const QString name = QFileInfo(inputPath).fileName();
     if (name.size() <= 4) return {};
     return name.chopped(4) + ".QV2";
 }
 
-S19FileResult ConvertS19File(const QString& inputPath, const QString& outputPath,
+S19FileResult convertS19File(const QString& inputPath, const QString& outputPath,
                              const NonHexPrompt& onNonHex) {
     S19FileResult result;
     QFile input(inputPath);
@@ -46,7 +46,7 @@ S19FileResult ConvertS19File(const QString& inputPath, const QString& outputPath
         result.fileError = readError(inputPath, input.errorString());
         return result;
     }
-    result.conversion = ConvertS19(text, onNonHex);
+    result.conversion = convertS19(text, onNonHex);
     if (!result.conversion.keepOutput()) return result;
     QString reason;
     if (!writeFileSafely(outputPath, result.conversion.fileBytes(), &reason))

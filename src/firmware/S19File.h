@@ -22,9 +22,9 @@ struct S19FileResult {
 
 // The code-update file's name for an input path: the file's name less its last four characters
 // (".S19") followed by ".QV2". Empty when the name is too short to leave anything.
-QString CodeUpdateFileName(const QString& inputPath);
+QString codeUpdateFileName(const QString& inputPath);
 
-S19FileResult ConvertS19File(const QString& inputPath, const QString& outputPath,
+S19FileResult convertS19File(const QString& inputPath, const QString& outputPath,
                              const NonHexPrompt& onNonHex);
 
 } // namespace quorvel

@@ -56,7 +56,7 @@ constexpr int TypeAndCountChars = 4; // "S1" and the two count digits
 
 } // namespace
 
-S1Parse ParseS1Line(QByteArrayView line, int lineNumber, const NonHexPrompt& onNonHex) {
+S1Parse parseS1Line(QByteArrayView line, int lineNumber, const NonHexPrompt& onNonHex) {
     S1Parse result;
     if (line.size() < TypeAndCountChars) {
         result.problem = S1Problem::Malformed;

@@ -37,6 +37,6 @@ struct S1Parse {
 // otherwise shift bytes to other addresses, and a corrupted digit would go into the unit's code
 // unnoticed. A character the user agreed to read as 0 necessarily breaks the checksum, so the
 // checksum is not held against a line where that happened.
-S1Parse ParseS1Line(QByteArrayView line, int lineNumber, const NonHexPrompt& onNonHex);
+S1Parse parseS1Line(QByteArrayView line, int lineNumber, const NonHexPrompt& onNonHex);
 
 } // namespace quorvel

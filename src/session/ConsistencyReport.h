@@ -20,7 +20,7 @@ void reportInconsistency(ConsistencyState& state, const QString& proc, const QSt
                        float timeOfDay);
 
 // A segment number taken from the display or a file, kept within 1..top. `name` is the counter
-// named in the report ("currentSegment", "segmentToUse", ...).
+// named in the report ("CurrentSeg", "seg2use", ...).
 int repairSegmentNumber(ConsistencyState& state, const QString& proc, const QString& name,
                         int value, int top, float timeOfDay);
 // A segment count kept within 1..250.

@@ -27,7 +27,7 @@ protected:
 
     void start() {
         window = std::make_unique<MainWindow>(ctx, &host);
-        window->Form_Load();
+        window->start();
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get())) ADD_FAILURE() << "the window is not active";

@@ -4,7 +4,7 @@
 
 namespace quorvel::test {
 
-SegmentRecord DistinctSegment(int k, const NumberFormat& fmt) {
+SegmentRecord distinctSegment(int k, const NumberFormat& fmt) {
     SegmentRecord r = defaultSegment(fmt.decimalSeparator, true);
     r.segmentNumber = int16_t(k);
     for (int slot = 0; slot < 8; ++slot) {
@@ -33,7 +33,7 @@ EditorFixture::EditorFixture(int segments, NumberFormat fmt)
     files.openAll();
     std::vector<SegmentRecord> records;
     for (int k = 1; k <= segments; ++k)
-        records.push_back(DistinctSegment(k, fmt));
+        records.push_back(distinctSegment(k, fmt));
     load(records);
 }
 

@@ -11,7 +11,7 @@
 namespace quorvel::test {
 
 // Segment k of a session whose every value tells its segment and slot apart.
-SegmentRecord DistinctSegment(int k, const NumberFormat& fmt = {});
+SegmentRecord distinctSegment(int k, const NumberFormat& fmt = {});
 
 class EditorFixture {
   public:

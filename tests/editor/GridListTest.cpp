@@ -117,7 +117,7 @@ TEST(GridList, SwapExchangesTwoChannelsOfTheCurrentSegment) {
     EXPECT_EQ(0, after.channelActive[2]);
     EXPECT_EQ(before.flags, after.flags);
     EXPECT_EQ(before.frequency[1], after.frequency[1]);
-    EXPECT_EQ(f.record(2), test::DistinctSegment(2));
+    EXPECT_EQ(f.record(2), test::distinctSegment(2));
     EXPECT_FALSE(f.box("txtFreq_2")->isEnabled());
     EXPECT_EQ(QString::number(before.frequency[2]), f.box("txtFreq_0")->text());
 }

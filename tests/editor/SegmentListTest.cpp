@@ -11,7 +11,7 @@ TEST(SegmentList, InsertIsRefusedAtTheSegmentLimit) {
     test::EditorFixture f(1);
     std::vector<SegmentRecord> records;
     for (int k = 1; k <= 250; ++k)
-        records.push_back(test::DistinctSegment(k % 20 + 1));
+        records.push_back(test::distinctSegment(k % 20 + 1));
     f.load(records);
     const QByteArray before = f.workingBytes();
     f.editor.insertSegment();

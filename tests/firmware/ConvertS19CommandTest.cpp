@@ -32,7 +32,7 @@ struct ConvertS19Fixture : ::testing::Test {
     }
     void run(const QString& chosen) {
         host.fileAnswers.push_back(chosen);
-        mnuConvS19_Click(host, settings, app.folder());
+        convertS19Interactively(host, settings, app.folder());
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(ConvertS19Fixture, WritesTheUpdateFileNamedAfterTheInputInTheAppFolder) {
 }
 
 TEST_F(ConvertS19Fixture, ACancelledDialogDoesNothing) {
-    mnuConvS19_Click(host, settings, app.folder());
+    convertS19Interactively(host, settings, app.folder());
     EXPECT_EQ(1u, host.dialogs.size());
     EXPECT_EQ(app.path(), settings.dialogFolders[2]);
     EXPECT_TRUE(host.messages.empty());

@@ -14,7 +14,7 @@ using test::s9;
 namespace {
 
 S19Conversion convert(const QByteArray& text) {
-    return ConvertS19(text, [](QChar c, int line) {
+    return convertS19(text, [](QChar c, int line) {
         ADD_FAILURE() << "unexpected non-hex prompt for '" << c.toLatin1() << "' on line " << line;
         return NonHexAnswer::Abort;
     });
@@ -90,7 +90,7 @@ TEST(S19Conversion, APageNotStartingAtItsBoundaryStops) {
     const auto first = convert(s1(0x1010, {1, 2, 3}) + s9());
     EXPECT_EQ(S19Outcome::OddBoundary, first.outcome);
     EXPECT_EQ(lines({"163,52,7,16,16,0,254"}), first.lines);
-    EXPECT_EQ("S19 file has odd data boundary, cannot process", S19OutcomeMessage(first));
+    EXPECT_EQ("S19 file has odd data boundary, cannot process", s19OutcomeMessage(first));
     EXPECT_FALSE(first.keepOutput());
 
     const auto later = convert(s1(0x1000, {9}) + s1(0x1210, {1}) + s9());
@@ -120,7 +120,7 @@ TEST(S19Conversion, LinesOtherThanS1AndS9StopWithTheFormatMessage) {
         const auto r = convert(c.text);
         EXPECT_EQ(S19Outcome::FormatError, r.outcome) << c.name;
         EXPECT_EQ(c.stopLine, r.stopLine) << c.name;
-        EXPECT_EQ(QString(message), S19OutcomeMessage(r)) << c.name;
+        EXPECT_EQ(QString(message), s19OutcomeMessage(r)) << c.name;
         // The pending record is not written.
         EXPECT_EQ(c.stopLine == 1 ? 0 : 1, r.lines.size()) << c.name;
     }
@@ -143,7 +143,7 @@ TEST(S19Conversion, AnEndRecordAloneGivesAnEmptyFile) {
     EXPECT_EQ(S19Outcome::Completed, c.outcome);
     EXPECT_TRUE(c.keepOutput());
     EXPECT_TRUE(c.fileBytes().isEmpty());
-    EXPECT_TRUE(S19OutcomeMessage(c).isEmpty());
+    EXPECT_TRUE(s19OutcomeMessage(c).isEmpty());
     // Nothing after the end record is read.
     EXPECT_EQ(S19Outcome::Completed, convert(s9() + "junk\r\n" + s1(0x1000, {1})).outcome);
 }
@@ -160,7 +160,7 @@ TEST(S19Conversion, AskingAboutANonHexCharacter) {
     };
 
     const auto zero =
-        ConvertS19(s1(0x0E00, {7}) + line + s9(), answering(NonHexAnswer::TreatAsZero));
+        convertS19(s1(0x0E00, {7}) + line + s9(), answering(NonHexAnswer::TreatAsZero));
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ(QChar('G'), asked[0].first);
     EXPECT_EQ(2, asked[0].second);
@@ -171,15 +171,15 @@ TEST(S19Conversion, AskingAboutANonHexCharacter) {
     asked.clear();
     QByteArray twice = line;
     twice[9] = '#';
-    const auto abort = ConvertS19(twice + s9(), answering(NonHexAnswer::Abort));
+    const auto abort = convertS19(twice + s9(), answering(NonHexAnswer::Abort));
     EXPECT_EQ(1u, asked.size()) << "no question after the user aborted";
     EXPECT_EQ(S19Outcome::NonHexAborted, abort.outcome);
     EXPECT_FALSE(abort.keepOutput());
-    EXPECT_TRUE(S19OutcomeMessage(abort).isEmpty());
+    EXPECT_TRUE(s19OutcomeMessage(abort).isEmpty());
 
     EXPECT_EQ("A nonHEX value ( G )was encountered during the conversion.\n"
               "Select <OK> to treat as a ZERO and continue.\n"
               "Select <Cancel> to abort conversion.",
-              NonHexPromptText('G'));
-    EXPECT_EQ("Convert S19 file error!", NonHexPromptTitle());
+              nonHexPromptText('G'));
+    EXPECT_EQ("Convert S19 file error!", nonHexPromptTitle());
 }

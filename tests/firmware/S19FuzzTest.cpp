@@ -61,7 +61,7 @@ TEST(S19Fuzz, RandomImagesConvertToExactlyTheirBytes) {
     std::mt19937 rng(20240517);
     for (int i = 0; i < 100; ++i) {
         const auto g = generate(rng);
-        const auto c = ConvertS19(g.text, {});
+        const auto c = convertS19(g.text, {});
         ASSERT_EQ(S19Outcome::Completed, c.outcome) << "file " << i << "\n" << g.text.toStdString();
         const auto r = test::replay(c.lines);
         ASSERT_EQ("", r.problem) << "file " << i;
@@ -82,7 +82,7 @@ TEST(S19Fuzz, ATruncatedFileNeverCompletes) {
             cuts.push_back(std::uniform_int_distribution<int>(0, size)(rng));
         for (int cut : cuts) {
             const QByteArray text = g.text.left(cut);
-            const auto c = ConvertS19(text, {});
+            const auto c = convertS19(text, {});
             ASSERT_EQ(hasEndRecord(text), c.outcome == S19Outcome::Completed) << cut;
             if (c.keepOutput()) {
                 ASSERT_EQ(g.image, test::replay(c.lines).image);
@@ -107,7 +107,7 @@ TEST(S19Fuzz, DamagedFilesNeverCrashNorProgramUnsoundly) {
                     alphabet[pick(0, sizeof alphabet - 2)];
         }
         int asked = 0;
-        const auto c = ConvertS19(text, [&](QChar, int) {
+        const auto c = convertS19(text, [&](QChar, int) {
             return ++asked % 4 == 0 ? NonHexAnswer::Abort : NonHexAnswer::TreatAsZero;
         });
         if (c.keepOutput()) {

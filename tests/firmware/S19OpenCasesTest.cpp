@@ -15,7 +15,7 @@ using test::s9;
 namespace {
 
 S19Conversion convert(const QByteArray& text) {
-    return ConvertS19(text, [](QChar, int) {
+    return convertS19(text, [](QChar, int) {
         ADD_FAILURE() << "unexpected non-hex prompt";
         return NonHexAnswer::Abort;
     });
@@ -83,7 +83,7 @@ TEST(S19OpenCases, GoingBackToAnAddressAlreadyPassedStops) {
         EXPECT_EQ(QString("Line %1 of the S19 file goes back to an address already converted\n"
                           "Conversion terminated!")
                       .arg(r.stopLine),
-                  S19OutcomeMessage(r))
+                  s19OutcomeMessage(r))
             << c.name;
     }
     EXPECT_EQ(3, convert(s1Run(0x1000, 0x1020, 16) + s1(0x1018, {1}) + s9()).stopLine);
@@ -116,7 +116,7 @@ TEST(S19OpenCases, DamagedRecordsStopBeforeAnyOfTheirBytesIsUsed) {
             c.outcome == S19Outcome::FormatError
                 ? QString(format)
                 : "Line 2 of the S19 file has a wrong checksum\nConversion terminated!";
-        EXPECT_EQ(expected, S19OutcomeMessage(r)) << c.name;
+        EXPECT_EQ(expected, s19OutcomeMessage(r)) << c.name;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(S19OpenCases, AFileWithoutItsEndRecordIsNotComplete) {
     const auto r = convert(s1Run(0x1000, 0x1040, 16));
     EXPECT_EQ(S19Outcome::MissingEnd, r.outcome);
     EXPECT_EQ("The S19 file ends without its S9 record\nConversion terminated!",
-              S19OutcomeMessage(r));
+              s19OutcomeMessage(r));
 }
 
 TEST(S19OpenCases, LineEndsAndTrailingBlanksDoNotMatter) {

@@ -14,7 +14,7 @@ namespace {
 const QString App = "/home/ann/Quorvel";
 
 // The file a first start writes, spelled out line by line.
-QString DefaultFileText(const QString& folder) {
+QString defaultFileText(const QString& folder) {
     const QString f = '"' + folder + '"';
     QStringList lines{"4",   "0",         "0",         f,           f,           f,
                       f,     "\"False\"", "\"False\"", "\"False\"", "\"False\"", "\"False\"",
@@ -29,8 +29,8 @@ QString DefaultFileText(const QString& folder) {
 }
 
 // The defaults text with some lines (numbered from 1) replaced.
-QString WithLines(std::initializer_list<std::pair<int, QString>> changes) {
-    QStringList lines = DefaultFileText(App).split('\n');
+QString withLines(std::initializer_list<std::pair<int, QString>> changes) {
+    QStringList lines = defaultFileText(App).split('\n');
     for (const auto& [number, value] : changes)
         lines[number - 1] = value;
     return lines.join('\n');
@@ -47,7 +47,7 @@ TEST(SettingsFile, FirstStartCreatesTheDefaultsFile) {
     EXPECT_EQ(4, load.settings.portNumber);
     const QString written = QString::fromUtf8(app.read("Quorvel.In3"));
     EXPECT_EQ(47, written.count('\n'));
-    EXPECT_EQ(DefaultFileText(app.path()), written);
+    EXPECT_EQ(defaultFileText(app.path()), written);
 }
 
 TEST(SettingsFile, OutOfRangeValuesAreRepairedOnLoad) {
@@ -75,7 +75,7 @@ TEST(SettingsFile, OutOfRangeValuesAreRepairedOnLoad) {
         {46, "0", colourOn, 0},
     };
     for (const auto& c : cases) {
-        const SettingsLoad load = settingsFromText(WithLines({{c.line, c.stored}}), App);
+        const SettingsLoad load = settingsFromText(withLines({{c.line, c.stored}}), App);
         EXPECT_TRUE(load.complete) << c.line << ": " << c.stored;
         EXPECT_EQ(c.loaded, c.get(load.settings)) << c.line << ": " << c.stored;
     }
@@ -108,7 +108,7 @@ TEST(SettingsFile, WindowIsKeptOnTheScreen) {
     };
     for (const auto& c : cases) {
         const Settings s =
-            settingsFromText(WithLines({{2, c.top}, {3, c.left}}), App, c.fit).settings;
+            settingsFromText(withLines({{2, c.top}, {3, c.left}}), App, c.fit).settings;
         EXPECT_FLOAT_EQ(c.loadedTop, s.windowTop) << c.top;
         EXPECT_FLOAT_EQ(c.loadedLeft, s.windowLeft) << c.left;
     }
@@ -166,11 +166,11 @@ TEST(SettingsFile, ShortOrDamagedFileKeepsWhatWasReadAndDefaultsTheRest) {
         int rate;
     } cases[] = {
         {"empty", "", 4, 135, 7812},
-        {"ends after line 13", WithLines({{1, "9"}, {26, "6000"}}).section('\n', 0, 12), 9, 135,
+        {"ends after line 13", withLines({{1, "9"}, {26, "6000"}}).section('\n', 0, 12), 9, 135,
          7812},
-        {"letters in a number", WithLines({{1, "9"}, {14, "abc"}, {26, "6000"}}), 9, 135, 7812},
-        {"byte out of range", WithLines({{26, "6000"}, {28, "300"}}), 4, 135, 6000},
-        {"16-bit overflow", WithLines({{26, "70000"}}), 4, 135, 7812},
+        {"letters in a number", withLines({{1, "9"}, {14, "abc"}, {26, "6000"}}), 9, 135, 7812},
+        {"byte out of range", withLines({{26, "6000"}, {28, "300"}}), 4, 135, 6000},
+        {"16-bit overflow", withLines({{26, "70000"}}), 4, 135, 7812},
         {"binary junk", QString::fromLatin1("\x01\xff\"\n\x00\x7f\n", 7), 4, 135, 7812},
     };
     for (const auto& c : cases) {

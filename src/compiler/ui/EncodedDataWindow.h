@@ -1,8 +1,8 @@
 #pragma once
-// The encoded-data view frmEncoData: the compile buffer after each single-segment compile.
+// The encoded-data view (object name "frmEncoData"): the compile buffer after each single-segment compile.
 //
-// Object names: "segmentNumber", "txtTimeHi", "txtTimeLo"; the bit rows "txtEncBits_0".."_8" in the
-// order M controlBytes, controlBytes 3, controlBytes 2, Control1, controlBytes 0, Waveforms, LF Aud, Av +/-, Du Ph; per channel c (0 red .. 3 white)
+// Object names: "txtSegNum", "txtTimeHi", "txtTimeLo"; the bit rows "txtEncBits_0".."_8" in the
+// order "M CB", "CB 3", "CB 2", "CB1", "CB 0", "LFWv", "LF Aud", "Av +/- ", "Du Ph"; per channel c (0 red .. 3 white)
 // "txtEncFrq_c", "txtEncAmp_c", "txtEncDC_c", "txtEncDuty_c", "txtEncPhase_c"; per sound side
 // (0 left, 1 right) "txtEncPitch_s", "txtEncVolm_s". Boxes carry the dynamic property "index".
 

@@ -1,11 +1,11 @@
 #pragma once
-// The Looping Manager panel fraMangLoops: eight rows of the loop table with a row slider, the
+// The Looping Manager panel: eight rows of the loop table with a row slider, the
 // count label and the "Update" and "Cancel" buttons.
 //
 // Object names: the panel is "fraMangLoops"; the boxes of row k (0..7) are "Text2_k",
 // "txtLMStrt_k", "txtLMFin_k" and "txtLMTimes_k" and carry the dynamic property "index" = k;
 // the labels are "lblLM_0" (count) and "lblLM_1".."lblLM_3" (column captions); the slider is
-// "sliderValue", the buttons "cmdLM" and "cmndCanclLoop".
+// "sldrLM", the buttons "cmdLM" and "cmndCanclLoop".
 
 #include "compiler/Compiler.h"
 

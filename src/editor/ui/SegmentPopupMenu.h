@@ -1,6 +1,6 @@
 #pragma once
-// The pop-up menu mnuPopupMnu: items mnuOpt1..mnuOpt5, the last with the sub-items
-// mnuOp5A..mnuOp5D. It shows a PopupMenuModel and reports the item chosen.
+// The segment option pop-up menu: five items, the last with four sub-items. It shows a
+// PopupMenuModel and reports the item chosen.
 
 #include "editor/SegmentPopup.h"
 

@@ -2,7 +2,7 @@
 // The text editor grid the main window embeds: per colour channel a frame of start and end boxes,
 // the sound frame, the segment time and navigation row, the slider panel sliderPanel and the
 // pop-up menu. Every control is named as the editor's vocabulary has it ("txtFreq_5",
-// "txtSegNo_1", "segmentTime"); the widgets only mirror EditorState and report user actions
+// "txtSegNo_1", "txtSeshnTime"); the widgets only mirror EditorState and report user actions
 // to the TextEditor.
 
 #include "editor/TextEditor.h"

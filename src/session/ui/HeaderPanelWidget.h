@@ -1,5 +1,5 @@
 #pragma once
-// The header panel fraSesHeader: six labelled lines, the size label and "Okay".
+// The header panel: six labelled lines, the size label and "Okay".
 
 #include "session/HeaderPanel.h"
 
