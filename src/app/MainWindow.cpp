@@ -3,12 +3,12 @@
 #include "app/MenuTable.h"
 #include "compiler/ui/LoopingManagerPanel.h"
 #include "editor/TextEditor.h"
-#include "link/Link.h"
-#include "platform/QtSerialPort.h"
-#include "sim/SimulatedPort.h"
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ConvertS19Command.h"
+#include "link/Link.h"
+#include "platform/QtSerialPort.h"
 #include "session/ui/HeaderPanelWidget.h"
+#include "sim/SimulatedPort.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -125,9 +125,8 @@ void MainWindow::buildCentralArea() {
 void MainWindow::bindAction(const QString& name, std::function<void(bool)> handler) {
     QAction* a = action(name);
     a->setEnabled(true);
-    connect(a, &QAction::triggered, this, [handler = std::move(handler)](bool checked) {
-        handler(checked);
-    });
+    connect(a, &QAction::triggered, this,
+            [handler = std::move(handler)](bool checked) { handler(checked); });
 }
 
 void MainWindow::connectSessionCommands() {
@@ -185,8 +184,10 @@ void MainWindow::stepFlash() {
     lastFlashTime_ = now;
     static const QColor steps[] = {Qt::blue, Qt::green, Qt::red};
     QPalette p = normalPalette_;
-    if (--c.flashStepsLeft > 0) p.setColor(QPalette::Window, steps[c.flashStepsLeft - 1]);
-    else lastFlashTime_ = -1;
+    if (--c.flashStepsLeft > 0)
+        p.setColor(QPalette::Window, steps[c.flashStepsLeft - 1]);
+    else
+        lastFlashTime_ = -1;
     setAutoFillBackground(true);
     setPalette(p);
 }
@@ -202,7 +203,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::deleteWorkingFiles() {
     ctx_.files.closeAll();
     QDir dir(ctx_.folder.path());
-    for (const QString& name : dir.entryList({"*.QVq"}, QDir::Files)) dir.remove(name);
+    for (const QString& name : dir.entryList({"*.QVq"}, QDir::Files))
+        dir.remove(name);
     dir.remove(WorkFileName::Compiled);
     dir.remove("temp.raw");
 }

@@ -40,7 +40,7 @@ class LoopingManagerPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Tests pass a scripted host; the running editor uses its own Qt host.
     explicit MainWindow(AppContext& context, Host* host = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -71,10 +71,10 @@ public:
     std::function<void()> closingDown;
     std::function<void()> hideOtherPanels;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void buildCentralArea();
     void connectSessionCommands();
@@ -109,8 +109,8 @@ private:
     float lastFlashTime_ = -1;
     QPalette normalPalette_;
 
-    QVBoxLayout* editorArea_ = nullptr;   // the text editor grid goes here
-    QVBoxLayout* sidePanels_ = nullptr;   // header panel, Looping Manager, port panel, about
+    QVBoxLayout* editorArea_ = nullptr; // the text editor grid goes here
+    QVBoxLayout* sidePanels_ = nullptr; // header panel, Looping Manager, port panel, about
     HeaderPanelWidget* headerPanelWidget_ = nullptr;
     LoopingManagerPanel* loopingManager_ = nullptr;
     EncodedDataWindow* encodedDataWindow_ = nullptr;

@@ -2,7 +2,6 @@
 // encoded-data view and the compile and cancel commands.
 
 #include "app/MainWindow.h"
-
 #include "compiler/ui/EncodedDataWindow.h"
 #include "compiler/ui/LoopingManagerPanel.h"
 
@@ -17,7 +16,7 @@ namespace {
 
 // The loop indicator opens the Looping Manager on a click.
 class ClickFilter : public QObject {
-public:
+  public:
     ClickFilter(QObject* parent, std::function<void()> onClick)
         : QObject(parent), onClick_(std::move(onClick)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -25,7 +24,7 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     std::function<void()> onClick_;
 };
 
@@ -58,12 +57,18 @@ void MainWindow::wireCompiler() {
     });
 
     commands_.setHooks({
-        [this] { if (commitPendingEdit) commitPendingEdit(); },
+        [this] {
+            if (commitPendingEdit) commitPendingEdit();
+        },
         [this] { hideEditingPanels(); },
         [this] { compiler_.compileSession(); },
         [this] { refreshSessionTime(); },
-        [this](int n) { if (showSegment) showSegment(n); },
-        [this] { if (sessionReplaced) sessionReplaced(); },
+        [this](int n) {
+            if (showSegment) showSegment(n);
+        },
+        [this] {
+            if (sessionReplaced) sessionReplaced();
+        },
     });
 
     auto openLoops = [this] {

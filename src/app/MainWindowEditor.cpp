@@ -2,7 +2,6 @@
 // session commands, and its actions in the Edit menu.
 
 #include "app/MainWindow.h"
-
 #include "compiler/ui/LoopingManagerPanel.h"
 #include "editor/ui/TextEditorGrid.h"
 
@@ -33,7 +32,9 @@ void MainWindow::wireEditor() {
         [this] { refreshSessionTime(); },
         [this] { loopingManager_->hide(); },
         [this] { loopingManager_->openPanel(); },
-        [this] { if (hideOtherPanels) hideOtherPanels(); },
+        [this] {
+            if (hideOtherPanels) hideOtherPanels();
+        },
     });
     grid_ = std::make_unique<TextEditorGrid>(*editor_, centralWidget());
     editorArea_->addWidget(grid_.get());

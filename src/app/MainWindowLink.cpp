@@ -2,7 +2,6 @@
 // the "Available Ports" panel, the About labels, and the ports the link may use.
 
 #include "app/MainWindow.h"
-
 #include "link/Link.h"
 #include "link/ui/LinkIndicator.h"
 #include "link/ui/PortPanel.h"
@@ -21,7 +20,8 @@ namespace quorvel {
 void MainWindow::wireLink() {
     QStringList problems;
     ctx_.portMap = PortMap::load(ctx_.folder, &problems);
-    for (const QString& p : problems) host_.status(p, 5);
+    for (const QString& p : problems)
+        host_.status(p, 5);
 
     devicePort_ = std::make_unique<QtSerialPort>();
     simulatedUnit_ = std::make_unique<SimulatedUnit>();
@@ -87,9 +87,8 @@ void MainWindow::wireLink() {
     bind("mnuTryAutoPortOpen", [this](bool checked) { ctx_.settings.autoPortDetect = checked; });
     bind("mnuOpenLog", [this](bool) { link_->toggleLinkLog(); });
     bind("mnuEnblReply", [this](bool checked) { link_->setReplyChecking(checked); });
-    bind("mnuAbout", [this](bool) {
-        ctx_.link.view.aboutPanelVisible = !aboutPanel_->isVisible();
-    });
+    bind("mnuAbout",
+         [this](bool) { ctx_.link.view.aboutPanelVisible = !aboutPanel_->isVisible(); });
     action("mnuEnblReply")->setChecked(ctx_.link.replyChecking);
 
     startupPortTest = [this] { link_->testComPorts(); };
@@ -105,8 +104,7 @@ void MainWindow::pointPort(int number, const QString& path) {
     ctx_.portMap.point(number, path);
     QString error;
     if (!ctx_.portMap.save(ctx_.folder, &error))
-        host_.message("The port choice could not be saved.\n" + error, Buttons::Ok,
-                      Icon::Warning);
+        host_.message("The port choice could not be saved.\n" + error, Buttons::Ok, Icon::Warning);
     ctx_.link.view.portPanel.buttons[number - 1].devicePath = ctx_.portMap.path(number);
     refreshLinkViews();
 }

@@ -1,7 +1,6 @@
 // The main window's start-up and shut-down sequences.
 
 #include "app/MainWindow.h"
-
 #include "platform/SystemInfo.h"
 #include "session/LocaleTest.h"
 
@@ -39,7 +38,8 @@ void MainWindow::start() {
     ctx_.session.format = locale.format;
     startupLog_.write(locale.logLine);
     const OsTestResult os = runOsTest();
-    for (const QString& line : os.logLines) startupLog_.write(line);
+    for (const QString& line : os.logLines)
+        startupLog_.write(line);
     bool manualPortMode = os.manualPortMode;
 
     // 3-4: menus at the normal level, then the settings file.
@@ -64,8 +64,8 @@ void MainWindow::start() {
     ctx_.session.minFrequency = ctx_.session.fineFrequency ? FineMinFreq : CoarseMinFreq;
 
     // 5-7: the editor-type caption, the timer.
-    action("mnuDispType")->setText(ctx_.settings.useGraphicsEditor ? "Use Text Editor"
-                                                                   : "Use Graphics Editor");
+    action("mnuDispType")
+        ->setText(ctx_.settings.useGraphicsEditor ? "Use Text Editor" : "Use Graphics Editor");
     linkTimer_.start(10);
     host_.yield();
     ctx_.link.lastBridgeScan = host_.timeOfDay() - 1.0f;

@@ -10,8 +10,8 @@ namespace quorvel {
 enum class MenuLevel { Normal, Enhanced, Developer };
 
 struct MenuItem {
-    QString menu;        // the top-level menu's title; "" continues the previous item's menu
-    QString objectName;  // "-" for a separator
+    QString menu;       // the top-level menu's title; "" continues the previous item's menu
+    QString objectName; // "-" for a separator
     QString caption;
     QString shortcut;
     MenuLevel level = MenuLevel::Normal;

@@ -13,7 +13,8 @@ namespace quorvel {
 QString qtFilterFrom(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList out;
-    for (int i = 0; i < parts.size(); i += 2) out << parts[i];
+    for (int i = 0; i < parts.size(); i += 2)
+        out << parts[i];
     return out.join(";;");
 }
 
@@ -22,25 +23,44 @@ Answer QtHost::message(const QString& text, Buttons buttons, Icon icon, const QS
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Quorvel") : title);
     box.setText(text);
     switch (icon) {
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::None: break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::None:
+        break;
     }
     switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Ok: return Answer::Ok;
-    default: return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        return Answer::Cancel;
     }
 }
 
@@ -63,11 +83,17 @@ void QtHost::status(const QString& text, double seconds) {
     window_->statusBar()->showMessage(text, static_cast<int>(seconds * 1000));
 }
 
-void QtHost::yield() { QApplication::processEvents(); }
+void QtHost::yield() {
+    QApplication::processEvents();
+}
 
-float QtHost::timeOfDay() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0f; }
+float QtHost::timeOfDay() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0f;
+}
 
-QDate QtHost::today() { return QDate::currentDate(); }
+QDate QtHost::today() {
+    return QDate::currentDate();
+}
 
 std::optional<QString> QtHost::environment(const QString& name) {
     const auto env = QProcessEnvironment::systemEnvironment();

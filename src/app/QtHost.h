@@ -9,7 +9,7 @@ class QMainWindow;
 namespace quorvel {
 
 class QtHost : public Host {
-public:
+  public:
     explicit QtHost(QMainWindow* window) : window_(window) {}
 
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
@@ -20,7 +20,7 @@ public:
     QDate today() override;
     std::optional<QString> environment(const QString& name) override;
 
-private:
+  private:
     QMainWindow* window_;
 };
 

@@ -8,7 +8,7 @@
 namespace quorvel::cli {
 
 class ArgParser {
-public:
+  public:
     // `valueOptions` take the next argument as their value, `switches` stand alone.
     ArgParser(const QStringList& args, const QStringList& valueOptions,
               const QStringList& switches);
@@ -19,7 +19,7 @@ public:
     bool has(const QString& name) const { return switchesSeen_.contains(name); }
     std::optional<QString> value(const QString& name) const;
 
-private:
+  private:
     QStringList positional_;
     QStringList switchesSeen_;
     QList<std::pair<QString, QString>> values_;

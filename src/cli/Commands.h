@@ -12,12 +12,12 @@ struct Io {
     QTextStream& err;
 };
 
-int runInfo(const QStringList& args, Io& io);       // session summary
-int runNormalize(const QStringList& args, Io& io);  // repair every segment into a new file
-int runTime(const QStringList& args, Io& io);       // total session time
-int runCompile(const QStringList& args, Io& io);    // working compile to 97-byte records
-int runStream(const QStringList& args, Io& io);     // the session's upload byte stream
-int runS19(const QStringList& args, Io& io);        // S-record to code-update file
-int runUnit(const QStringList& args, Io& io);       // versions and settings of a unit
+int runInfo(const QStringList& args, Io& io);      // session summary
+int runNormalize(const QStringList& args, Io& io); // repair every segment into a new file
+int runTime(const QStringList& args, Io& io);      // total session time
+int runCompile(const QStringList& args, Io& io);   // working compile to 97-byte records
+int runStream(const QStringList& args, Io& io);    // the session's upload byte stream
+int runS19(const QStringList& args, Io& io);       // S-record to code-update file
+int runUnit(const QStringList& args, Io& io);      // versions and settings of a unit
 
 } // namespace quorvel::cli

@@ -28,7 +28,8 @@ int runInfo(const QStringList& args, Io& io) {
     for (int i = 1; i <= loops.count(); ++i)
         io.out << "  loop " << i << ": segments " << loops.start[i] << ".." << loops.finish[i]
                << " x " << loops.repeats[i] << "\n";
-    for (const auto& r : records) io.out << "segment " << r.segmentNumber << ": " << r.segmentTime << "\n";
+    for (const auto& r : records)
+        io.out << "segment " << r.segmentNumber << ": " << r.segmentTime << "\n";
     return 0;
 }
 

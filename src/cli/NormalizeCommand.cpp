@@ -27,7 +27,8 @@ int runNormalize(const QStringList& args, Io& io) {
     }
     NormalizeOptions options; // point decimal separator, 0.1 Hz minimum
     int n = 0;
-    for (auto& r : session->records) normalizeRecord(r, ++n, options);
+    for (auto& r : session->records)
+        normalizeRecord(r, ++n, options);
     if (!writeFileSafely(*output, encodeSegmentFile(session->records), &error)) {
         io.err << "quorvel-cli normalize: cannot write " << *output << ": " << error << "\n";
         return 1;

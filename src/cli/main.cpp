@@ -4,7 +4,6 @@
 #include "cli/Commands.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 
 using namespace quorvel::cli;
@@ -22,15 +21,16 @@ const Subcommand subcommands[] = {
     {"normalize", "normalize IN.QVw -o OUT.QVw", runNormalize},
     {"time", "time SESSION.QVw", runTime},
     {"compile", "compile SESSION.QVw [--white] [--update-rate HZ] -o OUT.QVd", runCompile},
-    {"stream",
-     "stream SESSION.QVw [--white] [--update-rate HZ] -o OUT.bin [--tracker FILE]", runStream},
+    {"stream", "stream SESSION.QVw [--white] [--update-rate HZ] -o OUT.bin [--tracker FILE]",
+     runStream},
     {"s19", "s19 IN.S19 [-o OUT.QV2] [--nonhex zero|abort]", runS19},
     {"unit", "unit --port PATH", runUnit},
 };
 
 void usage(QTextStream& err) {
     err << "usage: quorvel-cli COMMAND ...\n";
-    for (const auto& s : subcommands) err << "  quorvel-cli " << s.usage << "\n";
+    for (const auto& s : subcommands)
+        err << "  quorvel-cli " << s.usage << "\n";
 }
 
 } // namespace

@@ -30,19 +30,24 @@ struct LedByteParam {
 };
 
 constexpr LedByteParam LedByteParams[] = {
-    {&SegmentRecord::amplitude, &CompiledSegment::amplitudeOffsetChanges, true, MasterControlBit::AmplitudeOffset, Slot::Amplitude},
-    {&SegmentRecord::dcOffset, &CompiledSegment::amplitudeOffsetChanges, false, MasterControlBit::AmplitudeOffset, Slot::DcOffset},
-    {&SegmentRecord::dutyCycle, &CompiledSegment::dutyPhaseChanges, true, MasterControlBit::DutyPhase, Slot::DutyCycle},
-    {&SegmentRecord::phase, &CompiledSegment::dutyPhaseChanges, false, MasterControlBit::DutyPhase, Slot::Phase},
+    {&SegmentRecord::amplitude, &CompiledSegment::amplitudeOffsetChanges, true,
+     MasterControlBit::AmplitudeOffset, Slot::Amplitude},
+    {&SegmentRecord::dcOffset, &CompiledSegment::amplitudeOffsetChanges, false,
+     MasterControlBit::AmplitudeOffset, Slot::DcOffset},
+    {&SegmentRecord::dutyCycle, &CompiledSegment::dutyPhaseChanges, true,
+     MasterControlBit::DutyPhase, Slot::DutyCycle},
+    {&SegmentRecord::phase, &CompiledSegment::dutyPhaseChanges, false, MasterControlBit::DutyPhase,
+     Slot::Phase},
 };
 
 class SegmentCompiler {
-public:
+  public:
     SegmentCompiler(CompiledSegment& b, const SegmentToCompile& in, const CompileSettings& s)
         : b_(b), cur_(in.current), prev_(in.firstSegment ? nullptr : in.previous), s_(s) {}
 
     void run(int segNum, bool isLast) {
-        b_.masterControl = b_.waveforms = b_.frequencySoundChanges = b_.amplitudeOffsetChanges = b_.dutyPhaseChanges = 0;
+        b_.masterControl = b_.waveforms = b_.frequencySoundChanges = b_.amplitudeOffsetChanges =
+            b_.dutyPhaseChanges = 0;
         b_.segmentNumber = static_cast<int16_t>(segNum);
         const int t = scaledSegmentTime(cur_.segmentTime, s_.normalize.format, s_.scale.timeScale);
         b_.timeHigh = static_cast<uint8_t>(t / 256);
@@ -77,7 +82,7 @@ public:
         b_.controlBytes[0] &= ~0x02;
     }
 
-private:
+  private:
     bool first() const { return prev_ == nullptr; }
     bool soundSwitched() const { return first() || cur_.soundActive != prev_->soundActive; }
     void markChange(uint8_t mcbBits) {
@@ -89,7 +94,8 @@ private:
         if (!switched) return;
         markChange(MasterControlBit::controlByte(c));
         b_.controlBytes[c] = cur_.channelActive[c] == -1 ? ChannelActiveBit : 0;
-        // Control1 and Control2 also carry the sound modulation, which a channel switch must not lose.
+        // Control1 and Control2 also carry the sound modulation, which a channel switch must not
+        // lose.
         if (c == 1 || c == 2) {
             uint8_t cb1 = b_.controlBytes[1];
             uint8_t cb2 = b_.controlBytes[2];
@@ -107,13 +113,15 @@ private:
     // A channel that was switched gets all its values written, so that the data the packer
     // forces for a channel switched on are this segment's own.
     void compileFrequency(int c, bool switched) {
-        const bool changed = needsData(cur_.frequency, prev_ ? &prev_->frequency : nullptr, c, c + 4);
+        const bool changed =
+            needsData(cur_.frequency, prev_ ? &prev_->frequency : nullptr, c, c + 4);
         if (changed) {
             markChange(MasterControlBit::FrequencySound);
             b_.frequencySoundChanges |= uint8_t(1 << (c + 4));
         }
         if (changed || switched) {
-            b_.frequencyCodes[c] = frequencyCode(cur_.frequency[c], s_.scale.frequencyScale, FrequencyKind::Led);
+            b_.frequencyCodes[c] =
+                frequencyCode(cur_.frequency[c], s_.scale.frequencyScale, FrequencyKind::Led);
             b_.frequencyCodes[c + 4] =
                 frequencyCode(cur_.frequency[c + 4], s_.scale.frequencyScale, FrequencyKind::Led);
         }
@@ -141,11 +149,13 @@ private:
             b_.frequencySoundChanges |= uint8_t(1 << (2 * s + 1));
         }
         if (pitchChanged || soundSwitched()) {
-            b_.pitchCodes[s] = frequencyCode(cur_.pitch[s], s_.scale.frequencyScale, FrequencyKind::Pitch);
+            b_.pitchCodes[s] =
+                frequencyCode(cur_.pitch[s], s_.scale.frequencyScale, FrequencyKind::Pitch);
             b_.pitchCodes[s + 2] =
                 frequencyCode(cur_.pitch[s + 2], s_.scale.frequencyScale, FrequencyKind::Pitch);
         }
-        const bool volumeChanged = needsData(cur_.volume, prev_ ? &prev_->volume : nullptr, s, s + 2);
+        const bool volumeChanged =
+            needsData(cur_.volume, prev_ ? &prev_->volume : nullptr, s, s + 2);
         if (volumeChanged) {
             markChange(MasterControlBit::FrequencySound);
             b_.frequencySoundChanges |= uint8_t(1 << (2 * s));
@@ -165,7 +175,7 @@ private:
 } // namespace
 
 void compileSegmentRecord(CompileBuffer& buffer, const SegmentToCompile& segment,
-                    const CompileSettings& settings) {
+                          const CompileSettings& settings) {
     SegmentCompiler(buffer.segment, segment, settings).run(segment.segmentNumber, segment.isLast);
 }
 

@@ -33,7 +33,7 @@ struct SegmentToCompile {
 };
 
 void compileSegmentRecord(CompileBuffer& buffer, const SegmentToCompile& segment,
-                    const CompileSettings& settings);
+                          const CompileSettings& settings);
 
 // Copies the sound-modulation bits of flags into Control1 and Control2, keeping their other bits.
 void setModulationBits(uint16_t segFlags, uint8_t& cb1, uint8_t& cb2);

@@ -9,8 +9,9 @@ QByteArray encodeCompiled(const CompiledSegment& s) {
     char* p = out.data();
     qToLittleEndian<int16_t>(s.segmentNumber, p);
     p += 2;
-    for (uint8_t b : {s.timeHigh, s.timeLow, s.masterControl, s.controlBytes[0], s.controlBytes[1], s.controlBytes[2], s.controlBytes[3], s.waveforms,
-                      s.frequencySoundChanges, s.amplitudeOffsetChanges, s.dutyPhaseChanges})
+    for (uint8_t b : {s.timeHigh, s.timeLow, s.masterControl, s.controlBytes[0], s.controlBytes[1],
+                      s.controlBytes[2], s.controlBytes[3], s.waveforms, s.frequencySoundChanges,
+                      s.amplitudeOffsetChanges, s.dutyPhaseChanges})
         *p++ = char(b);
     for (int32_t v : s.frequencyCodes) {
         qToLittleEndian<int32_t>(v, p);
@@ -31,8 +32,9 @@ CompiledSegment decodeCompiled(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
     s.segmentNumber = qFromLittleEndian<int16_t>(p);
     p += 2;
-    for (uint8_t* b : {&s.timeHigh, &s.timeLow, &s.masterControl, &s.controlBytes[0], &s.controlBytes[1], &s.controlBytes[2], &s.controlBytes[3],
-                       &s.waveforms, &s.frequencySoundChanges, &s.amplitudeOffsetChanges, &s.dutyPhaseChanges})
+    for (uint8_t* b : {&s.timeHigh, &s.timeLow, &s.masterControl, &s.controlBytes[0],
+                       &s.controlBytes[1], &s.controlBytes[2], &s.controlBytes[3], &s.waveforms,
+                       &s.frequencySoundChanges, &s.amplitudeOffsetChanges, &s.dutyPhaseChanges})
         *b = *p++;
     for (int32_t& v : s.frequencyCodes) {
         v = qFromLittleEndian<int32_t>(p);

@@ -17,10 +17,10 @@ constexpr uint8_t LoopMarkerCode = 0xD0;
 
 // masterControl bits below the four control-byte bits (c + 4 for control byte controlBytes[c]).
 namespace MasterControlBit {
-constexpr uint8_t Waveforms = 0x08; // waveforms present
-constexpr uint8_t FrequencySound = 0x04; // frequencySoundChanges present
+constexpr uint8_t Waveforms = 0x08;       // waveforms present
+constexpr uint8_t FrequencySound = 0x04;  // frequencySoundChanges present
 constexpr uint8_t AmplitudeOffset = 0x02; // amplitudeOffsetChanges present
-constexpr uint8_t DutyPhase = 0x01; // dutyPhaseChanges present
+constexpr uint8_t DutyPhase = 0x01;       // dutyPhaseChanges present
 constexpr uint8_t controlByte(int c) {
     return uint8_t(0x10 << c);
 }
@@ -45,13 +45,14 @@ struct CompiledSegment {
     uint8_t timeHigh = 0;
     uint8_t timeLow = 0;
     uint8_t masterControl = 0;
-    std::array<uint8_t, 4> controlBytes{}; // Control0..Control3: red, green, blue, white control bytes
+    std::array<uint8_t, 4>
+        controlBytes{}; // Control0..Control3: red, green, blue, white control bytes
     uint8_t waveforms = 0;
     uint8_t frequencySoundChanges = 0;
     uint8_t amplitudeOffsetChanges = 0;
     uint8_t dutyPhaseChanges = 0;
-    std::array<int32_t, 8> frequencyCodes{};  // 0..3 start of red..white, 4..7 end
-    std::array<int32_t, 4> pitchCodes{}; // 0 left start, 1 right start, 2 left end, 3 right end
+    std::array<int32_t, 8> frequencyCodes{}; // 0..3 start of red..white, 4..7 end
+    std::array<int32_t, 4> pitchCodes{};     // 0 left start, 1 right start, 2 left end, 3 right end
     std::array<uint8_t, 36> parameterBytes{};
 
     bool isLoopMarker() const { return timeHigh == LoopMarkerCode; }

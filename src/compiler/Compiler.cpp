@@ -17,7 +17,8 @@ void SessionCompiler::runSelectedCompile() {
     const CompileSettings s = settings();
     const int top = session_.segmentCount;
     if (state_.previewCompile) {
-        compilePreviewSegment(state_.workingBuffer, files_.working(), state_.previewSegmentNumber, top, s);
+        compilePreviewSegment(state_.workingBuffer, files_.working(), state_.previewSegmentNumber,
+                              top, s);
         return;
     }
     RecordFile& compiled = files_.compiled();

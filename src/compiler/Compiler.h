@@ -47,7 +47,7 @@ struct SessionTimeResult {
 };
 
 class SessionCompiler {
-public:
+  public:
     SessionCompiler(CompilerState& state, SessionState& session, WorkFiles& files,
                     const ScaleFactors& scale, Host& host, WaitFlags& flags)
         : state_(state), session_(session), files_(files), scale_(scale), host_(host),
@@ -64,20 +64,20 @@ public:
     void compileSession();
     // Nothing when the record cannot be read.
     std::optional<CompiledSegment> previewSegment(int n);
-    // Runs the compile the flags compileOneSegment/compileSegmentNumber and previewCompile/previewSegmentNumber
-    // select.
+    // Runs the compile the flags compileOneSegment/compileSegmentNumber and
+    // previewCompile/previewSegmentNumber select.
     void runSelectedCompile();
 
     SessionTimeResult computeSessionTime();
 
     LoopManager loopManager() {
-        return LoopManager(state_.loopManager, session_.loops, files_.working(), session_.segmentCount,
-                           host_);
+        return LoopManager(state_.loopManager, session_.loops, files_.working(),
+                           session_.segmentCount, host_);
     }
 
     CompileSettings settings() const;
 
-private:
+  private:
     CompilerState& state_;
     SessionState& session_;
     WorkFiles& files_;

@@ -15,7 +15,17 @@ QString bitRowText(uint8_t byte);
 QString startEndText(int32_t start, int32_t end);
 
 // The bit rows in their order on the view, with their captions.
-enum class BitRow { MasterControl, Control3, Control2, Control1, Control0, Waveforms, FrequencySound, AmplitudeOffset, DutyPhase };
+enum class BitRow {
+    MasterControl,
+    Control3,
+    Control2,
+    Control1,
+    Control0,
+    Waveforms,
+    FrequencySound,
+    AmplitudeOffset,
+    DutyPhase
+};
 constexpr int BitRowCount = 9;
 QString bitRowCaption(BitRow row);
 uint8_t bitRowByte(const CompiledSegment& s, BitRow row);

@@ -19,7 +19,8 @@ constexpr int LoopSliderMax = LastFirstRow + 3;
 
 // The panel's boxes as the user sees and types them.
 struct LoopPanelRows {
-    std::array<QString, LoopRowsShown> rowNumbers; // row numbers; rowNumbers[0] is the first row shown
+    std::array<QString, LoopRowsShown>
+        rowNumbers; // row numbers; rowNumbers[0] is the first row shown
     std::array<QString, LoopRowsShown> starts;
     std::array<QString, LoopRowsShown> finishes;
     std::array<QString, LoopRowsShown> repeats;
@@ -41,7 +42,7 @@ QString loopCountCaption(int loops);
 QString duplicateLoopStartMessage(int row, int otherRow);
 
 class LoopManager {
-public:
+  public:
     LoopManager(LoopManagerState& state, LoopTable& table, RecordFile& working,
                 const int& segmentCount, Host& host)
         : state_(state), table_(table), working_(working), top_(segmentCount), host_(host) {}
@@ -59,7 +60,7 @@ public:
 
     LoopManagerState& state() { return state_; }
 
-private:
+  private:
     void clampRows();
     int packRows();
     bool startsAreDistinct(int used);

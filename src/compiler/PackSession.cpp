@@ -37,7 +37,8 @@ struct Groups {
     }
 };
 
-constexpr uint8_t GroupBits = MasterControlBit::FrequencySound | MasterControlBit::AmplitudeOffset | MasterControlBit::DutyPhase;
+constexpr uint8_t GroupBits = MasterControlBit::FrequencySound | MasterControlBit::AmplitudeOffset |
+                              MasterControlBit::DutyPhase;
 
 void appendData(QByteArray& out, const CompiledSegment& r, uint8_t mcb, const Groups& g) {
     const auto& pb = r.parameterBytes;
@@ -175,14 +176,15 @@ std::vector<CompiledSegment> compileUploadRecords(CompileBuffer& buffer,
             marker.timeHigh = LoopMarkerCode;
             marker.timeLow = current.loopRepeat;
             // A loop reaching past the last segment (a deletion can leave one) ends there.
-            marker.masterControl = static_cast<uint8_t>(std::min<int>(current.loopLength, n - b + 1));
+            marker.masterControl =
+                static_cast<uint8_t>(std::min<int>(current.loopLength, n - b + 1));
             out.push_back(marker);
             ++inserted;
             first = true;
         }
-        compileSegmentRecord(buffer,
-                       {current, first ? nullptr : &repaired[b - 2], b + inserted, first, b == n},
-                       settings);
+        compileSegmentRecord(
+            buffer, {current, first ? nullptr : &repaired[b - 2], b + inserted, first, b == n},
+            settings);
         out.push_back(buffer.segment);
     }
     return out;

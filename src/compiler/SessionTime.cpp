@@ -23,7 +23,7 @@ struct BodyPass {
 };
 
 class Walker {
-public:
+  public:
     Walker(const std::vector<TimedSegment>& segments, const std::function<bool()>& giveUp)
         : segments_(segments), giveUp_(giveUp), top_(static_cast<int>(segments.size())) {
         for (auto& level : passes_)
@@ -52,7 +52,7 @@ public:
         return {Outcome::Completed, total, 0};
     }
 
-private:
+  private:
     const TimedSegment& at(int m) const { return segments_[m - 1]; }
     // The last segment of the loop starting on m; a loop reaching past the session ends with it.
     int loopEnd(int m) const { return std::min(m + at(m).loopLength - 1, top_); }
@@ -98,8 +98,8 @@ private:
 } // namespace
 
 TimedSegment timedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt) {
-    return {timeTextToTenths(normalizeTimeText(r.segmentTime, fmt), fmt), r.loopStarts(), r.loopRepeat,
-            r.loopLength};
+    return {timeTextToTenths(normalizeTimeText(r.segmentTime, fmt), fmt), r.loopStarts(),
+            r.loopRepeat, r.loopLength};
 }
 
 SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments,

@@ -31,17 +31,17 @@ void compileWorkingRange(CompileBuffer& buffer, RecordFile& working, RecordFile&
                 (last && lastIndex == i - 1) ? last : repairedRecord(working, i - 1, settings);
             if (!previous) continue;
         }
-        compileSegmentRecord(buffer,
-                       {*current, previous ? &*previous : nullptr, i, i == 1, i == segmentCount},
-                       settings);
+        compileSegmentRecord(
+            buffer, {*current, previous ? &*previous : nullptr, i, i == 1, i == segmentCount},
+            settings);
         compiled.writeBytes(i, encodeCompiled(buffer.segment));
         last = current;
         lastIndex = i;
     }
 }
 
-bool compilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int n, int segmentCount,
-                           const CompileSettings& settings) {
+bool compilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int n,
+                           int segmentCount, const CompileSettings& settings) {
     auto r = working.read(n);
     if (!r) return false;
     applyZeroGuard(*r, settings.normalize.minFrequency);

@@ -15,9 +15,9 @@ namespace quorvel {
 void compileWorkingRange(CompileBuffer& buffer, RecordFile& working, RecordFile& compiled, int from,
                          int to, int segmentCount, const CompileSettings& settings);
 
-// Compiles segment n into the buffer with segmentNumber 1 as a session's first segment; writes nothing.
-// False when the record cannot be read (the buffer is then untouched).
-bool compilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int n, int segmentCount,
-                           const CompileSettings& settings);
+// Compiles segment n into the buffer with segmentNumber 1 as a session's first segment; writes
+// nothing. False when the record cannot be read (the buffer is then untouched).
+bool compilePreviewSegment(CompileBuffer& buffer, const RecordFile& working, int n,
+                           int segmentCount, const CompileSettings& settings);
 
 } // namespace quorvel

@@ -69,7 +69,8 @@ int commitPitchText(const QString& text, const NumberFormat& fmt) {
     return std::clamp(value, int(MinPitch), int(MaxPitch));
 }
 
-float commitFrequencyText(const QString& text, const NumberFormat& fmt, bool fineFreq, float minFreq) {
+float commitFrequencyText(const QString& text, const NumberFormat& fmt, bool fineFreq,
+                          float minFreq) {
     const QString cleaned = cleanNumberText(text, fmt);
     if (cleaned.isEmpty()) return minFreq;
     const QString rounded = roundTextHalfUp(cleaned, fineFreq ? 3 : 2, fmt.decimalSeparator);

@@ -15,9 +15,10 @@ namespace quorvel {
 uint8_t commitByteText(const QString& text, const NumberFormat& fmt);
 // Pitch: as a byte field but an empty box means 60, and the limits are 60..600 Hz.
 int commitPitchText(const QString& text, const NumberFormat& fmt);
-// Frequency: rounded half up to two decimals (three with fineFrequency), limited to minFrequency..75 Hz;
-// an empty box means minFrequency.
-float commitFrequencyText(const QString& text, const NumberFormat& fmt, bool fineFreq, float minFreq);
+// Frequency: rounded half up to two decimals (three with fineFrequency), limited to
+// minFrequency..75 Hz; an empty box means minFrequency.
+float commitFrequencyText(const QString& text, const NumberFormat& fmt, bool fineFreq,
+                          float minFreq);
 
 // The follow code a sound modulation list gives: -1 for "None", 0..3 for red to white; nothing
 // when a typed text names no entry. `listIndex` is -1 when the list has no selection.

@@ -81,7 +81,8 @@ bool removeRecordAt(RecordFile& file, int top, int position) {
     const std::vector<QByteArray> moving = readRange(file, position + 1, top);
     if (moving.size() != size_t(top - position)) return false;
     for (int k = position + 1; k <= top; ++k)
-        if (!file.writeBytes(k - 1, withSegmentNumber(moving[k - position - 1], k - 1))) return false;
+        if (!file.writeBytes(k - 1, withSegmentNumber(moving[k - position - 1], k - 1)))
+            return false;
     return file.truncate(top - 1);
 }
 

@@ -79,7 +79,7 @@ PopupMenuModel soundPopupMenu(const SegmentRecord& r, int side, bool whiteEnable
     if (!modOn) return m;
     const bool phase180 = r.flags & modPhaseBit(side);
     m.options[2] = shown("set " + sideWord + " sound modulation phase to " +
-                        (phase180 ? "0" : "180") + " deg.");
+                         (phase180 ? "0" : "180") + " deg.");
     m.options[4] = shown(" " + sideWord + " Sound Modulation will follow ...");
     static const char* channels[] = {"Red Channel", "Green Channel", "Blue Channel",
                                      "White Channel"};
@@ -124,7 +124,7 @@ bool choosePopupItem(PopupMenuModel& m, PopupItem item, SegmentRecord& r) {
     }
     if (item >= PopupItem::SubOptionA) {
         m.pendingCommand += m.kind == PopupMenuModel::Kind::Led ? waveCommands[subIndex(item)]
-                                                              : channelCommands[subIndex(item)];
+                                                                : channelCommands[subIndex(item)];
         return false;
     }
     if (m.kind != PopupMenuModel::Kind::Sound) return false;

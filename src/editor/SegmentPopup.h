@@ -1,7 +1,7 @@
 #pragma once
-// The segment option pop-up menu (object name "mnuPopupMnu"): its captions, visibility and checks for an LED
-// channel, for a sound side and for the segment-time range, and what choosing an item does to
-// the record.
+// The segment option pop-up menu (object name "mnuPopupMnu"): its captions, visibility and checks
+// for an LED channel, for a sound side and for the segment-time range, and what choosing an item
+// does to the record.
 
 #include "session/SegmentRecord.h"
 
@@ -13,7 +13,17 @@ namespace quorvel {
 
 // The five items, then the four sub-items of the fifth (object names "mnuOpt1".."mnuOpt5",
 // "mnuOp5A".."mnuOp5D").
-enum class PopupItem { Option1, Option2, Option3, Option4, Option5, SubOptionA, SubOptionB, SubOptionC, SubOptionD };
+enum class PopupItem {
+    Option1,
+    Option2,
+    Option3,
+    Option4,
+    Option5,
+    SubOptionA,
+    SubOptionB,
+    SubOptionC,
+    SubOptionD
+};
 
 struct PopupEntry {
     QString caption;

@@ -87,7 +87,8 @@ void fillSegmentView(SegmentView& view, const SegmentRecord& r, const SessionSta
     }
     view.soundActive = r.soundActive != 0;
     view.modulationEntries = soundModulationEntries(session.whiteEnabled);
-    const uint16_t phaseBits[SoundSides] = {SegmentFlag::LeftModPhase180, SegmentFlag::RightModPhase180};
+    const uint16_t phaseBits[SoundSides] = {SegmentFlag::LeftModPhase180,
+                                            SegmentFlag::RightModPhase180};
     for (int side = 0; side < SoundSides; ++side) {
         view.modulationSource[side] = soundModulationListIndex(r, side, session.whiteEnabled);
         view.modulationText[side] = view.modulationEntries[view.modulationSource[side]];

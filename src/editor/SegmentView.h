@@ -26,13 +26,14 @@ struct SegmentView {
     std::array<QString, SoundSides> modulationPhase{ZeroDegrees, ZeroDegrees};
 
     std::array<int, LedChannels> waveform{}; // list index = waveform code
-    // modulationSource list index (0 "None", then the channels); -1 while a typed text stands instead.
+    // modulationSource list index (0 "None", then the channels); -1 while a typed text stands
+    // instead.
     std::array<int, SoundSides> modulationSource{};
     std::array<QString, SoundSides> modulationText;
     QStringList modulationEntries;
 
     std::array<bool, LedChannels> channelActive{}; // also the enabled state of the channel's boxes
-    bool soundActive = true;                     // also the enabled state of the sound boxes
+    bool soundActive = true;                       // also the enabled state of the sound boxes
 
     // The text of a box (for modulationSource its typed text); nothing for an index out of range or
     // for waveform, which has no text.

@@ -19,7 +19,8 @@ int roundedWithin(double v, int lo, int hi) {
 } // namespace
 
 SliderSetting sliderForValue(FieldCode field, int index, const SegmentRecord& r) {
-    if (field == FieldCode::Frequency) return {1, 750, roundedWithin(r.frequency[index] * 10.0, 1, 750), 50};
+    if (field == FieldCode::Frequency)
+        return {1, 750, roundedWithin(r.frequency[index] * 10.0, 1, 750), 50};
     if (field == FieldCode::Pitch)
         return {int(MinPitch), int(MaxPitch), roundedWithin(r.pitch[index], 60, 600), 50};
     const uint8_t* slot = byteSlot(field, index, r);

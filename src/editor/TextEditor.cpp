@@ -114,7 +114,8 @@ void TextEditor::sessionReplaced() {
     closeSliderPanel();
     clearHighlights();
     s_.activeSegmentBox = 0;
-    s_.segmentBoxTexts = {QString::number(session_.currentSegment), QString::number(session_.currentSegment)};
+    s_.segmentBoxTexts = {QString::number(session_.currentSegment),
+                          QString::number(session_.currentSegment)};
     s_.segmentSlider.text.clear();
     refreshNavigation();
     history_.clear();
@@ -217,7 +218,8 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
     switch (field) {
     case FieldCode::Frequency:
         editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            r.frequency[index] = commitFrequencyText(*box, fmt, session_.fineFrequency, session_.minFrequency);
+            r.frequency[index] =
+                commitFrequencyText(*box, fmt, session_.fineFrequency, session_.minFrequency);
             *box = frequencyText(r.frequency[index], fmt);
         });
         break;
@@ -254,9 +256,8 @@ void TextEditor::commitBox(FieldCode field, int index, bool chosen) {
         commitSoundModulation(index, chosen);
         break;
     case FieldCode::SoundModulationPhase:
-        editRecord(seg, what, Follow::Compile, [&](SegmentRecord& r) {
-            r.flags = withModulationPhase(r.flags, index, *box);
-        });
+        editRecord(seg, what, Follow::Compile,
+                   [&](SegmentRecord& r) { r.flags = withModulationPhase(r.flags, index, *box); });
         break;
     case FieldCode::None:
         break;
@@ -271,7 +272,8 @@ void TextEditor::commitSoundModulation(int side, bool chosen) {
     if (!r) return;
     SegmentView& view = s_.view;
     const int shown = soundModulationListIndex(*r, side, session_.whiteEnabled);
-    const auto code = soundModulationFollowCode(view.modulationSource[side], view.modulationText[side]);
+    const auto code =
+        soundModulationFollowCode(view.modulationSource[side], view.modulationText[side]);
     // A typed text that names no entry changes nothing, and neither does leaving the list as it
     // was shown: without the white channel a white follow shows as blue and must stay white.
     if (!code || (!chosen && view.modulationSource[side] == shown)) {

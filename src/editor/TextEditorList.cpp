@@ -47,7 +47,8 @@ void TextEditor::insertSegment() {
     const int current = session_.currentSegment;
     const auto p = readRecord(current, "mnuInsertSeg_Click");
     if (!p) return;
-    const auto x = current < session_.segmentCount ? readRecord(current + 1, "mnuInsertSeg_Click") : p;
+    const auto x =
+        current < session_.segmentCount ? readRecord(current + 1, "mnuInsertSeg_Click") : p;
     if (!x) return;
 
     const NavigationMark before{current, s_.segmentBoxTexts[1]};
@@ -95,8 +96,9 @@ void TextEditor::deleteSegment() {
 void TextEditor::swapChannels(int a, int b) {
     if (a < 0 || b < 0 || a >= LedChannels || b >= LedChannels || a == b) return;
     commitPendingEdit();
-    editRecord(session_.currentSegment, QString("Swap ") + channelNames[a] + " and " + channelNames[b],
-               Follow::Show, [&](SegmentRecord& r) { swapChannelValues(r, a, b); });
+    editRecord(session_.currentSegment,
+               QString("Swap ") + channelNames[a] + " and " + channelNames[b], Follow::Show,
+               [&](SegmentRecord& r) { swapChannelValues(r, a, b); });
 }
 
 void TextEditor::showSegmentMenu(const PopupTarget& target) {
@@ -105,11 +107,11 @@ void TextEditor::showSegmentMenu(const PopupTarget& target) {
     const float now = host_.timeOfDay();
     if (segmentToUse < 1) {
         reportInconsistency(consistency_, "gofigure_stuff ",
-                          " 'seg2use' (" + QString::number(segmentToUse) + ") < 1 . ", now);
+                            " 'seg2use' (" + QString::number(segmentToUse) + ") < 1 . ", now);
         segmentToUse = 1;
     }
     segmentToUse = repairSegmentNumber(consistency_, "gofigure_stuff ", "seg2use", segmentToUse,
-                                  session_.segmentCount, now);
+                                       session_.segmentCount, now);
     const QByteArray before = files_.working().readBytes(segmentToUse);
     auto r = readRecord(segmentToUse, "gofigure_stuff");
     if (!r) return;

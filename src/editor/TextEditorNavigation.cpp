@@ -1,5 +1,5 @@
-// Choosing the current segment and the run range: the segment-number boxes segmentBoxTexts(0..1) and
-// the segment slider segmentSlider.
+// Choosing the current segment and the run range: the segment-number boxes segmentBoxTexts(0..1)
+// and the segment slider segmentSlider.
 
 #include "editor/TextEditor.h"
 
@@ -47,8 +47,8 @@ void TextEditor::activateSegmentBox(int index) {
     s_.activeSegmentBox = index;
     closeSliderPanel();
     hideOtherPanels();
-    session_.segmentCount =
-        repairSegmentCount(consistency_, "txtSegNo_Click ", session_.segmentCount, host_.timeOfDay());
+    session_.segmentCount = repairSegmentCount(consistency_, "txtSegNo_Click ",
+                                               session_.segmentCount, host_.timeOfDay());
     const int top = session_.segmentCount;
     const int first = std::clamp(segmentBoxValue(0), 1, top);
     int last = std::min(segmentBoxValue(1), top);

@@ -79,9 +79,9 @@ void TextEditor::boxClicked(FieldCode field, int index) {
     // The slider cannot show a value outside its range: such a value is limited first.
     const float lo = field == FieldCode::Frequency ? session_.minFrequency : MinPitch;
     const float hi = field == FieldCode::Frequency ? MaxFreq : MaxPitch;
-    float* value = field == FieldCode::Frequency    ? &r->frequency[index]
-                   : field == FieldCode::Pitch ? &r->pitch[index]
-                                               : nullptr;
+    float* value = field == FieldCode::Frequency ? &r->frequency[index]
+                   : field == FieldCode::Pitch   ? &r->pitch[index]
+                                                 : nullptr;
     if (value && outsideLimits(*value, lo, hi)) {
         const float v = limited(*value, lo, hi);
         editRecord(

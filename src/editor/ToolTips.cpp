@@ -37,8 +37,8 @@ QString toolTipText(FieldCode field, int index, const SegmentRecord& r, bool fin
     if (index < 0 || index >= boxCount(field)) return {};
     switch (field) {
     case FieldCode::Frequency:
-        return ledPrefix(index) + "Frequency = " + decimals(r.frequency[index], fineFreq ? 3 : 1, fmt) +
-               "Hz";
+        return ledPrefix(index) +
+               "Frequency = " + decimals(r.frequency[index], fineFreq ? 3 : 1, fmt) + "Hz";
     case FieldCode::Amplitude:
         return ledPrefix(index) + "Amplitude = " + wholeNumber(r.amplitude[index] / 2.55) + "%";
     case FieldCode::DcOffset:

@@ -83,7 +83,8 @@ void Link::storeSettingsBlock() {
         block[i] = static_cast<char>(s_.settingsBlock[i]);
         erased = erased && s_.settingsBlock[i] == 0xFF;
     }
-    if (!erased) queue(addressDataMessage(CommandCode::ProgramSessionFlash, SettingsBlockAddress, block));
+    if (!erased)
+        queue(addressDataMessage(CommandCode::ProgramSessionFlash, SettingsBlockAddress, block));
 }
 
 void Link::requestSessionTable() {

@@ -77,10 +77,10 @@ struct LinkView {
     QString openLogCaption = "Open Log File";
     PortPanelView portPanel;
     std::array<QString, 3> sessionInfo; // session count, next free address, free bytes
-    QString channelReportText;                   // live channel report
+    QString channelReportText;          // live channel report
     bool channelReportVisible = false;
     int channelReportHeight = 0; // twips
-    QString readoutText;      // memory read-out box (error report, codec read-back)
+    QString readoutText;         // memory read-out box (error report, codec read-back)
     bool getSessionHeaderEnabled = true;
 };
 

@@ -90,12 +90,10 @@ void Link::probeIfQuiet() {
     // The probe must not disturb a message some sender is building.
     const MessageRecord saved = s_.messageBuffer;
     const MessageRecord probe = controlMessage(ControlSubCode::DoYouHearMe);
-    std::copy(probe.data.begin() + 1, probe.data.begin() + 7,
-              s_.messageBuffer.data.begin() + 1);
+    std::copy(probe.data.begin() + 1, probe.data.begin() + 7, s_.messageBuffer.data.begin() + 1);
     setIndicator(IndicatorColour::Grey);
     queueMessage();
-    std::copy(saved.data.begin() + 1, saved.data.begin() + 7,
-              s_.messageBuffer.data.begin() + 1);
+    std::copy(saved.data.begin() + 1, saved.data.begin() + 7, s_.messageBuffer.data.begin() + 1);
 }
 
 void Link::receiveAndSend(bool openAtStart) {

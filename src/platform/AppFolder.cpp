@@ -17,13 +17,17 @@ AppFolder AppFolder::fromEnvironment() {
     return AppFolder(data + "/Quorvel");
 }
 
-QString AppFolder::file(const QString& name) const { return path_ + "/" + name; }
+QString AppFolder::file(const QString& name) const {
+    return path_ + "/" + name;
+}
 
 InstanceLock::InstanceLock(const AppFolder& folder)
     : lock_(std::make_unique<QLockFile>(folder.file("editor.lock"))) {
     lock_->setStaleLockTime(0);
 }
 
-bool InstanceLock::acquire() { return lock_->tryLock(0); }
+bool InstanceLock::acquire() {
+    return lock_->tryLock(0);
+}
 
 } // namespace quorvel

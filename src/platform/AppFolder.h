@@ -9,7 +9,7 @@
 namespace quorvel {
 
 class AppFolder {
-public:
+  public:
     explicit AppFolder(QString path);
     // QUORVEL_HOME when set, else the platform's per-user application data folder; created if
     // missing.
@@ -19,18 +19,18 @@ public:
     // A fixed file name of the program, e.g. file("temp.QVq").
     QString file(const QString& name) const;
 
-private:
+  private:
     QString path_;
 };
 
 // Only one editor may own an application folder's working files at a time.
 class InstanceLock {
-public:
+  public:
     explicit InstanceLock(const AppFolder& folder);
     // False when another running editor holds the folder.
     bool acquire();
 
-private:
+  private:
     std::unique_ptr<QLockFile> lock_;
 };
 

@@ -15,7 +15,7 @@ enum class Icon { None, Information, Warning, Critical, Question };
 
 struct FileDialogRequest {
     bool save = false;
-    QString filter;        // in the "Description (*.ext)|*.ext" form
+    QString filter; // in the "Description (*.ext)|*.ext" form
     QString defaultExtension;
     QString initialFolder;
     QString title;
@@ -24,7 +24,7 @@ struct FileDialogRequest {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     virtual Answer message(const QString& text, Buttons buttons = Buttons::Ok,

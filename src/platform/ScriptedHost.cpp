@@ -39,7 +39,8 @@ std::optional<QString> ScriptedHost::environment(const QString& name) {
 
 QStringList ScriptedHost::messageTexts() const {
     QStringList out;
-    for (const auto& m : messages) out << m.text;
+    for (const auto& m : messages)
+        out << m.text;
     return out;
 }
 

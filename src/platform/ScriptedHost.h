@@ -12,7 +12,7 @@
 namespace quorvel {
 
 class ScriptedHost : public Host {
-public:
+  public:
     struct Shown {
         QString text;
         Buttons buttons;

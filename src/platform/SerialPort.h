@@ -13,8 +13,8 @@ namespace quorvel {
 // The error numbers the program reports for a failed open, as the unit's users know them.
 enum class PortOpenError {
     None = 0,
-    NoSuchPort = 8002,   // invalid port number / no such device
-    InUse = 8005,        // already open by another process
+    NoSuchPort = 8002, // invalid port number / no such device
+    InUse = 8005,      // already open by another process
     Other = 1,
 };
 
@@ -28,7 +28,7 @@ struct PortOpenResult {
 enum class CommEvent { Break, Framing, Overrun, ReceiveOverflow, Parity, TransmitFull, Unplugged };
 
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     // Opens the device at the given baud rate, 8 data bits, no parity, 1 stop bit.
@@ -39,8 +39,8 @@ public:
     virtual int baud() const = 0;
     virtual bool setBaud(int baud) = 0;
 
-    virtual int bytesWaiting() = 0;    // received, not yet read
-    virtual int bytesToSend() = 0;     // written, not yet on the wire
+    virtual int bytesWaiting() = 0; // received, not yet read
+    virtual int bytesToSend() = 0;  // written, not yet on the wire
     virtual QByteArray read(int maxBytes) = 0;
     virtual bool write(const QByteArray& bytes) = 0;
     virtual void clearInput() = 0;
@@ -53,12 +53,12 @@ public:
     // one that does not is simply polled.
     void setArrivalHandler(std::function<void()> handler) { arrival_ = std::move(handler); }
 
-protected:
+  protected:
     void notifyArrival() {
         if (arrival_) arrival_();
     }
 
-private:
+  private:
     std::function<void()> arrival_;
 };
 

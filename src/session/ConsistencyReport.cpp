@@ -5,7 +5,7 @@
 namespace quorvel {
 
 void reportInconsistency(ConsistencyState& state, const QString& proc, const QString& text,
-                       float timeOfDay) {
+                         float timeOfDay) {
     state.procedureName = proc;
     state.reportText = text;
     if (state.logLine) state.logLine(proc + text + QString::number(timeOfDay, 'f', 2));
@@ -20,9 +20,9 @@ int repairSegmentNumber(ConsistencyState& state, const QString& proc, const QStr
     }
     if (value > top) {
         reportInconsistency(state, proc,
-                          " '" + name + "' (" + QString::number(value) + ") > 'TopSegNum' (" +
-                              QString::number(top) + "). ",
-                          timeOfDay);
+                            " '" + name + "' (" + QString::number(value) + ") > 'TopSegNum' (" +
+                                QString::number(top) + "). ",
+                            timeOfDay);
         return top;
     }
     return value;
@@ -31,14 +31,14 @@ int repairSegmentNumber(ConsistencyState& state, const QString& proc, const QStr
 int repairSegmentCount(ConsistencyState& state, const QString& proc, int count, float timeOfDay) {
     if (count < 1) {
         reportInconsistency(state, proc, " 'TopSegNum' (" + QString::number(count) + ") < 1 .",
-                          timeOfDay);
+                            timeOfDay);
         return 1;
     }
     if (count > MaxSegments) {
         reportInconsistency(state, proc,
-                          " 'TopSegNum' (" + QString::number(count) + ") > 'MaxSegNum' (" +
-                              QString::number(MaxSegments) + "). ",
-                          timeOfDay);
+                            " 'TopSegNum' (" + QString::number(count) + ") > 'MaxSegNum' (" +
+                                QString::number(MaxSegments) + "). ",
+                            timeOfDay);
         return MaxSegments;
     }
     return count;

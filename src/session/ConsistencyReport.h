@@ -17,7 +17,7 @@ struct ConsistencyState {
 };
 
 void reportInconsistency(ConsistencyState& state, const QString& proc, const QString& text,
-                       float timeOfDay);
+                         float timeOfDay);
 
 // A segment number taken from the display or a file, kept within 1..top. `name` is the counter
 // named in the report ("CurrentSeg", "seg2use", ...).

@@ -25,13 +25,19 @@ QChar fromCp1252(uint8_t b) {
 
 QString lookAlike(int byte) {
     switch (byte) {
-    case 148: return "\"";
-    case 149: return "*";
+    case 148:
+        return "\"";
+    case 149:
+        return "*";
     case 150:
-    case 151: return "-";
-    case 152: return "~";
-    case 153: return "TM";
-    default: return "s"; // 154
+    case 151:
+        return "-";
+    case 152:
+        return "~";
+    case 153:
+        return "TM";
+    default:
+        return "s"; // 154
     }
 }
 
@@ -54,7 +60,8 @@ QString sanitizeHeaderLine(const QString& line) {
 
 int headerTotalLength(const HeaderLines& lines) {
     int total = 0;
-    for (const QString& l : lines) total += l.trimmed().size();
+    for (const QString& l : lines)
+        total += l.trimmed().size();
     return total;
 }
 
@@ -64,7 +71,8 @@ QByteArray encodeHeader(const HeaderLines& lines) {
     out.append(char(total <= 255 ? total : 0));
     for (int i = 0; i < HeaderLineCount; ++i) {
         out.append(char(HeaderLineMarker0 + i));
-        for (QChar c : sanitizeHeaderLine(lines[i].trimmed())) out.append(char(toCp1252(c)));
+        for (QChar c : sanitizeHeaderLine(lines[i].trimmed()))
+            out.append(char(toCp1252(c)));
     }
     out.append(char(HeaderEndMarker));
     return out;

@@ -12,14 +12,14 @@ namespace quorvel {
 struct HeaderPanelView {
     bool visible = false;
     bool editable = false;
-    QString sizeText;            // the total trimmed length
+    QString sizeText; // the total trimmed length
     bool makeRawFileEnabled = false;
     bool editHeaderEnabled = true;
     bool getSessionHeaderEnabled = true;
 };
 
 class HeaderPanel {
-public:
+  public:
     // `sessionTimeText` recomputes the session time and returns its text (for line 4).
     HeaderPanel(SessionState& session, Host& host, std::function<QString()> sessionTimeText = {});
 
@@ -32,7 +32,7 @@ public:
     void fillLine(int index);
     void accept();
 
-private:
+  private:
     void refreshSize();
 
     SessionState& s_;

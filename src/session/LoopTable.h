@@ -18,7 +18,8 @@ struct LoopTable {
     // Rows in use (the first rows with a start segment above 0).
     int count() const {
         int n = 0;
-        while (n < MaxLoops && start[n + 1] > 0) ++n;
+        while (n < MaxLoops && start[n + 1] > 0)
+            ++n;
         return n;
     }
 };

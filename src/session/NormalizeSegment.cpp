@@ -8,20 +8,28 @@ namespace quorvel {
 
 int rangeMaxTenths(int code) {
     switch (code) {
-    case 1: return 3000;
-    case 2: return 600;
-    case 3: return 300;
-    default: return 6000;
+    case 1:
+        return 3000;
+    case 2:
+        return 600;
+    case 3:
+        return 300;
+    default:
+        return 6000;
     }
 }
 
 QString rangeMaxText(int code, const NumberFormat& fmt) {
     const QChar sep = fmt.decimalSeparator;
     switch (code) {
-    case 1: return QString(" 5:00") + sep + "0";
-    case 2: return QString(" 1:00") + sep + "0";
-    case 3: return QString("   30") + sep + "0";
-    default: return QString("10:00") + sep + "0";
+    case 1:
+        return QString(" 5:00") + sep + "0";
+    case 2:
+        return QString(" 1:00") + sep + "0";
+    case 3:
+        return QString("   30") + sep + "0";
+    default:
+        return QString("10:00") + sep + "0";
     }
 }
 

@@ -34,7 +34,9 @@ double cleanTextToDouble(const QString& cleaned, const NumberFormat& fmt) {
 
 namespace {
 
-QString maxTimeText(const NumberFormat& fmt) { return QString("10:00") + fmt.decimalSeparator + "0"; }
+QString maxTimeText(const NumberFormat& fmt) {
+    return QString("10:00") + fmt.decimalSeparator + "0";
+}
 QString halfSecondText(const NumberFormat& fmt) {
     return QString(" 0:00") + fmt.decimalSeparator + "5";
 }

@@ -14,9 +14,13 @@ void RecordFile::close() {
     file_.reset();
 }
 
-qint64 RecordFile::byteLength() const { return file_ ? file_->size() : 0; }
+qint64 RecordFile::byteLength() const {
+    return file_ ? file_->size() : 0;
+}
 
-int RecordFile::count() const { return static_cast<int>(byteLength() / recordSize_); }
+int RecordFile::count() const {
+    return static_cast<int>(byteLength() / recordSize_);
+}
 
 QByteArray RecordFile::readBytes(int k) const {
     if (!isOpen() || k < 1 || k > count()) return {};

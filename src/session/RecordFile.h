@@ -10,7 +10,7 @@
 namespace quorvel {
 
 class RecordFile {
-public:
+  public:
     explicit RecordFile(int recordSize = RecordSize) : recordSize_(recordSize) {}
 
     // Opens (creating when missing) for reading and writing.
@@ -30,7 +30,7 @@ public:
     bool writeBytes(int k, const QByteArray& bytes);
     bool truncate(int records);
 
-private:
+  private:
     int recordSize_;
     QString path_;
     std::unique_ptr<QFile> file_;

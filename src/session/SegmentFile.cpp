@@ -37,7 +37,8 @@ std::vector<SegmentRecord> decodeSegmentFile(const QByteArray& bytes, SegmentFil
 
 QByteArray encodeSegmentFile(const std::vector<SegmentRecord>& records) {
     QByteArray out;
-    for (const auto& r : records) out += encodeRecord(r);
+    for (const auto& r : records)
+        out += encodeRecord(r);
     return out;
 }
 
@@ -57,7 +58,8 @@ LoopTable loopTableFromRecords(const std::vector<SegmentRecord>& records) {
 }
 
 QString incompatibleFileMessage(const QString& fileTitle) {
-    return "Data in ...\n" + fileTitle + "\nisn't compatible with segment specifications.\n'Open File' aborted";
+    return "Data in ...\n" + fileTitle +
+           "\nisn't compatible with segment specifications.\n'Open File' aborted";
 }
 
 } // namespace quorvel

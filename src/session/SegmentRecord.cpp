@@ -8,7 +8,7 @@ namespace quorvel {
 namespace {
 
 class Writer {
-public:
+  public:
     explicit Writer(int size) : out_(size, '\0') {}
     template <typename T> void put(T v) {
         if constexpr (std::is_same_v<T, float>) {
@@ -21,7 +21,8 @@ public:
         }
     }
     template <typename T, size_t N> void put(const std::array<T, N>& a) {
-        for (T v : a) put<T>(v);
+        for (T v : a)
+            put<T>(v);
     }
     void putText(const QString& s, int width) {
         QByteArray b = s.toLatin1().left(width);
@@ -31,13 +32,13 @@ public:
     }
     QByteArray take() { return out_; }
 
-private:
+  private:
     QByteArray out_;
     int pos_ = 0;
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(const QByteArray& in) : in_(in) {}
     template <typename T> T get() {
         if constexpr (std::is_same_v<T, float>) {
@@ -52,7 +53,8 @@ public:
         }
     }
     template <typename T, size_t N> void get(std::array<T, N>& a) {
-        for (T& v : a) v = get<T>();
+        for (T& v : a)
+            v = get<T>();
     }
     QString getText(int width) {
         QString s = QString::fromLatin1(in_.constData() + pos_, width);
@@ -60,7 +62,7 @@ public:
         return s;
     }
 
-private:
+  private:
     const QByteArray& in_;
     int pos_ = 0;
 };

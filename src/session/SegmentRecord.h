@@ -29,7 +29,7 @@ constexpr uint16_t LoopStart = 0x0400;
 
 struct SegmentRecord {
     int16_t segmentNumber = 0;
-    QString segmentTime;  // 7 characters, m:ss.t padded with blanks
+    QString segmentTime; // 7 characters, m:ss.t padded with blanks
     std::array<float, 8> frequency{};
     std::array<uint8_t, 8> phase{};
     std::array<uint8_t, 8> amplitude{};

@@ -20,10 +20,14 @@ void call(const std::function<void()>& f) {
     if (f) f();
 }
 
-QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
 
 // The base of a session path: the path less its three extension letters (it ends with ".").
-QString baseOf(const QString& path) { return path.chopped(3); }
+QString baseOf(const QString& path) {
+    return path.chopped(3);
+}
 
 bool copyFile(const QString& from, const QString& to) {
     QFile::remove(to);
@@ -32,7 +36,9 @@ bool copyFile(const QString& from, const QString& to) {
 
 } // namespace
 
-QString fileTitle(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileTitle(const QString& path) {
+    return QFileInfo(path).fileName();
+}
 
 QString oldFormatBackupName(const QString& path) {
     QString stem = path.chopped(4); // less ".QVw"
@@ -54,7 +60,9 @@ bool SessionCommands::isScratch() const {
     return fileTitle(s_.currentFile).toUpper() == WorkFileName::Scratch.toUpper();
 }
 
-void SessionCommands::setCaptionFor(const QString& title) { s_.caption = CaptionPrefix + title; }
+void SessionCommands::setCaptionFor(const QString& title) {
+    s_.caption = CaptionPrefix + title;
+}
 
 void SessionCommands::newSessionRecord(bool resetOnly) {
     s_.loops.clear();
@@ -171,7 +179,8 @@ bool SessionCommands::openPending() {
 bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
     const QString base = baseOf(s_.currentFile);
     files_.closeAll();
-    for (const QString& name : {WorkFileName::Working, WorkFileName::Reference, WorkFileName::Header})
+    for (const QString& name :
+         {WorkFileName::Working, WorkFileName::Reference, WorkFileName::Header})
         QFile::remove(files_.path(name));
     copyFile(base + "QVw", files_.path(WorkFileName::Working));
     copyFile(base + "QVw", files_.path(WorkFileName::Reference));
@@ -193,7 +202,7 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
     int top = bytes.size() / RecordSize;
     if (top < 1) {
         reportInconsistency(consistency_, "mnuOpen_Click ",
-                          " 'TopSegNum' (" + QString::number(top) + ") < 1 .", host_.timeOfDay());
+                            " 'TopSegNum' (" + QString::number(top) + ") < 1 .", host_.timeOfDay());
         newSessionRecord(true);
         top = 1;
     }
@@ -233,7 +242,8 @@ bool SessionCommands::convertOldFormat(const QString& title) {
         return false;
     }
     std::vector<SegmentRecord> records = decodeSegmentFile(oldBytes, SegmentFileFormat::Old);
-    for (auto& r : records) r.loopRepeat = r.loopLength = 0;
+    for (auto& r : records)
+        r.loopRepeat = r.loopLength = 0;
     const QByteArray converted = encodeSegmentFile(records);
     files_.closeAll();
     writeFileSafely(files_.path(WorkFileName::Reference), converted);

@@ -14,16 +14,16 @@ namespace quorvel {
 
 // What the commands need from the layers above them; empty hooks do nothing.
 struct SessionHooks {
-    std::function<void()> commitPendingEdit;  // every command commits a pending edit first
-    std::function<void()> hidePanels;         // the slider panel and the Looping Manager
-    std::function<void()> compileSession;     // the compile command
+    std::function<void()> commitPendingEdit; // every command commits a pending edit first
+    std::function<void()> hidePanels;        // the slider panel and the Looping Manager
+    std::function<void()> compileSession;    // the compile command
     std::function<void()> recomputeSessionTime;
     std::function<void(int)> showSegment;
-    std::function<void()> sessionReplaced;    // a new or opened session: reset the editor's views
+    std::function<void()> sessionReplaced; // a new or opened session: reset the editor's views
 };
 
 class SessionCommands {
-public:
+  public:
     SessionCommands(SessionState& session, WorkFiles& files, Settings& settings, Host& host,
                     ConsistencyState& consistency, SessionHooks hooks = {});
 
@@ -46,7 +46,7 @@ public:
     bool isScratch() const;
     QString headerStagingPath() const { return files_.path(WorkFileName::Header); }
 
-private:
+  private:
     bool openPending();
     bool loadWorkingCopy(const QString& title, int depth);
     bool convertOldFormat(const QString& title);

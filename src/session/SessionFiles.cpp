@@ -6,7 +6,9 @@
 
 namespace quorvel {
 
-QString headerPathFor(const QString& segmentPath) { return segmentPath.chopped(3) + "QVh"; }
+QString headerPathFor(const QString& segmentPath) {
+    return segmentPath.chopped(3) + "QVh";
+}
 
 QByteArray readWholeFile(const QString& path, bool* ok) {
     QFile f(path);

@@ -19,13 +19,13 @@ struct SessionState {
     int segmentCount = 1;
     int currentSegment = 1;
 
-    QString currentFile;  // full path of the session file, or the scratch path
-    QString sessionName;  // file title without ".QVw"; empty for the scratch session
-    QString caption;      // the main window's caption
+    QString currentFile; // full path of the session file, or the scratch path
+    QString sessionName; // file title without ".QVw"; empty for the scratch session
+    QString caption;     // the main window's caption
     bool unchanged = true;
 
-    HeaderLines headerLines;   // the six boxes of the header panel
-    HeaderLines savedHeader;  // the session's saved header lines
+    HeaderLines headerLines; // the six boxes of the header panel
+    HeaderLines savedHeader; // the session's saved header lines
     bool headerFromUnit = false;
     bool headerPanelVisible = false;
 

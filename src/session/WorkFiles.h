@@ -9,17 +9,17 @@ namespace quorvel {
 constexpr int CompiledRecordSize = 97;
 
 namespace WorkFileName {
-inline const QString Working = "temp.QVq";     // the working copy every edit reads and writes
-inline const QString Reference = "ORG.QVq";    // the session as last opened, saved or closed
-inline const QString Copy = "copy.QVq";        // staging copy built by Save
+inline const QString Working = "temp.QVq";  // the working copy every edit reads and writes
+inline const QString Reference = "ORG.QVq"; // the session as last opened, saved or closed
+inline const QString Copy = "copy.QVq";     // staging copy built by Save
 inline const QString CutPaste = "CutnPste.QVq";
-inline const QString Compiled = "temp.QVd";    // 97-byte compiled records
-inline const QString Header = "temp.QVh";      // staging copy of the header file
+inline const QString Compiled = "temp.QVd"; // 97-byte compiled records
+inline const QString Header = "temp.QVh";   // staging copy of the header file
 inline const QString Scratch = "scratch.QVw";
 } // namespace WorkFileName
 
 class WorkFiles {
-public:
+  public:
     explicit WorkFiles(AppFolder folder) : folder_(std::move(folder)) {}
 
     const AppFolder& folder() const { return folder_; }
@@ -35,7 +35,7 @@ public:
     bool openAll();
     void closeAll();
 
-private:
+  private:
     AppFolder folder_;
     RecordFile working_;
     RecordFile reference_;

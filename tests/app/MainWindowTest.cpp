@@ -1,17 +1,18 @@
 #include "app/MainWindow.h"
+
 #include "platform/ScriptedHost.h"
 #include "session/SessionFiles.h"
 #include "support/TempAppFolder.h"
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -19,7 +20,7 @@ using namespace quorvel;
 namespace {
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     test::TempAppFolder dir;
     AppContext ctx{dir.folder()};
     ScriptedHost host;
@@ -32,9 +33,7 @@ protected:
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get())) ADD_FAILURE() << "the window is not active";
     }
-    template <typename T> T* find(const QString& name) {
-        return window->findChild<T*>(name);
-    }
+    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
     QStringList logLines() { return QString(dir.read("StartUpLog.QVL")).split('\n'); }
 };
 
@@ -118,7 +117,7 @@ TEST_F(MainWindowTest, ClosingSavesSettingsAndRemovesWorkingFiles) {
     EXPECT_FALSE(dir.exists("ORG.QVq"));
     EXPECT_FALSE(dir.exists("temp.QVd"));
     const QStringList lines = QString(dir.read("Quorvel.In3")).split('\n');
-    EXPECT_EQ(QString("900"), lines[1]);  // top, in twips
+    EXPECT_EQ(QString("900"), lines[1]); // top, in twips
     EXPECT_EQ(QString("600"), lines[2]);
 }
 
@@ -154,16 +153,20 @@ TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersi
         QCoreApplication::processEvents();
     };
     window->action("mnuAccessCommPort")->trigger();
-    runUntil([&] { return !find<QLabel>("lblAbout_2")->text().isEmpty() &&
-                          ctx.link.view.indicatorColour == 0xFF00u; },
-             20000);
+    runUntil(
+        [&] {
+            return !find<QLabel>("lblAbout_2")->text().isEmpty() &&
+                   ctx.link.view.indicatorColour == 0xFF00u;
+        },
+        20000);
     EXPECT_EQ(QString("Close COM Port"), window->action("mnuAccessCommPort")->text());
     // The simulated unit speaks 115200 baud; the link finds it by probing from 19200.
     EXPECT_EQ(QString("Port 1 115200"), find<QLabel>("lblPortStat")->text());
     EXPECT_EQ(0xFF00u, ctx.link.view.indicatorColour); // green
     window->action("mnuAbout")->trigger();
     QTest::qWait(50);
-    EXPECT_TRUE(find<QLabel>("lblAbout_1")->text().startsWith("OS")) << find<QLabel>("lblAbout_1")->text().toStdString();
+    EXPECT_TRUE(find<QLabel>("lblAbout_1")->text().startsWith("OS"))
+        << find<QLabel>("lblAbout_1")->text().toStdString();
     EXPECT_FALSE(find<QLabel>("lblAbout_2")->text().isEmpty());
     if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT"))
         window->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT"));

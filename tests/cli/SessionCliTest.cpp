@@ -42,7 +42,8 @@ TEST(CliInfo, RefusesAFileThatIsNoSession) {
     dir.write("bad.QVw", bytes);
     const auto r = runCli({"info", dir.file("bad.QVw")});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(r.err.contains("isn't compatible with segment specifications.")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("isn't compatible with segment specifications."))
+        << r.err.toStdString();
     EXPECT_NE(0, runCli({"info", dir.file("missing.QVw")}).exitCode);
 }
 
@@ -50,7 +51,8 @@ TEST(CliNormalize, RepairsEveryRecordAndLeavesTheInputAlone) {
     test::TempAppFolder dir;
     std::vector<SegmentRecord> old = twoSegments();
     QByteArray oldBytes;
-    for (const auto& r : old) oldBytes += encodeOldRecord(r);
+    for (const auto& r : old)
+        oldBytes += encodeOldRecord(r);
     dir.write("old.QVw", oldBytes);
     const auto r = runCli({"normalize", dir.file("old.QVw"), "-o", dir.file("new.QVw")});
     ASSERT_EQ(0, r.exitCode) << r.err.toStdString();

@@ -25,9 +25,9 @@ CompiledSegment compileRun(const std::vector<SegmentRecord>& records, const Comp
                            CompileBuffer& buffer) {
     for (size_t i = 0; i < records.size(); ++i)
         compileSegmentRecord(buffer,
-                       {records[i], i ? &records[i - 1] : nullptr, int(i) + 1, i == 0,
-                        i + 1 == records.size()},
-                       s);
+                             {records[i], i ? &records[i - 1] : nullptr, int(i) + 1, i == 0,
+                              i + 1 == records.size()},
+                             s);
     return buffer.segment;
 }
 
@@ -47,7 +47,8 @@ TEST(CompileSegment, FirstSegmentSendsEverything) {
     EXPECT_EQ(0x55, four.waveforms);
     EXPECT_EQ(0x20, four.timeHigh);
     EXPECT_EQ(100, four.timeLow);
-    EXPECT_EQ((std::array<uint8_t, 4>{0x81, 0x81, 0x01, 0x01}), four.controlBytes); // the only one is last
+    EXPECT_EQ((std::array<uint8_t, 4>{0x81, 0x81, 0x01, 0x01}),
+              four.controlBytes); // the only one is last
     EXPECT_EQ(0x6864, four.frequencyCodes[3]);
     EXPECT_EQ(127, four.parameterBytes[Slot::DutyCycle]); // the working form keeps duty cycles
 
@@ -99,7 +100,8 @@ TEST(CompileSegment, ChangeTestOfStartAndEndValues) {
         compileRun({a}, fourChannels(), buffer);
         compileSegmentRecord(buffer, {b, &a, 2, false, false}, fourChannels());
         const CompiledSegment& s = buffer.segment;
-        EXPECT_EQ(c.changed ? 0x40 : 0, s.amplitudeOffsetChanges) << int(c.start) << "->" << int(c.end);
+        EXPECT_EQ(c.changed ? 0x40 : 0, s.amplitudeOffsetChanges)
+            << int(c.start) << "->" << int(c.end);
         EXPECT_EQ(c.changed ? 0x02 : 0, s.masterControl);
         EXPECT_EQ(c.changed ? 0x20 : 0, s.timeHigh);
         if (c.changed) {
@@ -119,7 +121,8 @@ TEST(CompileSegment, WhiteChannelDisabledIsNeverCompiled) {
     CompileBuffer buffer;
     buffer.segment.controlBytes[3] = 0x5A; // left by an earlier compile
     for (const auto& [cur, prev] : {std::pair{&a, (SegmentRecord*)nullptr}, std::pair{&b, &a}}) {
-        compileSegmentRecord(buffer, {*cur, prev, cur->segmentNumber, prev == nullptr, false}, threeChannels());
+        compileSegmentRecord(buffer, {*cur, prev, cur->segmentNumber, prev == nullptr, false},
+                             threeChannels());
         EXPECT_EQ(0, buffer.segment.masterControl & 0x80);
         EXPECT_EQ(0, buffer.segment.frequencySoundChanges & 0x80);
         EXPECT_EQ(0, buffer.segment.amplitudeOffsetChanges & 0x88);
@@ -202,7 +205,8 @@ TEST(CompileSegment, ASwitchedChannelGetsItsOwnValuesInTheBuffer) {
     EXPECT_EQ(code, buffer.segment.frequencyCodes[0]);
     EXPECT_EQ(code, buffer.segment.frequencyCodes[4]);
     EXPECT_EQ(255, buffer.segment.parameterBytes[Slot::Amplitude]);
-    EXPECT_EQ(0, buffer.segment.frequencySoundChanges & 0x10); // unchanged values keep their bits clear
+    EXPECT_EQ(0, buffer.segment.frequencySoundChanges &
+                     0x10); // unchanged values keep their bits clear
 }
 
 TEST(CompileSegment, StoredFormIsLittleEndianAtFixedOffsets) {

@@ -69,7 +69,8 @@ TEST(PackSession, LoopMarkersStandBeforeTheirLoops) {
     EXPECT_EQ(71, entries[1].size());
     EXPECT_EQ(hex("D0 02 02"), entries[3]);
     EXPECT_EQ(71, entries[4].size()); // segment 3 packed as a first segment
-    // The loop-start bit of segment 3 counts as a modulation change: Control2 and Control1 go along.
+    // The loop-start bit of segment 3 counts as a modulation change: Control2 and Control1 go
+    // along.
     EXPECT_EQ(hex("20 64 60 01 81"), entries[5]);
     EXPECT_EQ(hex("20 64 10 81"), entries[6]);
 }

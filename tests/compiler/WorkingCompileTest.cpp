@@ -83,6 +83,6 @@ TEST(WorkingCompile, PreviewCompilesAsAnOpeningSegmentAndWritesNothing) {
     EXPECT_EQ(0x4FBB, preview->pitchCodes[1]);
     EXPECT_EQ(0, w.files.compiled().count());
     EXPECT_FLOAT_EQ(0.0f, w.files.working().read(2)->frequency[0]); // the record is left alone
-    EXPECT_EQ(*preview, w.state.workingBuffer.segment);        // shared with the working compile
+    EXPECT_EQ(*preview, w.state.workingBuffer.segment); // shared with the working compile
     EXPECT_FALSE(w.compiler.previewSegment(5));
 }

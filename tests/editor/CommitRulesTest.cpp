@@ -30,7 +30,8 @@ TEST(CommitRules, RoundingAndOverflowCorners) {
     EXPECT_FLOAT_EQ(1.01f, commitFrequencyText("1,005", comma, false, 0.1f));
     EXPECT_FLOAT_EQ(0.002f, commitFrequencyText("0.0015", point, true, 0.002f));
     EXPECT_FLOAT_EQ(0.1f, commitFrequencyText("", point, false, 0.1f));
-    EXPECT_FLOAT_EQ(75.0f, commitFrequencyText("123456789012345678901234567890", point, true, 0.002f));
+    EXPECT_FLOAT_EQ(75.0f,
+                    commitFrequencyText("123456789012345678901234567890", point, true, 0.002f));
 }
 
 TEST(CommitRules, SoundModulationTextAndBits) {
@@ -53,8 +54,8 @@ TEST(Presets, StepThroughTheLists) {
     } cases[] = {
         {FieldCode::Amplitude, 255, 0},   {FieldCode::Amplitude, 0, 64},
         {FieldCode::Amplitude, 127, 128}, {FieldCode::Amplitude, 254, 255},
-        {FieldCode::DcOffset, 96, 127},     {FieldCode::DcOffset, 126, 127},
-        {FieldCode::DcOffset, 127, 192},    {FieldCode::DutyCycle, 15, 16},
+        {FieldCode::DcOffset, 96, 127},   {FieldCode::DcOffset, 126, 127},
+        {FieldCode::DcOffset, 127, 192},  {FieldCode::DutyCycle, 15, 16},
         {FieldCode::DutyCycle, 100, 128}, {FieldCode::DutyCycle, 255, 0},
         {FieldCode::Phase, 100, 128},     {FieldCode::Phase, 169, 170},
         {FieldCode::Phase, 170, 0},

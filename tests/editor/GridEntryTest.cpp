@@ -70,7 +70,8 @@ TEST(GridEntry, TypedValuesAreCommittedWhenTheBoxIsLeft) {
             << c.box << " " << c.typed;
         EXPECT_EQ(QString(c.shown), f.box(c.box)->text()) << c.box << " " << c.typed;
     }
-    EXPECT_EQ(f.record(2).frequency, test::distinctSegment(2).frequency); // only the current segment
+    EXPECT_EQ(f.record(2).frequency,
+              test::distinctSegment(2).frequency); // only the current segment
 }
 
 TEST(GridEntry, AnotherBoxOrACommandCommitsThePendingEdit) {

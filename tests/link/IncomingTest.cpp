@@ -322,7 +322,7 @@ TEST_F(Incoming, ReportsOfTheUnit) {
     rig.state.errorDataRequested = true;
     receive(memoryReply(0x0B94, bytesOf({0x10, 0x05, 0x43, 0x01, 0x02, 0x0A}) + QByteArray(58, 0)));
     EXPECT_EQ(rig.state.view.readoutText, "Low Stack Pointer = 1005\nLast non-core call = Load "
-                                        "Segment Data\nError Messages = 43:01:02:0A");
+                                          "Segment Data\nError Messages = 43:01:02:0A");
 
     receive(
         unitStatus(0x30, bytesOf({0x81, 0, 0, 0x65, 0xB8, 2, 0x80, 0, 0x80, 0x00, 0x01, 0x7D})));

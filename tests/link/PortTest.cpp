@@ -175,7 +175,8 @@ TEST(AutoDetection, OpensTheBridgeNoticesItLeavingAndComesBack) {
     EXPECT_EQ(rig.settings.portNumber, 1);
     EXPECT_EQ(rig.state.view.aboutTexts[9], "VID = 10C4   PID = 82F9");
     EXPECT_EQ(rig.state.view.aboutTexts[3], "Quorvel Serial # A2B3C4");
-    EXPECT_TRUE(rig.state.view.usbInfoText.startsWith("There is one Quorvel on the USB interface."));
+    EXPECT_TRUE(
+        rig.state.view.usbInfoText.startsWith("There is one Quorvel on the USB interface."));
 
     sys.unplug();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 2));

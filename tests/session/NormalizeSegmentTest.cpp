@@ -1,4 +1,5 @@
 #include "session/NormalizeSegment.h"
+
 #include "session/RecordFile.h"
 #include "support/TempAppFolder.h"
 
@@ -24,8 +25,8 @@ TEST(NormalizeSegment, LimitsTimeAndRaisesTheRange) {
         const char* outTime;
         int outCode;
     } cases[] = {
-        {"0:00.1", 3, "0:00.2 ", 3},  {"7:30.0", 1, " 7:30.0", 0}, {"12:00.0", 3, "10:00.0", 0},
-        {"10:75", 1, " 5:00.0", 1},   {"0:45", 3, " 0:45.0", 2},   {"2:00", 3, " 2:00.0", 1},
+        {"0:00.1", 3, "0:00.2 ", 3},  {"7:30.0", 1, " 7:30.0", 0},  {"12:00.0", 3, "10:00.0", 0},
+        {"10:75", 1, " 5:00.0", 1},   {"0:45", 3, " 0:45.0", 2},    {"2:00", 3, " 2:00.0", 1},
         {" 0:10.0", 3, " 0:10.0", 3}, {"10:00.0", 0, "10:00.0", 0},
     };
     const NormalizeOptions opts{{'.', ','}, CoarseMinFreq};

@@ -1,5 +1,6 @@
-#include "session/RecordFile.h"
 #include "session/SegmentRecord.h"
+
+#include "session/RecordFile.h"
 #include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +36,15 @@ TEST(SegmentRecord, StoredFormHasTheFieldsAtTheirOffsets) {
     ASSERT_EQ(b.size(), 113);
     EXPECT_EQ(QByteArray::fromHex("0200"), b.mid(0, 2));
     EXPECT_EQ(QByteArray(" 1:30.0"), b.mid(2, 7));
-    EXPECT_EQ(QByteArray::fromHex("0000c03f"), b.mid(9, 4));    // 1.5f
-    EXPECT_EQ(QByteArray::fromHex("00009642"), b.mid(37, 4));   // 75.0f
+    EXPECT_EQ(QByteArray::fromHex("0000c03f"), b.mid(9, 4));  // 1.5f
+    EXPECT_EQ(QByteArray::fromHex("00009642"), b.mid(37, 4)); // 75.0f
     EXPECT_EQ(char(0xAB), b[41 + 7]);
     EXPECT_EQ(char(0x11), b[49]);
     EXPECT_EQ(char(0x22), b[57 + 1]);
     EXPECT_EQ(char(0x33), b[65 + 2]);
     EXPECT_EQ(QByteArray::fromHex("00010203"), b.mid(73, 4));
     EXPECT_EQ(QByteArray::fromHex("ffff0000ffff0000"), b.mid(77, 8));
-    EXPECT_EQ(QByteArray::fromHex("00007042"), b.mid(85, 4));   // 60.0f
+    EXPECT_EQ(QByteArray::fromHex("00007042"), b.mid(85, 4)); // 60.0f
     EXPECT_EQ(QByteArray::fromHex("01020304"), b.mid(101, 4));
     EXPECT_EQ(QByteArray::fromHex("0000"), b.mid(105, 2));
     EXPECT_EQ(QByteArray::fromHex("0504"), b.mid(107, 2));
@@ -61,12 +62,21 @@ TEST(SegmentRecord, OldFormIsTheFirst109BytesWithoutLoops) {
 }
 
 TEST(SegmentRecord, DefaultSegmentMatchesANewSession) {
-    const QByteArray fixture = QByteArray::fromHex(
-        "0100" "20303a31302c30"                           // 1, " 0:10,0"
-        "0000803f0000803f0000803f0000803f0000803f0000803f0000803f0000803f"
-        "0000000000000000" "ffffffffffffffff" "7f7f7f7f7f7f7f7f" "7f7f7f7f7f7f7f7f"
-        "01010101" "ffffffffffff0000" "00002f4300002f4300002f4300002f43"
-        "ffffffff" "ffff" "0300" "00000000");
+    const QByteArray fixture =
+        QByteArray::fromHex("0100"
+                            "20303a31302c30" // 1, " 0:10,0"
+                            "0000803f0000803f0000803f0000803f0000803f0000803f0000803f0000803f"
+                            "0000000000000000"
+                            "ffffffffffffffff"
+                            "7f7f7f7f7f7f7f7f"
+                            "7f7f7f7f7f7f7f7f"
+                            "01010101"
+                            "ffffffffffff0000"
+                            "00002f4300002f4300002f4300002f43"
+                            "ffffffff"
+                            "ffff"
+                            "0300"
+                            "00000000");
     EXPECT_EQ(fixture, encodeRecord(defaultSegment(',', false)));
     EXPECT_EQ(-1, defaultSegment('.', true).channelActive[3]);
 }

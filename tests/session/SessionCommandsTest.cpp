@@ -1,6 +1,7 @@
+#include "session/SessionCommands.h"
+
 #include "platform/ScriptedHost.h"
 #include "session/HeaderFile.h"
-#include "session/SessionCommands.h"
 #include "session/SessionFiles.h"
 #include "support/TempAppFolder.h"
 
@@ -11,7 +12,7 @@ using namespace quorvel;
 namespace {
 
 class SessionCommandsTest : public ::testing::Test {
-protected:
+  protected:
     test::TempAppFolder dir;
     WorkFiles files{dir.folder()};
     SessionState state;
@@ -117,7 +118,8 @@ TEST_F(SessionCommandsTest, FileThatIsNoSessionIsRefusedAndGivesScratch) {
 
 TEST_F(SessionCommandsTest, OldFormatIsBackedUpConvertedAndOpened) {
     QByteArray old;
-    for (const auto& r : segments(2)) old += encodeOldRecord(r);
+    for (const auto& r : segments(2))
+        old += encodeOldRecord(r);
     dir.write("walk.QVw", old);
     dir.write("walk_old1.QVw", "taken");
     ASSERT_TRUE(openFile("walk.QVw"));
@@ -133,9 +135,11 @@ TEST_F(SessionCommandsTest, OldFormatIsBackedUpConvertedAndOpened) {
 
 TEST_F(SessionCommandsTest, OldFormatWithoutAFreeBackupNameIsLeftAlone) {
     QByteArray old;
-    for (const auto& r : segments(1)) old += encodeOldRecord(r);
+    for (const auto& r : segments(1))
+        old += encodeOldRecord(r);
     dir.write("walk_old4.QVw", old);
-    for (int n = 1; n <= 10; ++n) dir.write(QString("walk_old%1.QVw").arg(n), n == 4 ? old : "x");
+    for (int n = 1; n <= 10; ++n)
+        dir.write(QString("walk_old%1.QVw").arg(n), n == 4 ? old : "x");
     EXPECT_FALSE(openFile("walk_old4.QVw"));
     EXPECT_EQ(old, dir.read("walk_old4.QVw"));
     ASSERT_EQ(1u, host.messages.size());

@@ -17,6 +17,8 @@ QByteArray TempAppFolder::read(const QString& name) const {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool TempAppFolder::exists(const QString& name) const { return QFileInfo::exists(file(name)); }
+bool TempAppFolder::exists(const QString& name) const {
+    return QFileInfo::exists(file(name));
+}
 
 } // namespace quorvel::test

@@ -10,7 +10,7 @@
 namespace quorvel::test {
 
 class TempAppFolder {
-public:
+  public:
     TempAppFolder();
     const AppFolder& folder() const { return folder_; }
     QString path() const { return dir_.path(); }
@@ -20,7 +20,7 @@ public:
     QByteArray read(const QString& name) const;
     bool exists(const QString& name) const;
 
-private:
+  private:
     QTemporaryDir dir_;
     AppFolder folder_;
 };

@@ -43,9 +43,9 @@ EncodedDataWindow::EncodedDataWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
     for (int i = 0; i < BitRowCount; ++i) {
         const BitRow bitRow = BitRow(i);
-        const QString legend = bitRow == BitRow::MasterControl     ? MasterControlBitLegend
+        const QString legend = bitRow == BitRow::MasterControl    ? MasterControlBitLegend
                                : bitRow == BitRow::FrequencySound ? FrequencySoundBitLegend
-                                                         : QString();
+                                                                  : QString();
         if (!legend.isEmpty()) {
             auto* legendLabel = new QLabel(legend, frame);
             legendLabel->setFont(fixed);

@@ -20,10 +20,10 @@ namespace quorvel {
 
 class LoopingManagerPanel : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     LoopingManagerPanel(SessionCompiler& compiler, QWidget* parent = nullptr);
 
-public slots:
+  public slots:
     // "Loop Control" (Ctrl+L) and a click on the "Looping" indicator: reload and show.
     void openPanel();
     // Shows the panel with the rows as the compiler last refreshed them (after a refused
@@ -32,12 +32,12 @@ public slots:
     // Puts the rows the table model holds into the boxes.
     void showRows();
 
-signals:
+  signals:
     // "Update" wrote the loops to the records and closed the panel; the session time and the
     // compiled session are to be brought up to date.
     void loopsUpdated();
 
-private:
+  private:
     void readRows();
     void sliderMoved(int value);
     void updateClicked();

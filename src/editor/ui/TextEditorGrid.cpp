@@ -84,7 +84,8 @@ bool TextEditorGrid::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == segmentSlider_ && event->type() == QEvent::MouseButtonPress) {
-        editor_.onSegmentSliderPressed(static_cast<QMouseEvent*>(event)->button() == Qt::RightButton);
+        editor_.onSegmentSliderPressed(static_cast<QMouseEvent*>(event)->button() ==
+                                       Qt::RightButton);
         return false;
     }
     for (int i = 0; i < 2; ++i)
@@ -192,8 +193,8 @@ void TextEditorGrid::mirrorBoxes() {
         setBoxColour(combo, highlighted(FieldCode::SoundModulation, side), highlightColour(side));
         setTextKeepingCursor(modulationPhaseBoxes_[side], view.modulationPhase[side]);
         modulationPhaseBoxes_[side]->setEnabled(view.soundActive);
-        setBoxColour(modulationPhaseBoxes_[side], highlighted(FieldCode::SoundModulationPhase, side),
-                     highlightColour(side));
+        setBoxColour(modulationPhaseBoxes_[side],
+                     highlighted(FieldCode::SoundModulationPhase, side), highlightColour(side));
     }
     soundSwitch_->setChecked(view.soundActive);
     for (QLabel* l : soundCaptions_)

@@ -181,8 +181,9 @@ QGroupBox* TextEditorGrid::buildSoundFrame() {
         watch(combo, FieldCode::SoundModulation, side);
         connect(combo, &QComboBox::activated, this,
                 [this, side](int i) { editor_.listChosen(FieldCode::SoundModulation, side, i); });
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                [this, side](const QString& t) { editor_.setBoxText(FieldCode::SoundModulation, side, t); });
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, side](const QString& t) {
+            editor_.setBoxText(FieldCode::SoundModulation, side, t);
+        });
         grid->addWidget(combo, 4, 1 + side * 2, 1, 2);
 
         QLineEdit* phase = makeBox(FieldCode::SoundModulationPhase, side, "txtSndModPhs");
@@ -226,13 +227,15 @@ QWidget* TextEditorGrid::buildNavigationRow() {
     segmentSlider_ = new QSlider(Qt::Horizontal, this);
     segmentSlider_->setObjectName("sldrSeg");
     segmentSlider_->setMinimum(1);
-    segmentSlider_->setTracking(false); // a change is the end of a drag; moves in between are scrolls
+    segmentSlider_->setTracking(
+        false); // a change is the end of a drag; moves in between are scrolls
     segmentSlider_->setTickPosition(QSlider::TicksBelow);
     segmentSlider_->installEventFilter(this);
     connect(segmentSlider_, &QSlider::valueChanged, this, [this](int v) {
         if (!mirroring_) editor_.onSegmentSliderChanged(v);
     });
-    connect(segmentSlider_, &QSlider::sliderMoved, this, [this](int v) { editor_.onSegmentSliderMoved(v); });
+    connect(segmentSlider_, &QSlider::sliderMoved, this,
+            [this](int v) { editor_.onSegmentSliderMoved(v); });
     h->addWidget(segmentSlider_, 1);
     h->addSpacing(16);
     h->addWidget(caption("Segment Time"));
@@ -269,11 +272,15 @@ void TextEditorGrid::buildActions() {
         addAction(a);
         return a;
     };
-    insertSegmentAction_ = make("mnuInsertSeg", "Insert Segment", [this] { editor_.insertSegment(); });
-    deleteSegmentAction_ = make("mnuDeleteSeg", "Delete Segment", [this] { editor_.deleteSegment(); });
-    swapRedGreenAction_ = make("mnuSwapRG", "Red and Green", [this] { editor_.swapChannels(0, 1); });
+    insertSegmentAction_ =
+        make("mnuInsertSeg", "Insert Segment", [this] { editor_.insertSegment(); });
+    deleteSegmentAction_ =
+        make("mnuDeleteSeg", "Delete Segment", [this] { editor_.deleteSegment(); });
+    swapRedGreenAction_ =
+        make("mnuSwapRG", "Red and Green", [this] { editor_.swapChannels(0, 1); });
     swapRedBlueAction_ = make("mnuSwapRB", "Red and Blue", [this] { editor_.swapChannels(0, 2); });
-    swapGreenBlueAction_ = make("mnuSwapGB", "Green and Blue", [this] { editor_.swapChannels(1, 2); });
+    swapGreenBlueAction_ =
+        make("mnuSwapGB", "Green and Blue", [this] { editor_.swapChannels(1, 2); });
     undoAction_ = make("mnuUndo", "Undo", [this] { editor_.undo(); });
     undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redoAction_ = make("mnuRedo", "Redo", [this] { editor_.redo(); });

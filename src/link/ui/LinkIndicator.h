@@ -1,6 +1,6 @@
 #pragma once
-// The link's small displays in the main window: the round indicator indicatorColour and the port label
-// portStatusText. Both show LinkState; the window calls refresh() after each link tick.
+// The link's small displays in the main window: the round indicator indicatorColour and the port
+// label portStatusText. Both show LinkState; the window calls refresh() after each link tick.
 
 #include "link/LinkState.h"
 

@@ -10,9 +10,8 @@
 namespace quorvel {
 
 namespace {
-const char* const LineLabels[HeaderLineCount] = {"Session ID ...",   "Title ...",
-                                                 "Author ...",       "Date ...",
-                                                 "Session Time ...", "Description ..."};
+const char* const LineLabels[HeaderLineCount] = {
+    "Session ID ...", "Title ...", "Author ...", "Date ...", "Session Time ...", "Description ..."};
 }
 
 HeaderPanelWidget::HeaderPanelWidget(HeaderPanel& panel, SessionState& session, QWidget* parent)
@@ -53,7 +52,8 @@ void HeaderPanelWidget::refresh() {
     const HeaderPanelView& v = panel_.view();
     setVisible(v.visible);
     for (int i = 0; i < HeaderLineCount; ++i) {
-        if (lines_[i]->text() != session_.headerLines[i]) lines_[i]->setText(session_.headerLines[i]);
+        if (lines_[i]->text() != session_.headerLines[i])
+            lines_[i]->setText(session_.headerLines[i]);
         lines_[i]->setReadOnly(!v.editable);
     }
     sizeLabel_->setText(v.sizeText);

@@ -14,19 +14,19 @@ namespace quorvel {
 
 class HeaderPanelWidget : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     HeaderPanelWidget(HeaderPanel& panel, SessionState& session, QWidget* parent = nullptr);
 
     // Shows the panel's state and the session's lines.
     void refresh();
 
-signals:
+  signals:
     void closed();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     HeaderPanel& panel_;
     SessionState& session_;
     std::array<QLineEdit*, HeaderLineCount> lines_{};
