@@ -66,11 +66,17 @@ class Link {
     // Port commands.
     bool openPort();
     void closePort(bool fromTimer = false);
+    // "Open COM Port" / "Close COM Port": opens the chosen port, or closes the open one.
     void togglePort(bool fromAutoDetect = false);
+    // "Set COM Port": examines the sixteen port numbers and shows the "Available Ports" panel.
     void showPortPanel();
+    // A port number chosen in the panel becomes the port that "Open COM Port" opens.
     void choosePortNumber(int number);
+    // The panel's close button; it also ends an examination in progress.
     void cancelPortPanel();
+    // The "Enable reply checking" menu item.
     void setReplyChecking(bool checked);
+    // Fills the port and device lists with the unit's USB bridges found on this machine.
     void findBridgePorts();
     // The start-up test of COM ports 1..16, written to the start-up log.
     void testComPorts();
