@@ -115,11 +115,15 @@ void MainWindow::buildCentralArea() {
     outer->addLayout(sidePanels_);
     headerPanelWidget_ = new HeaderPanelWidget(headerPanel_, ctx_.session, central);
     headerPanelWidget_->setMinimumWidth(360);
-    sidePanels_->addWidget(headerPanelWidget_);
     sidePanels_->addStretch(1);
+    addSidePanel(headerPanelWidget_);
     connect(headerPanelWidget_, &HeaderPanelWidget::closed, this, &MainWindow::refreshSessionViews);
 
     setCentralWidget(central);
+}
+
+void MainWindow::addSidePanel(QWidget* panel) {
+    sidePanels_->insertWidget(0, panel);
 }
 
 void MainWindow::bindAction(const QString& name, std::function<void(bool)> handler) {

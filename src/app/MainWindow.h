@@ -89,6 +89,9 @@ class MainWindow : public QMainWindow {
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
     void adoptAction(const QString& objectName, QAction* replacement);
+    // Puts a panel into the side area beside the editor, above the panels already there. Every
+    // side panel goes through here, so the side area can change in one place.
+    void addSidePanel(QWidget* panel);
     // Recomputes the total session time and shows it in sessionTimeText.
     QString refreshSessionTime();
     void onTimerTick();

@@ -38,7 +38,7 @@ QString MainWindow::refreshSessionTime() {
 
 void MainWindow::wireCompiler() {
     loopingManager_ = new LoopingManagerPanel(compiler_, centralWidget());
-    sidePanels_->insertWidget(1, loopingManager_);
+    addSidePanel(loopingManager_);
     encodedDataWindow_ = new EncodedDataWindow(this);
     encodedDataWindow_->setWindowFlag(Qt::Window);
     encodedDataWindow_->hide();

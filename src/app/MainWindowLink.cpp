@@ -47,7 +47,7 @@ void MainWindow::wireLink() {
     infoRow_->addWidget(portStatusLabel_);
 
     portPanel_ = new PortPanel(centralWidget());
-    sidePanels_->insertWidget(0, portPanel_);
+    addSidePanel(portPanel_);
     connect(portPanel_, &PortPanel::portChosen, this, [this](int n) {
         link_->choosePortNumber(n);
         refreshLinkViews();
@@ -69,7 +69,7 @@ void MainWindow::wireLink() {
         about->addWidget(aboutLabels_[i]);
     }
     aboutPanel_->hide();
-    sidePanels_->insertWidget(0, aboutPanel_);
+    addSidePanel(aboutPanel_);
     hideOtherPanels = [this] {
         ctx_.link.view.aboutPanelVisible = false;
         link_->cancelPortPanel();
