@@ -62,8 +62,10 @@ for pair in qvw:application/x-quorvel-session qvh:application/x-quorvel-session-
 done
 update-desktop-database "$prefix/share/applications"
 for type in application/x-quorvel-session application/x-quorvel-session-header; do
-    answer=$(XDG_DATA_HOME="$prefix/empty" XDG_CONFIG_HOME="$prefix/empty" \
-        XDG_DATA_DIRS="$prefix/share" XDG_CURRENT_DESKTOP='' xdg-mime query default "$type")
+    # A clean environment: no desktop session, no user or system choice in the way.
+    answer=$(env -i PATH="$PATH" HOME="$prefix/empty" XDG_DATA_HOME="$prefix/empty" \
+        XDG_CONFIG_HOME="$prefix/empty" XDG_CONFIG_DIRS="$prefix/empty" \
+        XDG_DATA_DIRS="$prefix/share" xdg-mime query default "$type")
     [ "$answer" = "$id.desktop" ] || fail "xdg-mime names '$answer' for $type"
 done
 
