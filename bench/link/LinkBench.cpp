@@ -69,7 +69,8 @@ class ModelledLink : public ModelledParts, public StandaloneLink {
         const double start = t;
         QByteArray data(64, '\x5A');
         for (int i = 0; i < Messages; ++i)
-            link.queue(addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
+            link.queue(
+                *addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
         while (!idle())
             advance();
         return t - start;

@@ -18,7 +18,8 @@ namespace quorvel {
 
 struct AppContext {
     explicit AppContext(AppFolder appFolder)
-        : folder(appFolder), settings(Settings::defaults(appFolder.path())), files(appFolder) {}
+        : folder(appFolder), settings(Settings::defaults(userDocumentsFolder())), files(appFolder) {
+    }
 
     AppFolder folder;
     Settings settings;
@@ -31,7 +32,6 @@ struct AppContext {
     EditorState editor;
     LinkState link;
     PortMap portMap;
-    bool closingDown = false;
     // The maintenance levels revealed by the settings file's marker lines.
     bool enhancedOn = false;
     bool enhanceLocked = false;

@@ -70,7 +70,7 @@ class MainWindow : public QMainWindow {
     std::function<void()> sessionReplaced;
     std::function<void()> sessionClosed;
     std::function<void(const QString&)> setSegmentTimeTip;
-    std::function<void()> closingDown;
+    std::function<void(bool)> setClosingDown;
     std::function<void()> hideOtherPanels;
 
   protected:

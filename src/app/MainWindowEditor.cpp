@@ -44,7 +44,7 @@ void MainWindow::wireEditor() {
     sessionReplaced = [this] { editor_->sessionReplaced(); };
     sessionClosed = [this] { editor_->clearHistory(); };
     hidePanels = [this] { editor_->hideSliderPanel(); };
-    closingDown = [this] { grid_->closingDown(); };
+    setClosingDown = [this](bool closing) { grid_->setClosingDown(closing); };
 
     adoptAction("mnuInsertSeg", grid_->insertSegmentAction());
     adoptAction("mnuDeleteSeg", grid_->deleteSegmentAction());

@@ -90,10 +90,11 @@ void MainWindow::start() {
 }
 
 bool MainWindow::confirmClose() {
-    ctx_.closingDown = true;
-    if (closingDown) closingDown();
+    // While the window closes a value still being typed is dropped; Cancel keeps the program
+    // running, and the editor commits what is typed again.
+    if (setClosingDown) setClosingDown(true);
     if (!commands_.saveChangesPrompt()) {
-        ctx_.closingDown = false;
+        if (setClosingDown) setClosingDown(false);
         return false;
     }
     ctx_.wait.stopRequested = true;

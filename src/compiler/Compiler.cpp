@@ -109,10 +109,10 @@ CompileSettings uploadSettings(bool whiteEnabled, const ScaleFactors& scale) {
     return s;
 }
 
-UploadImage sessionStream(const std::vector<SegmentRecord>& records, const HeaderLines& header,
+UploadImage sessionStream(const std::vector<SegmentRecord>& records, const QByteArray& headerFile,
                           CompileBuffer& uploadBuffer, const CompileSettings& settings) {
     UploadImage image;
-    packSession(image, header);
+    packSession(image, headerFile);
     compileSessionForUpload(image, uploadBuffer, records, settings);
     return image;
 }
@@ -121,7 +121,7 @@ std::optional<UploadImage> sessionStreamForFile(const QString& path, CompileBuff
                                                 const CompileSettings& settings, QString* error) {
     const auto session = loadSessionFiles(path, error);
     if (!session) return std::nullopt;
-    return sessionStream(session->records, session->header, uploadBuffer, settings);
+    return sessionStream(session->records, session->headerFile, uploadBuffer, settings);
 }
 
 } // namespace quorvel

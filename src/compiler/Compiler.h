@@ -14,6 +14,7 @@
 #include "compiler/SessionTime.h"
 #include "platform/Host.h"
 #include "platform/WaitFlags.h"
+#include "session/HeaderFile.h"
 #include "session/ScaleFactors.h"
 #include "session/SessionState.h"
 #include "session/WorkFiles.h"
@@ -90,9 +91,15 @@ class SessionCompiler {
 // down to the finest step, so no valid session is changed by being uploaded.
 CompileSettings uploadSettings(bool whiteEnabled, const ScaleFactors& scale);
 
-// The sessionStream (header block, loop markers, packed segments) of a session held in memory.
-UploadImage sessionStream(const std::vector<SegmentRecord>& records, const HeaderLines& header,
+// The sessionStream (header block, loop markers, packed segments) of a session held in memory;
+// the header block copies the bytes of its header file.
+UploadImage sessionStream(const std::vector<SegmentRecord>& records, const QByteArray& headerFile,
                           CompileBuffer& uploadBuffer, const CompileSettings& settings);
+inline UploadImage sessionStream(const std::vector<SegmentRecord>& records,
+                                 const HeaderLines& header, CompileBuffer& uploadBuffer,
+                                 const CompileSettings& settings) {
+    return sessionStream(records, encodeHeader(header), uploadBuffer, settings);
+}
 // The same for a session file and the header file beside it; nothing, with the reason in
 // `error`, when the file cannot be read or holds no session.
 std::optional<UploadImage> sessionStreamForFile(const QString& path, CompileBuffer& uploadBuffer,

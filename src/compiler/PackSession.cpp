@@ -135,8 +135,9 @@ QByteArray packedEntry(const CompiledSegment& r, const CompiledSegment* previous
     return out;
 }
 
-void packSession(UploadImage& image, const HeaderLines& header) {
-    const QByteArray file = encodeHeader(header);
+void packSession(UploadImage& image, const QByteArray& headerFile) {
+    const bool valid = headerFile.size() >= 7 && uint8_t(headerFile[1]) == HeaderLineMarker0;
+    const QByteArray file = valid ? headerFile : encodeHeader(HeaderLines{});
     const int n = static_cast<uint8_t>(file[0]);
     QByteArray block;
     block.append(char(HeaderBlockCode));

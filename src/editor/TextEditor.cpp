@@ -177,9 +177,9 @@ void TextEditor::commitPendingEdit() {
     commitBox(s_.editField, s_.editIndex);
 }
 
-void TextEditor::closingDown() {
-    s_.closingDown = true;
-    clearPending();
+void TextEditor::setClosingDown(bool closing) {
+    s_.closingDown = closing;
+    if (closing) clearPending();
 }
 
 void TextEditor::listChosen(FieldCode field, int index, int listIndex) {

@@ -44,8 +44,9 @@ class TextEditor {
     // What the user typed into a box (for modulationSource: its typed text, no entry chosen).
     void setBoxText(FieldCode field, int index, const QString& text);
     void commitPendingEdit();
-    // The window is closing: a pending edit is dropped, not committed.
-    void closingDown();
+    // The window is closing: a pending edit is dropped, not committed. A cancelled close sets it
+    // back to false, so what is typed afterwards is committed again.
+    void setClosingDown(bool closing);
     // An entry chosen in waveform or modulationSource: committed at once.
     void listChosen(FieldCode field, int index, int listIndex);
     void toggleModulationPhase(int index);

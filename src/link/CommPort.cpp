@@ -66,6 +66,7 @@ bool Link::openPort() {
     if (portOpen()) return true;
 
     const int n = c_.settings.portNumber;
+    if (!c_.settings.autoPortDetect) discoverBridges(); // so a plugged-in unit has its number
     const PortOpenResult result = openPortAt(n, s_.baud.toInt());
     s_.portOpenError.clear();
     if (!result.ok()) {
@@ -143,6 +144,7 @@ void Link::closePort(bool fromTimer) {
     s_.view.installUsbVisible = true;
     s_.view.openPortCaption = "Open COM Port";
     clearUnitLabels();
+    s_.shownSerial.clear();
 }
 
 void Link::togglePort(bool fromAutoDetect) {
@@ -153,7 +155,9 @@ void Link::togglePort(bool fromAutoDetect) {
             s_.portClosedByUser = true;
             s_.openRequested = false;
         }
-    } else if (fromAutoDetect || !c_.settings.autoPortDetect) {
+    } else if (fromAutoDetect || !c_.settings.autoPortDetect || !isBridgePort()) {
+        // A port the user chose that is no bridge of the unit (a pseudo-terminal, the simulated
+        // unit, a number pointed at a path) opens at once, whatever automatic detection does.
         if (openPort()) {
             s_.view.openPortCaption = "Close COM Port";
             s_.portClosedByUser = false;

@@ -62,9 +62,9 @@ MessageRecord addressMessage(uint8_t code, int address) {
     return m;
 }
 
-MessageRecord addressDataMessage(uint8_t code, int address, const QByteArray& data) {
+std::optional<MessageRecord> addressDataMessage(uint8_t code, int address, const QByteArray& data) {
     MessageRecord m;
-    buildFrame(m, code, addressBytes(address) + data.left(MaxCommandData - 2));
+    if (!buildFrame(m, code, addressBytes(address) + data)) return std::nullopt;
     return m;
 }
 

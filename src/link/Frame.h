@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace quorvel {
 
@@ -68,7 +69,8 @@ MessageRecord controlMessage(uint8_t subCode);
 MessageRecord controlMessage(uint8_t subCode, uint8_t argument);
 // A message whose data are a big-endian 16-bit address (erase, memory and session-data reads).
 MessageRecord addressMessage(uint8_t code, int address);
-// A message whose data are a big-endian 16-bit address followed by data bytes.
-MessageRecord addressDataMessage(uint8_t code, int address, const QByteArray& data);
+// A message whose data are a big-endian 16-bit address followed by data bytes; nothing when the
+// data do not fit into one frame (more than 125 bytes), rather than a message cut short.
+std::optional<MessageRecord> addressDataMessage(uint8_t code, int address, const QByteArray& data);
 
 } // namespace quorvel

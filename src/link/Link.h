@@ -76,8 +76,12 @@ class Link {
     void cancelPortPanel();
     // The "Enable reply checking" menu item.
     void setReplyChecking(bool checked);
-    // Fills the port and device lists with the unit's USB bridges found on this machine.
+    // Fills the port and device lists with the unit's USB bridges of one family found on this
+    // machine (the family automatic detection looks for next).
     void findBridgePorts();
+    // The same for both families: the unit's bridges get their port numbers whether automatic
+    // detection is on or not.
+    void discoverBridges();
     // The start-up test of COM ports 1..16, written to the start-up log.
     void testComPorts();
 
@@ -88,7 +92,8 @@ class Link {
     bool sendModeChange(int mode);
     bool showVersionAndQuery(bool quiet = false);
     bool stopSessionNow();
-    void storeSettingsBlock();
+    // False when the port is closed and the user chose not to open it: nothing was sent.
+    bool storeSettingsBlock();
     // Reads the unit's session address table from 0xEC00, block by block.
     void requestSessionTable();
     void logOutgoing(const MessageRecord& m);
@@ -116,6 +121,8 @@ class Link {
     void startupLine(const QString& text);
     PortOpenResult openPortAt(int number, int baud);
     void activatePortFor(const QString& path);
+    // Whether the chosen port number is one of the unit's bridges (discovered afresh).
+    bool isBridgePort();
     bool waitForTransmitter(bool stopOnStop);
 
     // Tick steps.

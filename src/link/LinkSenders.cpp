@@ -19,8 +19,13 @@ void Link::queueMessage() {
     c_.wait.cancelRequested = false;
     if (!portOpen()) return;
     while (s_.queue.full()) {
-        // Inside the tick nobody else can drain the queue, so waiting would never end.
-        if (c_.wait.shouldGiveUp() || s_.inTick) return;
+        // Inside the tick nobody else can drain the queue, so waiting would never end: the
+        // message is held back and joins the queue as soon as a place is free.
+        if (s_.inTick) {
+            s_.queue.holdBack(s_.messageBuffer);
+            return;
+        }
+        if (c_.wait.shouldGiveUp()) return;
         c_.host.yield();
         if (!portOpen()) return;
     }
@@ -76,7 +81,8 @@ bool Link::stopSessionNow() {
     return true;
 }
 
-void Link::storeSettingsBlock() {
+bool Link::storeSettingsBlock() {
+    if (!checkPortOpen()) return false;
     queue(addressMessage(CommandCode::EraseFlashPage, SettingsBlockAddress));
     QByteArray block(SettingsBlockSize, '\0');
     bool erased = true;
@@ -85,7 +91,8 @@ void Link::storeSettingsBlock() {
         erased = erased && s_.settingsBlock[i] == 0xFF;
     }
     if (!erased)
-        queue(addressDataMessage(CommandCode::ProgramSessionFlash, SettingsBlockAddress, block));
+        queue(*addressDataMessage(CommandCode::ProgramSessionFlash, SettingsBlockAddress, block));
+    return true;
 }
 
 void Link::requestSessionTable() {

@@ -70,7 +70,9 @@ void Link::watchPortAndBridges(bool& openAtStart) {
             findBridgePorts();
         }
         if (startupLog_ && startupLog_->isOpen()) startupLog_->close();
-        if (c_.settings.autoPortDetect) checkBridgePresent();
+        // Only a bridge that automatic detection opened is closed when it goes; a port the user
+        // chose stays open until the user closes it or its device goes away.
+        if (c_.settings.autoPortDetect && !s_.shownSerial.isEmpty()) checkBridgePresent();
         if (portOpen() && s_.portOk && s_.unitVersion == 1500 && hooks.audioStrobeSetup)
             hooks.audioStrobeSetup();
         openAtStart = portOpen();

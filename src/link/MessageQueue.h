@@ -5,6 +5,7 @@
 #include "link/Frame.h"
 
 #include <array>
+#include <deque>
 
 namespace quorvel {
 
@@ -18,14 +19,22 @@ class MessageQueue {
 
     // False (nothing queued) when the queue is full.
     bool push(const MessageRecord& m);
+    // For a message that must not wait for room (the link's own tick queues it): it joins the
+    // queue, in order, as soon as a place is free, and is never dropped.
+    void holdBack(const MessageRecord& m);
+    int heldBack() const { return int(heldBack_.size()); }
     // The oldest message; the queue must not be empty.
     MessageRecord takeOldest();
-    void clear() { count_ = 0; }
+    void clear() {
+        count_ = 0;
+        heldBack_.clear();
+    }
 
   private:
     // Slot 0 is scratch; queued messages occupy slots 1..count.
     std::array<MessageRecord, MessageQueueDepth + 1> slots_{};
     int count_ = 0;
+    std::deque<MessageRecord> heldBack_;
 };
 
 } // namespace quorvel

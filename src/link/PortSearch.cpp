@@ -42,6 +42,20 @@ void Link::findBridgePorts() {
     if (s_.view.usbInfoText != found.infoText) s_.view.usbInfoText = found.infoText;
 }
 
+void Link::discoverBridges() {
+    findBridgePorts();
+    if (s_.portList[0] > 0) return;
+    s_.lookForCp2102 = !s_.lookForCp2102;
+    findBridgePorts();
+}
+
+bool Link::isBridgePort() {
+    discoverBridges();
+    for (int k = 1; k <= s_.portList[0]; ++k)
+        if (s_.portList[k] == c_.settings.portNumber) return true;
+    return false;
+}
+
 void Link::autoOpen() {
     // The tick comes here only when the user has not closed the port or has asked to open it.
     if (!c_.settings.autoPortDetect) return;
@@ -85,6 +99,7 @@ void Link::showPortPanel() {
     if (hooks.hideEditorPanels) hooks.hideEditorPanels();
     // Examining opens every port in turn on the one port object; not while the unit is on it.
     if (portOpen()) return;
+    discoverBridges(); // a plugged-in unit shows on its number
     auto& panel = s_.view.portPanel;
     panel.visible = false;
     s_.linkPaused = true;
@@ -152,6 +167,7 @@ void Link::cancelPortPanel() {
 void Link::testComPorts() {
     startupLine("Testing COM Ports");
     if (portOpen()) return;
+    discoverBridges();
     for (int n = 1; n <= PortCount; ++n) {
         const QString com = "COM" + QString::number(n);
         QString line;

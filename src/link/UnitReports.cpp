@@ -1,5 +1,7 @@
 #include "link/UnitReports.h"
 
+#include "session/ScaleFactors.h"
+
 #include <cmath>
 
 namespace quorvel {
@@ -42,9 +44,9 @@ SettingsBlockInfo decodeSettingsBlock(const InDataBytes& d, int unitVersion) {
     SettingsBlockInfo s;
     s.updateRate = word(d, 10);
     if (s.updateRate != 6510 && s.updateRate != 7102 && s.updateRate != 7812) s.updateRate = 8000;
-    s.clockFactor = static_cast<float>(s.updateRate) / 8000.0f;
+    s.clockFactor = ScaleFactors::clockFactorFor(s.updateRate);
     s.timeScale = unitVersion == 1500 ? 1.0f : s.clockFactor;
-    s.frequencyScale = 262144.0f / 8000.0f / s.clockFactor;
+    s.frequencyScale = ScaleFactors::frequencyScaleFor(s.clockFactor);
     s.rateLabel = "Quorvel LR_CLK ... " + QString::number(s.updateRate) + " Hz";
 
     s.busSpeed = word(d, 12) * 1000;

@@ -1,6 +1,7 @@
 #include "platform/AppFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace quorvel {
@@ -28,6 +29,12 @@ InstanceLock::InstanceLock(const AppFolder& folder)
 
 bool InstanceLock::acquire() {
     return lock_->tryLock(0);
+}
+
+QString userDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 } // namespace quorvel

@@ -23,6 +23,10 @@ class AppFolder {
     QString path_;
 };
 
+// Where the user's own files are looked for until a file dialog was used: the documents folder,
+// or the home folder when there is none. Never the hidden application folder.
+QString userDocumentsFolder();
+
 // Only one editor may own an application folder's working files at a time.
 class InstanceLock {
   public:

@@ -66,15 +66,16 @@ int headerTotalLength(const HeaderLines& lines) {
 }
 
 QByteArray encodeHeader(const HeaderLines& lines) {
-    const int total = headerTotalLength(lines) + 7;
-    QByteArray out;
-    out.append(char(total <= 255 ? total : 0));
+    QByteArray out(1, '\0');
     for (int i = 0; i < HeaderLineCount; ++i) {
         out.append(char(HeaderLineMarker0 + i));
         for (QChar c : sanitizeHeaderLine(lines[i].trimmed()))
             out.append(char(toCp1252(c)));
     }
     out.append(char(HeaderEndMarker));
+    // The count byte counts what was written: a character that becomes two ("TM") counts twice.
+    const int total = int(out.size()) - 1;
+    out[0] = char(total <= 255 ? total : 0);
     return out;
 }
 

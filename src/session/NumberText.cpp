@@ -62,12 +62,16 @@ QString normalizeTimeText(const QString& input, const NumberFormat& fmt) {
     const double minutesValue = minutesText.isEmpty() ? 0.0 : cleanTextToDouble(minutesText, fmt);
     if (minutesValue > 10) return maxTimeText(fmt);
     long long minutes = static_cast<long long>(minutesValue);
+    // A fraction of a minute ("1.5:00") counts as the seconds it stands for, in tenths rounded
+    // half to even, rather than being dropped.
+    const long long minuteFractionTenths =
+        std::llrint((minutesValue - static_cast<double>(minutes)) * 600.0);
 
     const QString secondsText = cleanNumberText(text.mid(colon + 1), fmt);
     long long wholeSeconds = 0;
     int tenth = 0;
     if (secondsText.isEmpty()) {
-        if (minutes == 0) return halfSecondText(fmt);
+        if (minutesValue == 0) return halfSecondText(fmt);
     } else {
         const int sep = secondsText.indexOf(fmt.decimalSeparator);
         const QString whole = sep < 0 ? secondsText : secondsText.left(sep);
@@ -75,7 +79,7 @@ QString normalizeTimeText(const QString& input, const NumberFormat& fmt) {
         wholeSeconds = whole.isEmpty() ? 0 : whole.toLongLong();
         tenth = fraction.isEmpty() ? 0 : fraction[0].digitValue();
     }
-    long long seconds = wholeSeconds * 10 + tenth;
+    long long seconds = wholeSeconds * 10 + tenth + minuteFractionTenths;
     while (seconds > 599) {
         if (minutes > 10) return maxTimeText(fmt);
         seconds -= 600;

@@ -25,28 +25,23 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
-// The base of a session path: the path less its three extension letters (it ends with ".").
-QString baseOf(const QString& path) {
-    return path.chopped(3);
-}
-
-bool copyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    return QFile::copy(from, to);
-}
-
 } // namespace
 
 QString fileTitle(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+QString sessionTitle(const QString& segmentPath) {
+    return fileTitle(sessionBasePath(segmentPath));
+}
+
 QString oldFormatBackupName(const QString& path) {
-    QString stem = path.chopped(4); // less ".QVw"
+    QString stem = sessionBasePath(path);
+    const QString suffix = path.mid(stem.size());
     static const QRegularExpression oldSuffix("_old\\d+$");
     stem.remove(oldSuffix);
     for (int n = 1; n <= 10; ++n) {
-        const QString candidate = stem + "_old" + QString::number(n) + path.right(4);
+        const QString candidate = stem + "_old" + QString::number(n) + suffix;
         if (!QFileInfo::exists(candidate)) return candidate;
     }
     return {};
@@ -88,27 +83,40 @@ void SessionCommands::newSessionRecord(bool resetOnly) {
     call(hooks_.recomputeSessionTime);
 }
 
-void SessionCommands::isUnchanged() {
+bool SessionCommands::updateChangedState() {
     s_.unchanged = true;
-    if (!files_.working().isOpen() || !files_.reference().isOpen()) return;
+    // The header the session would be saved with: a header read from the unit is only shown.
+    const HeaderLines& header = s_.headerFromUnit ? s_.savedHeader : s_.headerLines;
+    if (header != s_.headerBaseline) s_.unchanged = false;
+    if (!s_.unchanged || !files_.working().isOpen() || !files_.reference().isOpen())
+        return s_.unchanged;
     // A different number of segments is a change even when the common ones are equal (deleting
-    // the last segment leaves the others untouched).
+    // the last segment leaves the others untouched). Loops live in the records' loop fields, so
+    // comparing whole records counts a loop edit too.
     if (files_.reference().count() != s_.segmentCount) {
         s_.unchanged = false;
-        return;
+        return false;
     }
     for (int k = 1; k <= s_.segmentCount; ++k) {
-        const auto a = files_.working().read(k);
-        const auto b = files_.reference().read(k);
-        if (!a || !b || !sameForChangedTest(*a, *b)) {
+        const QByteArray a = files_.working().readBytes(k);
+        if (a.isEmpty() || a != files_.reference().readBytes(k)) {
             s_.unchanged = false;
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void SessionCommands::takeAsBaseline() {
+    files_.reference().truncate(0);
+    for (int k = 1; k <= s_.segmentCount; ++k)
+        files_.reference().writeBytes(k, files_.working().readBytes(k));
+    s_.headerBaseline = s_.headerFromUnit ? s_.savedHeader : s_.headerLines;
+    s_.unchanged = true;
 }
 
 bool SessionCommands::saveChangesPrompt() {
-    isUnchanged();
+    updateChangedState();
     if (s_.unchanged) return true;
     if (isScratch()) {
         const Answer a = host_.message("Do you wish to save the scratch data as a session?",
@@ -131,6 +139,7 @@ bool SessionCommands::newSession() {
     // A new session starts with an empty header rather than the previous session's.
     s_.headerLines = HeaderLines{};
     s_.savedHeader = HeaderLines{};
+    s_.headerBaseline = HeaderLines{};
     newSessionRecord();
     call(hooks_.sessionReplaced);
     return true;
@@ -179,21 +188,30 @@ bool SessionCommands::openPending() {
 }
 
 bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
-    const QString base = baseOf(s_.currentFile);
+    // The session's files are read into memory before the working files are written: a session
+    // kept in the application folder may share a name with a working file, and must not be lost
+    // by being copied onto itself.
+    QString error;
+    const auto segmentBytes = readSegmentFile(s_.currentFile, &error);
+    if (!segmentBytes) {
+        host_.message("Can't open " + s_.currentFile + "\n" + error + "\n'Open File' aborted",
+                      Buttons::Ok, Icon::Warning);
+        abandonToScratch();
+        return false;
+    }
+    const FileRead header = readRegularFile(headerPathFor(s_.currentFile), MaxHeaderFileBytes);
     files_.closeAll();
     for (const QString& name :
          {WorkFileName::Working, WorkFileName::Reference, WorkFileName::Header})
         QFile::remove(files_.path(name));
-    copyFile(base + "QVw", files_.path(WorkFileName::Working));
-    copyFile(base + "QVw", files_.path(WorkFileName::Reference));
-    copyFile(base + "QVh", files_.path(WorkFileName::Header));
+    writeFileAtomically(files_.path(WorkFileName::Working), *segmentBytes);
+    if (header.ok()) writeFileAtomically(headerStagingPath(), header.bytes);
 
     s_.loops.clear();
     files_.openAll();
     readHeaderStaging();
 
-    const QByteArray bytes = readWholeFile(files_.path(WorkFileName::Working));
-    const SegmentFileFormat format = detectSegmentFile(bytes);
+    const SegmentFileFormat format = detectSegmentFile(*segmentBytes);
     if (format == SegmentFileFormat::Old && depth == 0) return convertOldFormat(title);
     if (format != SegmentFileFormat::Current) {
         host_.message(incompatibleFileMessage(title), Buttons::Ok, Icon::Warning);
@@ -201,7 +219,7 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
         return false;
     }
 
-    int top = bytes.size() / RecordSize;
+    int top = int(segmentBytes->size() / RecordSize);
     if (top < 1) {
         reportInconsistency(consistency_, "mnuOpen_Click ",
                             " 'TopSegNum' (" + QString::number(top) + ") < 1 .", host_.timeOfDay());
@@ -210,13 +228,18 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
     }
     s_.segmentCount = repairSegmentCount(consistency_, "mnuOpen_Click ", top, host_.timeOfDay());
     setCaptionFor(title);
-    s_.sessionName = title.chopped(4);
+    s_.sessionName = sessionTitle(s_.currentFile);
     s_.currentSegment = 1;
 
+    // The records are repaired as the compiler would repair them, and what was opened is the
+    // baseline of the changed test: opening a file is no change of the user's.
     std::vector<SegmentRecord> records;
-    for (int k = 1; k <= s_.segmentCount; ++k)
+    for (int k = 1; k <= s_.segmentCount; ++k) {
+        normalizeSegment(files_.working(), k, s_.normalizeOptions());
         if (auto r = files_.working().read(k)) records.push_back(*r);
+    }
     s_.loops = loopTableFromRecords(records);
+    takeAsBaseline();
 
     call(hooks_.sessionReplaced);
     if (hooks_.showSegment) hooks_.showSegment(1);
@@ -263,6 +286,7 @@ bool SessionCommands::convertOldFormat(const QString& title) {
 
 void SessionCommands::abandonToScratch() {
     files_.closeAll();
+    s_.headerBaseline = HeaderLines{};
     s_.headerLines = HeaderLines{};
     s_.savedHeader = HeaderLines{};
     newSessionRecord();
@@ -291,14 +315,16 @@ bool SessionCommands::saveSessionAs() {
     for (;;) {
         const auto chosen = host_.fileDialog(request);
         if (!chosen) return false;
-        if (QFileInfo(*chosen).completeBaseName().toUpper() == "SCRATCH") {
+        const QString segmentPath = segmentPathFor(*chosen);
+        if (sessionTitle(segmentPath).toUpper() == "SCRATCH") {
             if (host_.message("'SCRATCH' is a reserved file name.", Buttons::OkCancel,
                               Icon::Warning) == Answer::Ok)
                 continue;
             return false;
         }
-        settings_.dialogFolders[1] = folderOf(*chosen);
-        return saveTo(*chosen);
+        if (isWorkingFileName(segmentPath)) continue;
+        settings_.dialogFolders[1] = folderOf(segmentPath);
+        return saveTo(segmentPath);
     }
 }
 
@@ -316,11 +342,13 @@ bool SessionCommands::saveTo(const QString& segmentPath) {
     if (!writeHeaderStaging()) return false;
     const QByteArray headerBytes = readWholeFile(headerStagingPath());
 
-    // The user's files are replaced through temporary files, so an interruption leaves them whole.
+    // The user's files are replaced through temporary files, and together: an interruption or a
+    // failure leaves both whole.
     QString error;
-    const QString base = baseOf(segmentPath);
-    if (!writeFileAtomically(base + "QVw", segmentBytes, &error) ||
-        !writeFileAtomically(base + "QVh", headerBytes, &error)) {
+    FileSetWriter files;
+    files.add(segmentPath, segmentBytes);
+    files.add(headerPathFor(segmentPath), headerBytes);
+    if (!files.commit(&error)) {
         host_.message("The session could not be saved to\n" + segmentPath + "\n" + error,
                       Buttons::Ok, Icon::Critical);
         return false;
@@ -329,10 +357,9 @@ bool SessionCommands::saveTo(const QString& segmentPath) {
     resetWorkingCopies(segmentBytes, "mnuSave");
 
     s_.currentFile = segmentPath;
-    const QString title = fileTitle(segmentPath);
-    setCaptionFor(title);
-    s_.sessionName = title.chopped(4);
-    s_.unchanged = true;
+    setCaptionFor(fileTitle(segmentPath));
+    s_.sessionName = sessionTitle(segmentPath);
+    takeAsBaseline();
     return true;
 }
 
@@ -343,7 +370,22 @@ void SessionCommands::resetWorkingCopies(const QByteArray& segmentBytes, const Q
         writeFileAtomically(files_.path(WorkFileName::Reference), segmentBytes, &error) &&
         writeFileAtomically(files_.path(WorkFileName::Working), segmentBytes, &error);
     if (!files_.openAll() && error.isEmpty()) error = "the working files could not be opened";
-    if (!ok || !error.isEmpty()) host_.status("'" + proc + "' Error : " + error, 5);
+    if (!ok || !error.isEmpty())
+        host_.message("'" + proc + "' Error : " + error, Buttons::Ok, Icon::Warning);
+}
+
+bool SessionCommands::isWorkingFileName(const QString& segmentPath) {
+    // The header staging file is "temp.QVh" in the application folder: a session named "temp"
+    // kept there would have its header overwritten by the next edit.
+    const QString header = sessionBasePath(segmentPath) + ".QVh";
+    const bool clash = sameFile(QFileInfo(header).absolutePath(), files_.folder().path()) &&
+                       fileTitle(header).compare(WorkFileName::Header, Qt::CaseInsensitive) == 0;
+    if (clash)
+        host_.message(fileTitle(segmentPath) + " cannot be saved in\n" + files_.folder().path() +
+                          "\nThe editor keeps its working copies there under that name. "
+                          "Choose another name or folder.",
+                      Buttons::Ok, Icon::Warning);
+    return clash;
 }
 
 bool SessionCommands::writeHeaderStaging() {
@@ -378,6 +420,7 @@ bool SessionCommands::closeSession() {
     s_.currentFile = files_.scratchPath();
     s_.sessionName.clear();
     s_.caption = "Quorvel project : Editing ... scratch.QVw";
+    takeAsBaseline();
     return true;
 }
 

@@ -39,7 +39,9 @@ class SessionCommands {
     bool saveSessionAs();
     bool closeSession();
 
-    void isUnchanged();
+    // Sets `unchanged`: the segments (loop fields included), their count and the header are
+    // as last opened, saved or started.
+    bool updateChangedState();
     // Offers to save a changed session; false when the user chose Cancel.
     bool saveChangesPrompt();
 
@@ -51,6 +53,11 @@ class SessionCommands {
     bool loadWorkingCopy(const QString& title, int depth);
     bool convertOldFormat(const QString& title);
     bool saveTo(const QString& segmentPath);
+    // A session name whose header would be the editor's own header staging file; the user is
+    // told.
+    bool isWorkingFileName(const QString& segmentPath);
+    // The reference copy and the header baseline become what is open now.
+    void takeAsBaseline();
     // Records 1..segmentCount of the working copy in the stored form.
     QByteArray sessionRecordBytes() const;
     bool writeHeaderStaging();
@@ -70,6 +77,8 @@ class SessionCommands {
 };
 
 QString fileTitle(const QString& path);
+// The session's name as the caption shows it: the file name without ".QVw".
+QString sessionTitle(const QString& segmentPath);
 // The backup name for converting an old-format file: "walk.QVw" -> "walk_old1.QVw" (the first
 // number up to 10 whose file does not exist; "walk_old3.QVw" -> "walk_old1.QVw"). Empty when all
 // ten are taken.

@@ -69,7 +69,10 @@ std::optional<LoadedSession> loadSessionFiles(const QString& segmentPath, QStrin
     s.recordsInFile = int(s.records.size());
     if (s.records.size() > size_t(MaxSegments)) s.records.resize(MaxSegments);
     const FileRead header = readRegularFile(headerPathFor(segmentPath), MaxHeaderFileBytes);
-    if (header.ok()) s.header = decodeHeader(header.bytes);
+    if (header.ok()) {
+        s.headerFile = header.bytes;
+        s.header = decodeHeader(header.bytes);
+    }
     return s;
 }
 

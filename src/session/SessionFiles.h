@@ -19,6 +19,7 @@ struct LoadedSession {
     std::vector<SegmentRecord> records; // at most MaxSegments, as the editor keeps them
     int recordsInFile = 0;              // before the cut to MaxSegments
     HeaderLines header;
+    QByteArray headerFile; // the header file's bytes as they are; empty when there is none
     SegmentFileFormat format = SegmentFileFormat::Current;
 };
 

@@ -24,8 +24,9 @@ struct SessionState {
     QString caption;     // the main window's caption
     bool unchanged = true;
 
-    HeaderLines headerLines; // the six boxes of the header panel
-    HeaderLines savedHeader; // the session's saved header lines
+    HeaderLines headerLines;    // the six boxes of the header panel
+    HeaderLines savedHeader;    // the session's saved header lines
+    HeaderLines headerBaseline; // the header as last opened, saved or started: the changed test
     bool headerFromUnit = false;
     bool headerPanelVisible = false;
 

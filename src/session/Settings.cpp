@@ -180,10 +180,10 @@ float fitOnScreen(float position, float extent, float screen) {
 
 } // namespace
 
-Settings Settings::defaults(const QString& appFolder) {
+Settings Settings::defaults(const QString& dialogFolder) {
     Settings s;
     for (int i = 1; i < static_cast<int>(s.dialogFolders.size()); ++i)
-        s.dialogFolders[i] = appFolder;
+        s.dialogFolders[i] = dialogFolder;
     s.bioRanges[18] = 0;
     s.bioRanges[19] = 1;
     return s;
@@ -197,9 +197,10 @@ QString settingsToText(const Settings& settings) {
     return writer.out;
 }
 
-SettingsLoad settingsFromText(const QString& text, const QString& appFolder, const WindowFit& fit) {
+SettingsLoad settingsFromText(const QString& text, const QString& dialogFolder,
+                              const WindowFit& fit) {
     SettingsLoad load;
-    load.settings = Settings::defaults(appFolder);
+    load.settings = Settings::defaults(dialogFolder);
     LineReader reader(splitLines(text));
     visitSettingsLines(load.settings, reader);
     load.complete = !reader.stopped();
@@ -227,8 +228,8 @@ void repairSettings(Settings& s, const WindowFit& fit) {
 SettingsLoad loadSettings(const AppFolder& folder, const WindowFit& fit) {
     const QString path = folder.file(SettingsFileName);
     if (!QFileInfo::exists(path)) {
-        const QString text = settingsToText(Settings::defaults(folder.path()));
-        SettingsLoad load = settingsFromText(text, folder.path(), fit);
+        const QString text = settingsToText(Settings::defaults(userDocumentsFolder()));
+        SettingsLoad load = settingsFromText(text, userDocumentsFolder(), fit);
         QString error;
         load.created = writeFileAtomically(path, text.toUtf8(), &error);
         if (!load.created)
@@ -239,13 +240,13 @@ SettingsLoad loadSettings(const AppFolder& folder, const WindowFit& fit) {
     const QByteArray bytes = readWholeFile(path, &readable);
     if (!readable) {
         SettingsLoad load;
-        load.settings = Settings::defaults(folder.path());
+        load.settings = Settings::defaults(userDocumentsFolder());
         repairSettings(load.settings, fit);
         load.complete = false;
         load.problem = "The settings file " + path + " could not be read; the defaults are used.";
         return load;
     }
-    return settingsFromText(QString::fromUtf8(bytes), folder.path(), fit);
+    return settingsFromText(QString::fromUtf8(bytes), userDocumentsFolder(), fit);
 }
 
 bool saveSettings(const AppFolder& folder, const Settings& settings, QString* error) {

@@ -42,7 +42,8 @@ struct Settings {
     bool repeatingAllowed = true;
 
     // Defaults with every dialog folder set to the application folder.
-    static Settings defaults(const QString& appFolder);
+    // `dialogFolder`: where the file dialogs start until the user has used them.
+    static Settings defaults(const QString& dialogFolder);
 };
 
 // The main window's size and the screen's size, both in twips, so that a window restored from
@@ -68,7 +69,7 @@ QString settingsToText(const Settings& settings);
 
 // Reads the 47 lines and repairs out-of-range values. A text that ends early or holds a value of
 // the wrong type keeps what was read before it and the defaults for the rest.
-SettingsLoad settingsFromText(const QString& text, const QString& appFolder,
+SettingsLoad settingsFromText(const QString& text, const QString& dialogFolder,
                               const WindowFit& fit = {});
 
 // Load-time repairs that depend on nothing but the values themselves and the screen.

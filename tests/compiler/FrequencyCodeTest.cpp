@@ -11,9 +11,17 @@ TEST(FrequencyCode, MatchesTheUnitsTableAt7812Hz) {
         FrequencyKind kind;
         int code;
     } cases[] = {
-        {10.0f, FrequencyKind::Led, 0x3A7D},    {1.0f, FrequencyKind::Led, 0x6864},
-        {60.0f, FrequencyKind::Pitch, 0x4FBB},  {440.0f, FrequencyKind::Pitch, 0x1E6B},
-        {175.0f, FrequencyKind::Pitch, 0x2B78}, {300.0f, FrequencyKind::Pitch, 0x19D5},
+        {10.0f, FrequencyKind::Led, 0x3A7D},
+        {1.0f, FrequencyKind::Led, 0x6864},
+        {60.0f, FrequencyKind::Pitch, 0x4FBB},
+        {440.0f, FrequencyKind::Pitch, 0x1E6B},
+        {175.0f, FrequencyKind::Pitch, 0x2B78},
+        {300.0f, FrequencyKind::Pitch, 0x19D5},
+        // The scale is 2^18 / 8000 / 0.9765 rounded once (33.55658); rounded after each step it
+        // would be 33.556583 and these would come out one higher.
+        {64.95f, FrequencyKind::Led, 2179},
+        {129.9f, FrequencyKind::Pitch, 10371},
+        {259.8f, FrequencyKind::Pitch, 6275},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.code, frequencyCode(c.hz, scale, c.kind)) << c.hz;

@@ -20,7 +20,7 @@ QByteArray streamOf(const std::vector<SegmentRecord>& records, const HeaderLines
 // The packed entries after the header block, one per compiled record.
 std::vector<QByteArray> entriesOf(const std::vector<SegmentRecord>& records) {
     CompileBuffer buffer;
-    const UploadImage image = sessionStream(records, {}, buffer, upload);
+    const UploadImage image = sessionStream(records, HeaderLines{}, buffer, upload);
     std::vector<QByteArray> entries;
     for (size_t i = 1; i < image.tracker.size(); ++i) {
         const qint64 from = image.tracker[i].position - 1;
@@ -43,13 +43,25 @@ TEST(PackSession, OneSegmentWithAnEmptyHeader) {
 
 TEST(PackSession, HeaderBlockCopiesTheHeaderFile) {
     UploadImage image;
-    packSession(image, HeaderLines{"ID", "", "", "", "", "x"});
+    packSession(image, encodeHeader({"ID", "", "", "", "", "x"}));
     EXPECT_EQ(hex("F0 0A 94 49 44 95 96 97 98 99 78 9A"), image.bytes);
     EXPECT_EQ(12u, image.imageBytes);
     // Too long for its count byte: the file says 0 and the block is empty.
     UploadImage tooLong;
-    packSession(tooLong, HeaderLines{QString(250, 'a')});
+    packSession(tooLong, encodeHeader({QString(250, 'a')}));
     EXPECT_EQ(hex("F0 00"), tooLong.bytes);
+    // "™" is written "TM": the count covers both letters, so the end marker is copied too.
+    UploadImage mark;
+    packSession(mark, encodeHeader({"Q™", "", "", "", "", ""}));
+    EXPECT_EQ(hex("F0 0A 94 51 54 4D 95 96 97 98 99 9A"), mark.bytes);
+    // The block copies the file, whatever it holds after the count; no header file at all is
+    // the empty header.
+    UploadImage copied;
+    packSession(copied, hex("03 94 41 9A 95 96 97 98"));
+    EXPECT_EQ(hex("F0 03 94 41 9A"), copied.bytes);
+    UploadImage none;
+    packSession(none, QByteArray());
+    EXPECT_EQ(hex("F0 07 94 95 96 97 98 99 9A"), none.bytes);
 }
 
 TEST(PackSession, IdenticalConstantSegmentIsTimeOnly) {
@@ -149,7 +161,7 @@ TEST(PackSession, TrackerNamesWhereEveryEntryStarts) {
     CompileBuffer buffer;
     UploadImage image;
     image.bytes = QByteArray(5, '\0'); // an earlier session of the same upload
-    packSession(image, HeaderLines{});
+    packSession(image, encodeHeader({}));
     compileSessionForUpload(image, buffer, {test::withLoop(plainSegment(1), 1, 1), plainSegment(2)},
                             upload);
     EXPECT_EQ(QString("6,\"Ses\"\n15,\"Seg\"\n18,\"Seg\"\n89,\"Seg\"\n"), image.trackerText());

@@ -123,7 +123,7 @@ TEST(TextEditorCommit, CommitsCompileTheSegmentAndTimesRecomputeTheTotal) {
     // A closing window drops the pending edit.
     f.editor.boxGotFocus(FieldCode::Phase, 0);
     f.editor.setBoxText(FieldCode::Phase, 0, "200");
-    f.editor.closingDown();
+    f.editor.setClosingDown(true);
     f.editor.commitPendingEdit();
     f.editor.boxLostFocus(FieldCode::Phase, 0);
     EXPECT_EQ(23, f.record(2).phase[0]);

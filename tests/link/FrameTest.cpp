@@ -35,7 +35,7 @@ TEST(Frame, ControlAndAddressMessagesAreChecksummedBigEndian) {
               bytes({0xA3, 0x38, 0x07, 0x2A, 0x00, 0x01, 0x0C}));
 
     const QByteArray data(64, char(0xFF));
-    const QByteArray program = addressDataMessage(0x35, 0x2A00, data).bytes();
+    const QByteArray program = addressDataMessage(0x35, 0x2A00, data)->bytes();
     ASSERT_EQ(program.size(), 71);
     EXPECT_EQ(uint8_t(program[2]), 0x47);
     const int sum = 0xA3 + 0x35 + 0x47 + 0x2A + 64 * 0xFF;
@@ -64,8 +64,8 @@ TEST(CommandLog, NamesEveryCommandAndControlCode) {
         {controlMessage(0x2A), "Control message : REQUEST 2nd HEADER BLK."},
         {controlMessage(0x2D), "Control message : CONTINUE SENDING SES. DATA"},
         {addressMessage(0x34, 0x2A00), "Erase FLASH page 2A00"},
-        {addressDataMessage(0x35, 0x6C40, QByteArray(4, 0)), "Programming Session FLASH at 6C40"},
-        {addressDataMessage(0x36, 0xF00A, QByteArray(4, 0)), "Programming Code FLASH at F00A"},
+        {*addressDataMessage(0x35, 0x6C40, QByteArray(4, 0)), "Programming Session FLASH at 6C40"},
+        {*addressDataMessage(0x36, 0xF00A, QByteArray(4, 0)), "Programming Code FLASH at F00A"},
         {addressMessage(0x38, 0x0B94), "Requesting memory contents at 0B94"},
         {frame({0xA3, 0x43, 6}), "Sending DAS Header "},
         {addressMessage(0x45, 0x7000), "Requesting session memory contents from  6C00 to 7000"},
@@ -91,7 +91,7 @@ TEST(CommandLog, AdjustTextsShowChannelParameterAndValue) {
 }
 
 TEST(LinkLogHex, SeventyOneByteMessageWrapsIntoThreeLinesAtColons) {
-    const QString hex = hexTrace(addressDataMessage(0x35, 0x2A00, QByteArray(64, 0x11)).bytes());
+    const QString hex = hexTrace(addressDataMessage(0x35, 0x2A00, QByteArray(64, 0x11))->bytes());
     bool amiss = false;
     const QStringList lines = wrapHexTrace(hex, 60, &amiss);
     ASSERT_EQ(lines.size(), 3);

@@ -70,7 +70,7 @@ void LinkRig::queueProgram(int address) {
     QByteArray data(64, '\0');
     for (int i = 0; i < 64; ++i)
         data[i] = char((address + i) & 0xFF);
-    link.queue(addressDataMessage(CommandCode::ProgramSessionFlash, address, data));
+    link.queue(*addressDataMessage(CommandCode::ProgramSessionFlash, address, data));
 }
 
 QStringList LinkRig::logLines() const {

@@ -84,7 +84,8 @@ TEST(PtyLink, OpensReadsTheUnitProgramsItAndLogsTheExchange) {
     // More than the queue holds: the senders beyond 64 wait while the link works through them.
     const QByteArray data(64, '\x5A');
     for (int i = 0; i < 100; ++i)
-        rig.link.queue(addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
+        rig.link.queue(
+            *addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
     EXPECT_LE(rig.state.queue.count(), 64);
     ASSERT_TRUE(rig.runUntil([&] { return rig.idle(); }, 5));
     rig.runUntil([] { return false; }, 0.3);

@@ -30,15 +30,31 @@ TEST(TimeNormalise, GivesTheSevenCharacterForm) {
         NumberFormat fmt;
         const char* out;
     } cases[] = {
-        {"90", point, " 1:30.0"},      {"0:75", point, " 1:15.0"},
-        {"12:00", point, "10:00.0"},   {"0", point, " 0:00.5"},
-        {"2:00", point, " 2:00.0"},    {"1:5,25", comma, " 1:05,2"},
-        {"10:75", point, "11:15.0"},   {"", point, " 0:00.5"},
-        {"3:", point, " 3:00.0"},      {"0:00.1", point, " 0:00.1"},
-        {"0:.5", point, " 0:00.5"},    {"5.", point, " 0:05.0"},
-        {"9:999", point, "10:00.0"},   {"abc", point, " 0:00.5"},
-        {"1:30.0 ", point, " 1:30.0"}, {"10:00.0", point, "10:00.0"},
-        {"0:10.0", point, " 0:10.0"},  {"1234567890", point, "10:00.0"},
+        {"90", point, " 1:30.0"},
+        {"0:75", point, " 1:15.0"},
+        {"12:00", point, "10:00.0"},
+        {"0", point, " 0:00.5"},
+        {"2:00", point, " 2:00.0"},
+        {"1:5,25", comma, " 1:05,2"},
+        {"10:75", point, "11:15.0"},
+        {"", point, " 0:00.5"},
+        {"3:", point, " 3:00.0"},
+        {"0:00.1", point, " 0:00.1"},
+        {"0:.5", point, " 0:00.5"},
+        {"5.", point, " 0:05.0"},
+        {"9:999", point, "10:00.0"},
+        {"abc", point, " 0:00.5"},
+        {"1:30.0 ", point, " 1:30.0"},
+        {"10:00.0", point, "10:00.0"},
+        {"0:10.0", point, " 0:10.0"},
+        {"1234567890", point, "10:00.0"},
+        // A fraction of a minute is the seconds it stands for.
+        {"1.5:00", point, " 1:30.0"},
+        {".5:00.0", point, " 0:30.0"},
+        {"2,25:10", comma, " 2:25,0"},
+        {"0.5:45", point, " 1:15.0"},
+        {"9.99:59", point, "10:58.4"},
+        {"05:03", point, " 5:03.0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QString(c.out), normalizeTimeText(c.in, c.fmt)) << c.in;

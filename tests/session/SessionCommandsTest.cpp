@@ -51,7 +51,7 @@ TEST_F(SessionCommandsTest, NewSessionIsOneUnchangedDefaultSegment) {
     EXPECT_EQ(1, state.currentSegment);
     EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), state.caption);
     EXPECT_EQ(defaultSegment('.', true), *files.working().read(1));
-    commands.isUnchanged();
+    commands.updateChangedState();
     EXPECT_TRUE(state.unchanged);
 }
 
@@ -97,6 +97,7 @@ TEST_F(SessionCommandsTest, OpenLoadsRecordsHeaderAndLoops) {
 TEST_F(SessionCommandsTest, OpenWithoutHeaderGivesAnEmptyHeaderAndSaveCreatesIt) {
     dir.write("walk.QVw", encodeSegmentFile(segments(2)));
     state.headerLines[0] = "left over";
+    host.answers = {Answer::No}; // a changed header is worth the question
     ASSERT_TRUE(openFile("walk.QVw"));
     EXPECT_EQ(HeaderLines{}, state.headerLines);
     EXPECT_FALSE(dir.exists("walk.QVh"));
@@ -129,7 +130,7 @@ TEST_F(SessionCommandsTest, OldFormatIsBackedUpConvertedAndOpened) {
     ASSERT_EQ(1u, host.statusTexts.size());
     EXPECT_EQ(QString("walk.QVw was converted sucessfully into new format."),
               host.statusTexts[0].text);
-    commands.isUnchanged();
+    commands.updateChangedState();
     EXPECT_TRUE(state.unchanged);
 }
 
@@ -155,23 +156,80 @@ TEST_F(SessionCommandsTest, CountAboveTheMaximumIsReportedAndCut) {
     EXPECT_EQ(4, consistency.flashStepsLeft);
 }
 
-TEST_F(SessionCommandsTest, ChangedTestIgnoresLoopsButNotSegmentsOrCount) {
+TEST_F(SessionCommandsTest, ChangedTestCountsSegmentsTheirCountLoopsAndTheHeader) {
     dir.write("walk.QVw", encodeSegmentFile(segments(3)));
     ASSERT_TRUE(openFile("walk.QVw"));
+    EXPECT_TRUE(commands.updateChangedState());
+
     auto r = *files.working().read(2);
     r.flags |= SegmentFlag::LoopStart;
     r.loopRepeat = 5;
     r.loopLength = 2;
     files.working().write(2, r);
-    commands.isUnchanged();
-    EXPECT_TRUE(state.unchanged);
+    EXPECT_FALSE(commands.updateChangedState()); // a loop is the user's work too
+    files.working().writeBytes(2, files.reference().readBytes(2));
+    EXPECT_TRUE(commands.updateChangedState());
+
     state.segmentCount = 2; // the last segment deleted
-    commands.isUnchanged();
-    EXPECT_FALSE(state.unchanged);
+    EXPECT_FALSE(commands.updateChangedState());
     state.segmentCount = 3;
+
+    state.headerLines[1] = "A new title";
+    EXPECT_FALSE(commands.updateChangedState());
+    host.answers = {Answer::Cancel};
+    EXPECT_FALSE(commands.newSession()); // asked, and the title stays
+    EXPECT_EQ(QString("A new title"), state.headerLines[1]);
+    state.headerLines[1].clear();
+    EXPECT_TRUE(commands.updateChangedState());
+
     editFirstSegment();
-    commands.isUnchanged();
-    EXPECT_FALSE(state.unchanged);
+    EXPECT_FALSE(commands.updateChangedState());
+}
+
+TEST_F(SessionCommandsTest, OpeningAFileIsNoChange) {
+    std::vector<SegmentRecord> long300 = segments(300);
+    long300[4].segmentTime = "90"; // not yet in the m:ss.t form
+    dir.write("long.QVw", encodeSegmentFile(long300));
+    ASSERT_TRUE(openFile("long.QVw"));
+    EXPECT_EQ(250, state.segmentCount);
+    EXPECT_EQ(QString(" 1:30.0"), files.working().read(5)->segmentTime);
+    EXPECT_TRUE(commands.updateChangedState());
+    host.messages.clear();
+    EXPECT_TRUE(commands.newSession());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(SessionCommandsTest, SessionNamesKeepTheirDotsAndTheCaseOfTheirSuffix) {
+    dir.write("WALK.QVW", encodeSegmentFile(segments(2)));
+    dir.write("WALK.QVH", encodeHeader({"SES9", "Walk", "", "", "", ""}));
+    ASSERT_TRUE(openFile("WALK.QVW"));
+    EXPECT_EQ(2, state.segmentCount); // the file itself, not a default session
+    EXPECT_EQ(QString("Walk"), state.headerLines[1]);
+    EXPECT_EQ(QString("WALK"), state.sessionName);
+
+    host.fileAnswers = {dir.file("Relax v1.2"), dir.file("low.qvw")};
+    ASSERT_TRUE(commands.saveSessionAs());
+    EXPECT_EQ(encodeSegmentFile(segments(2)), dir.read("Relax v1.2.QVw"));
+    EXPECT_EQ(QString("Walk"), decodeHeader(dir.read("Relax v1.2.QVh"))[1]);
+    EXPECT_EQ(QString("Relax v1.2"), state.sessionName);
+    ASSERT_TRUE(commands.saveSessionAs());
+    EXPECT_TRUE(dir.exists("low.qvw"));
+    EXPECT_TRUE(dir.exists("low.QVh"));
+    EXPECT_FALSE(dir.exists("low.QVw"));
+
+    host.messages.clear();
+    EXPECT_FALSE(openFile("gone.QVw"));
+    EXPECT_EQ(1u, host.messages.size());
+}
+
+TEST_F(SessionCommandsTest, ASessionNeverSharesItsFilesWithTheWorkingCopies) {
+    host.fileAnswers = {dir.file("temp"), dir.file("kept")};
+    state.headerLines[1] = "Mine";
+    ASSERT_TRUE(commands.saveSessionAs());
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_TRUE(host.messages[0].text.startsWith("temp.QVw cannot be saved in\n" + dir.path()));
+    EXPECT_FALSE(dir.exists("temp.QVw"));
+    EXPECT_EQ(QString("Mine"), decodeHeader(dir.read("kept.QVh"))[1]);
 }
 
 TEST_F(SessionCommandsTest, PromptsNameTheSessionAndCancelKeepsIt) {
@@ -209,7 +267,7 @@ TEST_F(SessionCommandsTest, CloseKeepsTheSegmentsAsAnUnchangedScratchSession) {
     EXPECT_TRUE(commands.isScratch());
     EXPECT_EQ(9, files.working().read(1)->amplitude[2]);
     EXPECT_EQ(2, state.segmentCount);
-    commands.isUnchanged();
+    commands.updateChangedState();
     EXPECT_TRUE(state.unchanged);
     EXPECT_EQ(encodeSegmentFile(segments(2)), dir.read("walk.QVw"));
 }

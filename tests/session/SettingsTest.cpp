@@ -47,7 +47,7 @@ TEST(SettingsFile, FirstStartCreatesTheDefaultsFile) {
     EXPECT_EQ(4, load.settings.portNumber);
     const QString written = QString::fromUtf8(app.read("Quorvel.In3"));
     EXPECT_EQ(47, written.count('\n'));
-    EXPECT_EQ(defaultFileText(app.path()), written);
+    EXPECT_EQ(defaultFileText(userDocumentsFolder()), written);
 }
 
 TEST(SettingsFile, OutOfRangeValuesAreRepairedOnLoad) {
@@ -191,7 +191,7 @@ TEST(SettingsFile, ShortOrDamagedFileKeepsWhatWasReadAndDefaultsTheRest) {
     EXPECT_FALSE(load.complete);
     EXPECT_FALSE(load.created);
     EXPECT_EQ(9, load.settings.portNumber);
-    EXPECT_EQ(app.path(), load.settings.dialogFolders[1]);
+    EXPECT_EQ(userDocumentsFolder(), load.settings.dialogFolders[1]); // not the hidden app folder
     EXPECT_EQ(damaged, app.read("Quorvel.In3"));
 }
 

@@ -52,8 +52,8 @@ void TextEditorGrid::commitPendingEdit() {
     editor_.commitPendingEdit();
 }
 
-void TextEditorGrid::closingDown() {
-    editor_.closingDown();
+void TextEditorGrid::setClosingDown(bool closing) {
+    editor_.setClosingDown(closing);
 }
 
 void TextEditorGrid::watch(QWidget* w, FieldCode field, int index) {

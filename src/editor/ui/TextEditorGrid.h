@@ -45,8 +45,8 @@ class TextEditorGrid : public QWidget {
   public slots:
     // Before save, open, compile and upload.
     void commitPendingEdit();
-    // The window is closing: the pending edit is dropped.
-    void closingDown();
+    // The window is closing: the pending edit is dropped; false when the close was cancelled.
+    void setClosingDown(bool closing);
     // Mirrors EditorState into the widgets (also run after every editor change).
     void refresh();
 
