@@ -59,6 +59,10 @@ void MainWindow::wireTransfer() {
     bind("mnuCompileAlbm", &StoreCommands::uploadAlbum);
     bind("mnuSaveProcSeshns", &StoreCommands::archiveSessions);
     bind("mnuRestorSeshns", &StoreCommands::restoreSessions);
+    bindAction("mnuMakeINC", [this](bool) {
+        storeCommands_->runStoreChoice(StoreChoice::IncludeFile);
+        refreshTransferViews();
+    });
     refreshTransferViews();
 }
 

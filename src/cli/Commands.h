@@ -19,5 +19,9 @@ int runCompile(const QStringList& args, Io& io);   // working compile to 97-byte
 int runStream(const QStringList& args, Io& io);    // the session's upload byte stream
 int runS19(const QStringList& args, Io& io);       // S-record to code-update file
 int runUnit(const QStringList& args, Io& io);      // versions and settings of a unit
+int runImage(const QStringList& args, Io& io);     // an upload image without a unit
+int runUpload(const QStringList& args, Io& io);    // sessions into the unit
+int runArchive(const QStringList& args, Io& io);   // the unit's sessions to an archive file
+int runRestore(const QStringList& args, Io& io);   // an archive file back into the unit
 
 } // namespace quorvel::cli

@@ -25,6 +25,16 @@ const Subcommand subcommands[] = {
      runStream},
     {"s19", "s19 IN.S19 [-o OUT.QV2] [--nonhex zero|abort]", runS19},
     {"unit", "unit --port PATH", runUnit},
+    {"image",
+     "image (ALBUM.QVb | SESSION.QVw ...) [--append COUNT NEXTFREE] [--white] [--update-rate HZ] "
+     "-o IMAGE.bin [--table TABLE.txt] [--tracker FILE] [--inc FILE.inc]",
+     runImage},
+    {"upload",
+     "upload --port PATH [--append | --overwrite] [--archive FILE.QVk] [--no-verify] "
+     "(ALBUM.QVb | SESSION.QVw ...)",
+     runUpload},
+    {"archive", "archive --port PATH -o FILE.QVk", runArchive},
+    {"restore", "restore --port PATH FILE.QVk", runRestore},
 };
 
 void usage(QTextStream& err) {

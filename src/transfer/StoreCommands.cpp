@@ -109,6 +109,10 @@ std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
     if (!writeUploadWorkFiles(c_.folder, built.plan, &error))
         c_.host.status("'BuildUploadImage' Error : " + error, 5);
     lastAlbum_ = album;
+    // The choice is made; the progress panel takes over.
+    s_.storeButtonsEnabled = true;
+    s_.storePanelVisible = false;
+    refresh();
     return std::move(built.plan);
 }
 

@@ -127,3 +127,20 @@ TEST(StoreCommands, VerifyAfterStoringIsKeptBetweenRuns) {
     rig.commands.setVerifyAfterStoring(true);
     EXPECT_TRUE(loadTransferSettings(rig.dir.folder()).verifyAfterStoring);
 }
+
+TEST(StoreCommands, TheIncludeFileIsNamedAfterTheAlbumAndWrittenBesideTheProgram) {
+    StoreRig rig;
+    const QString a = test::writeSessionOfSize(rig.files, "a", 300);
+    const QString b = test::writeSessionOfSize(rig.files, "b", 200);
+    rig.files.write("Evening.QVb", (a + "\r\n" + b + "\r\n").toLocal8Bit());
+    rig.host.fileAnswers = {rig.files.file("Evening.QVb")};
+    rig.takeFrames();
+    rig.commands.runStoreChoice(StoreChoice::IncludeFile);
+    const QString text = readWholeFile(rig.dir.file("Evening.inc"));
+    EXPECT_TRUE(text.contains("*Session #2 : b.QVw\n")) << qPrintable(text.left(200));
+    EXPECT_TRUE(text.endsWith("    dw     27648        ;a.QVw\n    dw     27948        ;b.QVw\n"
+                              "    dw     28160\n\n"));
+    EXPECT_EQ(rig.host.dialogs.back().title, "Upload Session Album");
+    EXPECT_FALSE(rig.transferState.albumMode);
+    EXPECT_FALSE(rig.erased(0xEC00));
+}
