@@ -1,11 +1,18 @@
 // quorvel-cli archive: saves the unit's sessions to an archive file.
 
 #include "cli/ArgParser.h"
+#include "cli/CommandHelp.h"
 #include "cli/UnitConnection.h"
 
 namespace quorvel::cli {
 
 int runArchive(const QStringList& args, Io& io) {
+    if (printedHelp(args, "archive --port PATH -o FILE.QVk",
+                    "Saves the unit's session table and data area to an archive file; the file is "
+                    "written only\n"
+                    "when every block arrived in order within 90 seconds.",
+                    io))
+        return 0;
     ArgParser p(args, {"--port", "-o"}, {});
     const QString device = p.value("--port").value_or(QString());
     const auto output = p.value("-o");

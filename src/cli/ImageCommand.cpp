@@ -1,6 +1,7 @@
 // quorvel-cli image: builds an upload image without a unit: the image bytes, the table file's
 // lines, the tracker and the include file.
 
+#include "cli/CommandHelp.h"
 #include "cli/CompileOptions.h"
 #include "cli/UploadInputs.h"
 #include "compiler/Compiler.h"
@@ -28,6 +29,15 @@ std::optional<int> numberFrom(const QString& text) {
 } // namespace
 
 int runImage(const QStringList& arguments, Io& io) {
+    if (printedHelp(
+            arguments, Usage,
+            "Builds the upload image of an album or of session files without a unit: the image "
+            "bytes,\n"
+            "the table file (entry count, first table address, entries), the tracker and the "
+            "include\n"
+            "file. --append places the image above COUNT stored sessions ending at NEXTFREE.",
+            io))
+        return 0;
     // --append takes two values, which the common reader does not know; it is taken out first.
     QStringList args = arguments;
     UploadTarget target;

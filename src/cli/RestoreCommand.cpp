@@ -1,6 +1,7 @@
 // quorvel-cli restore: writes an archive file back into the unit, after checking all of it.
 
 #include "cli/ArgParser.h"
+#include "cli/CommandHelp.h"
 #include "cli/UnitConnection.h"
 #include "session/SessionFiles.h"
 #include "transfer/RestorePlan.h"
@@ -10,6 +11,12 @@
 namespace quorvel::cli {
 
 int runRestore(const QStringList& args, Io& io) {
+    if (printedHelp(args, "restore --port PATH FILE.QVk",
+                    "Checks the whole archive file, writes it back into the unit (the table last) "
+                    "and reads it\n"
+                    "back to confirm.",
+                    io))
+        return 0;
     ArgParser p(args, {"--port"}, {});
     const QString device = p.value("--port").value_or(QString());
     if (!p.ok() || device.isEmpty() || p.positional().size() != 1) {

@@ -3,6 +3,7 @@
 // given), and a file the upload cannot use stops it before the unit is touched.
 
 #include "cli/ArgParser.h"
+#include "cli/CommandHelp.h"
 #include "cli/UploadInputs.h"
 #include "compiler/Compiler.h"
 
@@ -16,6 +17,14 @@ const char* const Usage = "upload --port PATH [--append | --overwrite] [--archiv
 } // namespace
 
 int runUpload(const QStringList& args, Io& io) {
+    if (printedHelp(args, Usage,
+                    "Puts sessions into the unit. --append (the default) adds them above the "
+                    "stored sessions;\n"
+                    "--overwrite replaces them, after saving them to --archive FILE.QVk when "
+                    "given. The data\n"
+                    "and the table are read back and compared unless --no-verify is given.",
+                    io))
+        return 0;
     ArgParser p(args, {"--port", "--archive"}, {"--append", "--overwrite", "--no-verify"});
     const QString device = p.value("--port").value_or(QString());
     const bool overwrite = p.has("--overwrite");

@@ -24,6 +24,21 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
+// The commands wait by yielding, so the user can choose another one meanwhile; it is refused
+// until the first has finished.
+class BusyGuard {
+  public:
+    explicit BusyGuard(bool& busy) : busy_(busy), entered_(!busy) { busy_ = true; }
+    ~BusyGuard() {
+        if (entered_) busy_ = false;
+    }
+    bool entered() const { return entered_; }
+
+  private:
+    bool& busy_;
+    bool entered_;
+};
+
 } // namespace
 
 StoreCommands::StoreCommands(TransferState& state, const TransferContext& context,
@@ -47,19 +62,22 @@ void StoreCommands::setVerifyAfterStoring(bool verify) {
 }
 
 void StoreCommands::uploadSession() {
+    if (s_.busy) return;
     if (hooks_.hideEditorPanels) hooks_.hideEditorPanels();
     s_.albumMode = false;
     showStorePanel();
 }
 
 void StoreCommands::uploadAlbum() {
+    if (s_.busy) return;
     if (hooks_.hideEditorPanels) hooks_.hideEditorPanels();
     s_.albumMode = true;
     showStorePanel();
 }
 
 bool StoreCommands::showStorePanel() {
-    if (!unit_.readSessionTable()) return false;
+    const BusyGuard guard(s_.busy);
+    if (!guard.entered() || !unit_.readSessionTable()) return false;
     if (!archiveOnly_) {
         s_.storePanelVisible = true;
         refresh();
@@ -136,8 +154,12 @@ StoreCommands::ArchiveAnswer StoreCommands::offerArchive(bool archiveWithoutAski
 }
 
 void StoreCommands::runStoreChoice(StoreChoice choice) {
-    if (s_.busy) return;
-    s_.busy = true;
+    const BusyGuard guard(s_.busy);
+    if (!guard.entered()) return;
+    runChoice(choice);
+}
+
+void StoreCommands::runChoice(StoreChoice choice) {
     s_.storeButtonsEnabled = false;
     refresh();
     const bool verify = s_.options.verifyAfterStoring;
@@ -193,7 +215,6 @@ void StoreCommands::runStoreChoice(StoreChoice choice) {
     c_.wait.cancelRequested = true;
     s_.storeButtonsEnabled = true;
     s_.storePanelVisible = false;
-    s_.busy = false;
     refresh();
     if (reopenAfterUpload_) {
         reopenAfterUpload_ = false;
@@ -202,6 +223,7 @@ void StoreCommands::runStoreChoice(StoreChoice choice) {
 }
 
 void StoreCommands::archiveSessions() {
+    if (s_.busy) return;
     archiveOnly_ = true;
     const bool read = showStorePanel();
     archiveOnly_ = false;
@@ -210,18 +232,21 @@ void StoreCommands::archiveSessions() {
         c_.host.status("The Quorvel unit holds no sessions to archive.", 5);
         return;
     }
+    const BusyGuard guard(s_.busy);
     archiveOnly_ = true;
     archiveAnswerYes_ = true;
-    runStoreChoice(StoreChoice::Overwrite);
+    runChoice(StoreChoice::Overwrite);
     archiveAnswerYes_ = false;
     archiveOnly_ = false;
 }
 
 void StoreCommands::restoreSessions() {
+    if (s_.busy) return;
     archiveOnly_ = true;
     const bool read = showStorePanel();
     archiveOnly_ = false;
     if (!read) return;
+    const BusyGuard guard(s_.busy);
     // Restoring replaces every stored session: the user may keep a copy first, and Cancel (or
     // an archive that did not complete) stops the restore before anything is erased.
     if (unit_.storedSessions() != 0) {

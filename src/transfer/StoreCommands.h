@@ -59,6 +59,7 @@ class StoreCommands {
     // The erase warning, and the archive when the user answers Yes (always Yes with `archive`).
     ArchiveAnswer offerArchive(bool archiveWithoutAsking);
     std::optional<UploadPlan> buildUpload(bool append);
+    void runChoice(StoreChoice choice);
     void refresh();
 
     TransferState& s_;

@@ -172,6 +172,11 @@ TEST_F(TransferCli, FilesTheUploadCannotUseStopItBeforeTheUnitIsTouched) {
           QStringList{"archive", "--port", "x"}, QStringList{"restore", "--port", "x"},
           QStringList{"image", a}, QStringList{"image", "notes.txt", "-o", "x"}})
         EXPECT_EQ(runCli(args).exitCode, 2) << args.join(' ').toStdString();
+    for (const char* command : {"image", "upload", "archive", "restore"}) {
+        const auto help = runCli({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.startsWith(QString("usage: quorvel-cli ") + command + " "));
+    }
 }
 
 TEST_F(TransferCli, AUnitThatStopsAnsweringEndsTheUploadAndSaysHowFarItGot) {
