@@ -1,11 +1,10 @@
-// quorvel-cli image: builds an upload image without a unit: the image bytes, the table file's
+// quorvel-cli image: an upload image built without a unit: the image bytes, the table file's
 // lines, the tracker and the include file.
 
-#include "cli/CommandHelp.h"
-#include "cli/CompileOptions.h"
+#include "cli/Commands.h"
+#include "cli/CommonOptions.h"
 #include "cli/UploadInputs.h"
 #include "compiler/Compiler.h"
-#include "session/SessionFiles.h"
 #include "transfer/UploadTexts.h"
 
 #include <QDateTime>
@@ -13,10 +12,6 @@
 namespace quorvel::cli {
 
 namespace {
-
-const char* const Usage = "image (ALBUM.QVb | SESSION.QVw ...) [--append COUNT NEXTFREE] [--white] "
-                          "[--update-rate HZ] -o IMAGE.bin [--table TABLE.txt] [--tracker FILE] "
-                          "[--inc FILE.inc]";
 
 // "0x7080" or "28800".
 std::optional<int> numberFrom(const QString& text) {
@@ -26,86 +21,89 @@ std::optional<int> numberFrom(const QString& text) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+bool isSessionArgument(const QString& a) {
+    return a.endsWith(".QVw", Qt::CaseInsensitive) || a.endsWith(".QVb", Qt::CaseInsensitive);
+}
+
+int run(Invocation& call) {
+    // --append COUNT NEXTFREE: the option carries the count, the address stands among the
+    // arguments as the one that names no file.
+    QStringList arguments = call.positional();
+    UploadTarget target;
+    if (const auto countText = call.value("append")) {
+        const auto address =
+            std::find_if_not(arguments.begin(), arguments.end(), isSessionArgument);
+        const auto count = numberFrom(*countText);
+        const auto nextFree = address != arguments.end() ? numberFrom(*address) : std::nullopt;
+        if (!count || !nextFree || *count < 0 || *count > 250 || *nextFree < 0x6C00 ||
+            *nextFree > 0xEC00)
+            return call.usageError("--append takes the unit's session count (0 to 250) and its "
+                                   "next free address (0x6C00 to 0xEC00)");
+        target = {true, *count, *nextFree};
+        arguments.erase(address);
+    }
+    int exitCode = 0;
+    const auto scale = scaleFactorsOption(call, &exitCode);
+    if (!scale) return exitCode;
+    const auto paths = sessionPathsFrom(call, arguments, &exitCode);
+    if (!paths) return exitCode;
+
+    const QString output = *call.value("output");
+    std::vector<std::pair<QString, QString>> texts; // optional outputs and their option
+    QStringList outputs{output};
+    for (const char* option : {"table", "tracker", "inc"})
+        if (const auto path = call.value(option)) {
+            outputs << *path;
+            texts.push_back({option, *path});
+        }
+    QStringList inputs = *paths;
+    for (const QString& p : *paths)
+        inputs << headerPathFor(p);
+    if (!outputsAreSafe(call, inputs, outputs, &exitCode)) return exitCode;
+
+    QString error;
+    const auto plan =
+        buildImage(*paths, target, uploadSettings(call.isSet("white"), *scale), &error);
+    if (!plan) return call.fail(error);
+    const int rate =
+        call.value("update-rate") ? call.value("update-rate")->toInt() : DefaultUpdateRate;
+    // The image and its texts are written together or not at all.
+    FileSetWriter files;
+    files.add(output, plan->image.bytes);
+    for (const auto& [option, path] : texts) {
+        QString text;
+        if (option == "table")
+            text = tableFileText(*plan);
+        else if (option == "tracker")
+            text = plan->image.trackerText();
+        else
+            text = includeFileText(*plan, {QDateTime::currentDateTime(), rate});
+        files.add(path, text.toLatin1());
+    }
+    return writeOutputs(call, files, &exitCode) ? 0 : exitCode;
+}
+
 } // namespace
 
-int runImage(const QStringList& arguments, Io& io) {
-    if (printedHelp(
-            arguments, Usage,
-            "Builds the upload image of an album or of session files without a unit: the image "
-            "bytes,\n"
-            "the table file (entry count, first table address, entries), the tracker and the "
-            "include\n"
-            "file. --append places the image above COUNT stored sessions ending at NEXTFREE.",
-            io))
-        return 0;
-    // --append takes two values, which the common reader does not know; it is taken out first.
-    QStringList args = arguments;
-    UploadTarget target;
-    const int append = int(args.indexOf("--append"));
-    if (append >= 0) {
-        const auto count = numberFrom(args.value(append + 1));
-        const auto nextFree = numberFrom(args.value(append + 2));
-        if (!count || !nextFree || *count < 0 || *count > 250 || *nextFree < 0x6C00 ||
-            *nextFree > 0xEC00) {
-            io.err << "quorvel-cli image: --append takes the unit's session count (0 to 250) and "
-                      "its next free address (0x6C00 to 0xEC00)\n";
-            return 2;
-        }
-        target = {true, *count, *nextFree};
-        args.remove(append, 3);
-    }
-    ArgParser p(args, {"-o", "--update-rate", "--table", "--tracker", "--inc"}, {"--white"});
-    const auto output = p.value("-o");
-    QString error;
-    bool usageError = false;
-    const auto paths =
-        p.ok() && output ? sessionPathsFrom(p.positional(), &error, &usageError) : std::nullopt;
-    if (!p.ok() || !output || usageError) {
-        io.err << "quorvel-cli image: usage: " << Usage << "\n";
-        return 2;
-    }
-    if (!paths) {
-        io.err << "quorvel-cli image: " << error << "\n";
-        return 1;
-    }
-    int rate = DefaultUpdateRate;
-    if (const auto text = p.value("--update-rate")) {
-        bool ok = false;
-        rate = text->toInt(&ok);
-        if (!ok || rate < MinUpdateRate || rate > MaxUpdateRate) {
-            io.err << "quorvel-cli image: the update rate must be a whole number of Hz from "
-                   << MinUpdateRate << " to " << MaxUpdateRate << "\n";
-            return 2;
-        }
-    }
-    for (const QString& path : *paths)
-        for (const auto& name : {"-o", "--table", "--tracker", "--inc"})
-            if (const auto out = p.value(name); out && sameFile(path, *out)) {
-                io.err << "quorvel-cli image: the outputs must be other files than the sessions\n";
-                return 2;
-            }
-
-    const auto plan =
-        buildImage(*paths, target,
-                   uploadSettings(p.has("--white"), ScaleFactors::fromUpdateRate(rate)), &error);
-    if (!plan) {
-        io.err << "quorvel-cli image: " << error << "\n";
-        return 1;
-    }
-    std::vector<std::pair<QString, QByteArray>> outputs = {{*output, plan->image.bytes}};
-    if (const auto table = p.value("--table"))
-        outputs.push_back({*table, tableFileText(*plan).toLatin1()});
-    if (const auto tracker = p.value("--tracker"))
-        outputs.push_back({*tracker, plan->image.trackerText().toLatin1()});
-    if (const auto inc = p.value("--inc"))
-        outputs.push_back(
-            {*inc, includeFileText(*plan, {QDateTime::currentDateTime(), rate}).toLatin1()});
-    for (const auto& [path, bytes] : outputs)
-        if (!writeFileSafely(path, bytes, &error)) {
-            io.err << "quorvel-cli image: cannot write " << path << ": " << error << "\n";
-            return 1;
-        }
-    return 0;
+CommandSpec imageCommand() {
+    return {"image",
+            "(ALBUM.QVb | SESSION.QVw ...) [--append COUNT NEXTFREE] [--white] [--update-rate HZ] "
+            "-o IMAGE.bin [--table TABLE.txt] [--tracker FILE] [--inc FILE.inc]",
+            "the upload image of an album or of sessions without a unit, with its table entries, "
+            "tracker and include file",
+            {QCommandLineOption("append",
+                                "place the image above COUNT stored sessions that end at the "
+                                "next free address NEXTFREE (e.g. 0x7080)",
+                                "COUNT"),
+             whiteOption(), updateRateOption(), outputOption("IMAGE.bin"),
+             QCommandLineOption("table", "also write the table file (count, address, entries)",
+                                "TABLE.txt"),
+             QCommandLineOption("tracker", "also write the image's tracker", "FILE"),
+             QCommandLineOption("inc", "also write the include file", "FILE.inc")},
+            {"output"},
+            1,
+            -1,
+            run};
 }
 
 } // namespace quorvel::cli

@@ -1,71 +1,71 @@
 #pragma once
-// What the transfer subcommands share: a link to the unit on a serial device, run in real time
-// through the editor's own link, with a Host that never asks (the command line is the user's
-// answer) and a progress bar on a terminal.
+// A connection to a unit on a serial device for the commands that talk to one. It runs the
+// editor's own link in real time on a folder of its own (nothing of a running editor is touched),
+// answers the link's questions as a script would (No), and tells in one line why the link gave up.
 
-#include "cli/Commands.h"
 #include "link/StandaloneLink.h"
 #include "platform/QtSerialPort.h"
-#include "transfer/UnitTransfer.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace quorvel::cli {
 
-// The link's door to the user when nobody is there: OK-style boxes are taken as read, questions
-// are answered No or Cancel, and every text is kept for the error line.
-class CommandLineHost : public Host {
+// The link's door to the user when nobody is there: questions are answered No (a plain message
+// is acknowledged), and what would be a message box is kept as the failure's reason.
+class QuietHost : public Host {
   public:
     QStringList shown;
+    QString lastStatus;
     std::function<void()> onYield;
 
-    Answer message(const QString& text, Buttons buttons, Icon, const QString& title) override;
+    Answer message(const QString& text, Buttons buttons, Icon, const QString&) override;
     std::optional<QString> fileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    void status(const QString&, double) override {}
+    void status(const QString& text, double) override { lastStatus = text; }
     void yield() override;
     float timeOfDay() override;
     QDate today() override;
     std::optional<QString> environment(const QString& name) override;
 };
 
-// Draws "[#####.....]  42% caption" over itself when the output is a terminal, nothing otherwise.
-class ProgressBar {
-  public:
-    explicit ProgressBar(QTextStream& out);
-    void show(const TransferProgress& progress);
-    void finish(); // ends the bar's line
-
-  private:
-    QTextStream& out_;
-    bool terminal_;
-    bool drawn_ = false;
-    QString last_;
-};
-
 class UnitConnection {
   public:
-    explicit UnitConnection(const QString& device, QTextStream& out);
+    // Seconds a step may take before the command gives up on it.
+    static constexpr double GiveUpSeconds = 15.0;
 
-    // Opens the port and waits for the unit's version and settings; then reads its table.
+    explicit UnitConnection(const QString& device);
+    ~UnitConnection();
+
+    // Opens the port and reads the unit's version and settings. False when that failed; failure()
+    // then says why.
     bool open();
-    bool readSessionTable();
-    // Every text the link and the steps showed, as one line; the link's own words for a unit
-    // that does not answer when nothing was shown.
-    QString failureText() const;
-    void close();
+    // Runs the link until `condition` holds. False when the link gave up first, or when `seconds`
+    // passed (failure() then says the unit did not answer in time).
+    bool runUntil(const std::function<bool()>& condition, double seconds = GiveUpSeconds);
+    // Runs until everything queued is sent and answered.
+    bool runUntilIdle(double seconds = GiveUpSeconds) {
+        return runUntil([this] { return unit_.idle(); }, seconds);
+    }
+    // Whether the link gave up: the port closed, or the unit refused for good.
+    bool gaveUp() const;
+    // Why the last step failed, in the words the editor would show, on one line.
+    QString failure() const;
 
-    QTemporaryDir scratch; // the link's folder: nothing of a running editor is touched
-    AppFolder folder;
-    CommandLineHost host;
-    QtSerialPort port;
-    StandaloneLink unit;
-    RealTimeDriver driver;
-    UnitTransfer transfer;
-    ProgressBar bar;
-    QString device;
+    Link& link() { return unit_.link; }
+    LinkState& state() { return unit_.state; }
+    StandaloneLink& unit() { return unit_; }
+    QuietHost& host() { return host_; }
+
+  private:
+    QString device_;
+    QTemporaryDir scratch_;
+    AppFolder folder_;
+    QuietHost host_;
+    QtSerialPort port_;
+    StandaloneLink unit_;
+    RealTimeDriver driver_;
+    bool timedOut_ = false;
 };
-
-// One line of a text that may run over several.
-QString oneLine(QString text);
 
 } // namespace quorvel::cli

@@ -1,52 +1,53 @@
 #include "cli/UploadInputs.h"
 
+#include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
 #include "transfer/Album.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace quorvel::cli {
 
-std::optional<QStringList> sessionPathsFrom(const QStringList& positional, QString* error,
-                                            bool* usageError) {
-    *usageError = false;
-    if (positional.size() == 1 && positional[0].endsWith(".QVb", Qt::CaseInsensitive)) {
-        bool ok = false;
-        const QByteArray album = readWholeFile(positional[0], &ok);
-        if (!ok) {
-            *error = "cannot read " + positional[0];
+namespace {
+
+constexpr qint64 MaxAlbumBytes = 1024 * 1024;
+
+} // namespace
+
+std::optional<QStringList> sessionPathsFrom(const Invocation& call, const QStringList& arguments,
+                                            int* exitCode) {
+    if (arguments.size() == 1 && arguments[0].endsWith(".QVb", Qt::CaseInsensitive)) {
+        const FileRead album = readRegularFile(arguments[0], MaxAlbumBytes);
+        if (!album.ok()) {
+            *exitCode = call.fail("cannot read " + arguments[0] + ": " + album.reason);
             return std::nullopt;
         }
-        const QStringList paths = albumSessionLines(album);
+        const QStringList paths = albumSessionLines(album.bytes);
         if (paths.isEmpty()) {
-            *error = positional[0] + " names no session file";
+            *exitCode = call.fail(arguments[0] + " names no session file");
             return std::nullopt;
         }
         return paths;
     }
-    for (const QString& p : positional)
-        if (!p.endsWith(".QVw", Qt::CaseInsensitive)) {
-            *usageError = true;
-            *error = "expected one album (.QVb) or session files (.QVw), not " + p;
+    for (const QString& a : arguments)
+        if (!a.endsWith(".QVw", Qt::CaseInsensitive)) {
+            *exitCode =
+                call.usageError("expected one album (.QVb) or session files (.QVw), not " + a);
             return std::nullopt;
         }
-    if (positional.isEmpty()) {
-        *usageError = true;
-        *error = "no album or session file given";
-        return std::nullopt;
-    }
-    return positional;
+    return arguments;
 }
 
 std::optional<UploadPlan> buildImage(const QStringList& paths, const UploadTarget& target,
                                      const CompileSettings& settings, QString* error) {
-    for (const QString& p : paths)
-        if (!QFileInfo(p).isFile() || !QFileInfo(p).isReadable()) {
-            *error = "cannot read " + p;
+    for (const QString& p : paths) {
+        const FileRead read = readRegularFile(p, MaxSegmentFileBytes);
+        if (!read.ok()) {
+            *error = "cannot read " + p + ": " + read.reason;
             return std::nullopt;
         }
-    CommandLineHost host;
+    }
+    QuietHost host;
     CompileBuffer buffer;
     UploadBuildContext context{host,   diskFileReader(), QString(), QDir::currentPath(),
                                buffer, settings};
@@ -60,6 +61,31 @@ std::optional<UploadPlan> buildImage(const QStringList& paths, const UploadTarge
         return std::nullopt;
     }
     return std::move(built.plan);
+}
+
+TransferConnection::TransferConnection(const Invocation& call, const QString& label)
+    : unit(*call.value("port")), folder(scratch.path()),
+      transfer(TransferContext{unit.host(), unit.link(), unit.unit().wait, folder}), call_(call),
+      bar_(std::make_unique<ProgressBar>(call.io, label)) {
+    transfer.onProgress = [this](const TransferProgress& p) {
+        if (p.visible) bar_->show(p.percent);
+    };
+}
+
+bool TransferConnection::open(int* exitCode) {
+    if (!unit.open() || !transfer.readSessionTable() || unit.gaveUp()) {
+        *exitCode = call_.fail(unit.failure());
+        return false;
+    }
+    return true;
+}
+
+int TransferConnection::fail(const StepOutcome& outcome) {
+    bar_->finish();
+    const QString step = oneLine(outcome.text);
+    const QString link = unit.failure();
+    if (link.isEmpty() || link == step) return call_.fail(step);
+    return call_.fail(step.isEmpty() ? link : link + " " + step);
 }
 
 } // namespace quorvel::cli

@@ -1,7 +1,9 @@
 #include "transfer/SessionPathResolver.h"
 
+#include "platform/LocalFile.h"
+#include "session/SessionFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace quorvel {
@@ -23,9 +25,11 @@ QString inFolder(const QString& folder, const QString& title) {
 
 FileReader diskFileReader() {
     return [](const QString& path) -> std::optional<QByteArray> {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-        return f.readAll();
+        // Only regular files of a size a session can have: a folder, a device or a pipe named
+        // in an album cannot hold the upload.
+        FileRead read = readRegularFile(path, MaxSegmentFileBytes);
+        if (!read.ok()) return std::nullopt;
+        return std::move(read.bytes);
     };
 }
 

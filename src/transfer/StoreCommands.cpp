@@ -1,5 +1,6 @@
 #include "transfer/StoreCommands.h"
 
+#include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
 #include "transfer/Album.h"
 #include "transfer/RestorePlan.h"
@@ -110,7 +111,7 @@ std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
     QStringList lines;
     if (!s_.albumMode) {
         album = c_.folder.file(UploadFileName::SingleSessionAlbum);
-        writeFileSafely(album, (*chosen + "\n").toLocal8Bit());
+        writeFileAtomically(album, (*chosen + "\n").toLocal8Bit());
         lines << *chosen;
     } else {
         if (!isAlbumFileName(album)) return std::nullopt;
@@ -202,7 +203,7 @@ void StoreCommands::runChoice(StoreChoice choice) {
             const IncludeFileInfo info{hooks_.now ? hooks_.now() : QDateTime::currentDateTime(),
                                        settings_.updateRate};
             QString error;
-            if (!writeFileSafely(path, includeFileText(*plan, info).toLatin1(), &error))
+            if (!writeFileAtomically(path, includeFileText(*plan, info).toLatin1(), &error))
                 c_.host.message("The include file could not be written.\n" + path + "\n" + error,
                                 Buttons::Ok, Icon::Warning);
         }

@@ -1,5 +1,6 @@
 #include "transfer/TransferSettings.h"
 
+#include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
 
 namespace quorvel {
@@ -16,7 +17,7 @@ TransferSettings loadTransferSettings(const AppFolder& folder) {
 
 bool saveTransferSettings(const AppFolder& folder, const TransferSettings& settings) {
     const QByteArray line = settings.verifyAfterStoring ? "\"True\"\n" : "\"False\"\n";
-    return writeFileSafely(folder.file(TransferSettingsFileName), line);
+    return writeFileAtomically(folder.file(TransferSettingsFileName), line);
 }
 
 } // namespace quorvel

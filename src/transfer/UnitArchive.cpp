@@ -2,6 +2,7 @@
 
 #include "link/LinkTime.h"
 #include "link/StatusResponse.h"
+#include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
 #include "transfer/AcknowledgedSender.h"
 #include "transfer/FlashMap.h"
@@ -86,7 +87,7 @@ StepOutcome UnitTransfer::archiveUnitSessions(const QString& path) {
     if (const auto problem = checkArchiveBlocks(archive.blocks, nextFree))
         return finish(Result::Failed, *problem, Icon::Warning);
     QString error;
-    if (!writeFileSafely(path, archiveFileBytes(archive), &error))
+    if (!writeFileAtomically(path, archiveFileBytes(archive), &error))
         return finish(Result::Failed, "The archive could not be written.\n" + path + "\n" + error,
                       Icon::Warning);
     return finish(Result::Done, QString::number(sessions) + " sessions archived to " + path + ".",

@@ -1,5 +1,6 @@
 #include "transfer/UploadWorkFiles.h"
 
+#include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
 #include "transfer/UploadTexts.h"
 
@@ -17,7 +18,7 @@ bool writeUploadWorkFiles(const AppFolder& folder, const UploadPlan& plan, QStri
         {UploadFileName::ImageDump, imageDumpText(plan.image.bytes).toLatin1()},
     };
     for (const auto& [name, bytes] : files)
-        if (!writeFileSafely(folder.file(name), bytes, error)) return false;
+        if (!writeFileAtomically(folder.file(name), bytes, error)) return false;
     return true;
 }
 

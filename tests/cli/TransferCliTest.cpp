@@ -156,7 +156,9 @@ TEST_F(TransferCli, FilesTheUploadCannotUseStopItBeforeTheUnitIsTouched) {
                          "used!\n");
     const auto missing = runCli({"upload", "--port", sim->link, files.file("gone.QVw")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "quorvel-cli upload: cannot read " + files.file("gone.QVw") + "\n");
+    EXPECT_TRUE(missing.err.startsWith("quorvel-cli upload: cannot read " + files.file("gone.QVw")))
+        << missing.err.toStdString();
+    EXPECT_EQ(missing.err.count('\n'), 1);
 
     files.write("bad.QVk", "2,108,0,108,64,108,128,\r\n108,32,1,\r\n");
     const auto bad = runCli({"restore", "--port", sim->link, files.file("bad.QVk")});
@@ -170,12 +172,15 @@ TEST_F(TransferCli, FilesTheUploadCannotUseStopItBeforeTheUnitIsTouched) {
           QStringList{"upload", "--port", "x", "--append", "--overwrite", a},
           QStringList{"upload", "--port", "x", "--archive", "y.QVk", a},
           QStringList{"archive", "--port", "x"}, QStringList{"restore", "--port", "x"},
-          QStringList{"image", a}, QStringList{"image", "notes.txt", "-o", "x"}})
+          QStringList{"image", a}, QStringList{"image", "notes.txt", "-o", "x"},
+          QStringList{"image", a, "--append", "3", "-o", "x"},
+          QStringList{"image", a, "-o", a}})
         EXPECT_EQ(runCli(args).exitCode, 2) << args.join(' ').toStdString();
     for (const char* command : {"image", "upload", "archive", "restore"}) {
         const auto help = runCli({command, "--help"});
         EXPECT_EQ(help.exitCode, 0);
-        EXPECT_TRUE(help.out.startsWith(QString("usage: quorvel-cli ") + command + " "));
+        EXPECT_TRUE(help.out.startsWith(QString("Usage: quorvel-cli ") + command + " "))
+            << help.out.toStdString();
     }
 }
 
