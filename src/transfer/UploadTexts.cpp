@@ -82,7 +82,8 @@ QString includeFileText(const UploadPlan& plan, const IncludeFileInfo& info) {
 }
 
 QString includeFileName(const QString& albumPath) {
-    return QFileInfo(albumPath).fileName().chopped(4) + ".inc";
+    const QString title = QFileInfo(albumPath).fileName();
+    return (title.size() > 4 ? title.chopped(4) : title) + ".inc";
 }
 
 } // namespace quorvel
