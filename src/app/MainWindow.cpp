@@ -39,6 +39,7 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     wireCompiler();
     wireEditor();
     wireLink();
+    wireTransfer();
     statusBar()->setObjectName("StatusBar1");
     linkTimer_.setObjectName("Timer1");
     connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);

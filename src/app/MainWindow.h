@@ -8,6 +8,7 @@
 #include "session/HeaderPanel.h"
 #include "session/SessionCommands.h"
 #include "session/StartupLog.h"
+#include "transfer/StoreCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -37,6 +38,8 @@ class TextEditor;
 class TextEditorGrid;
 class HeaderPanelWidget;
 class LoopingManagerPanel;
+class StorePanel;
+class UploadProgressPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -87,6 +90,8 @@ class MainWindow : public QMainWindow {
     void wireCompiler();
     void wireEditor();
     void wireLink();
+    void wireTransfer();
+    void refreshTransferViews();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -137,6 +142,10 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<BridgeDiscovery> discovery_;
     std::unique_ptr<Link> link_;
     QPushButton* editHeaderButton_ = nullptr;
+    TransferState transferState_;
+    std::unique_ptr<StoreCommands> storeCommands_;
+    StorePanel* storePanel_ = nullptr;
+    UploadProgressPanel* uploadPanel_ = nullptr;
 };
 
 } // namespace quorvel

@@ -13,5 +13,9 @@ CommandSpec compileCommand();   // working compile to 97-byte records
 CommandSpec streamCommand();    // the session's upload byte stream
 CommandSpec s19Command();       // S-record to code-update file
 CommandSpec unitCommand();      // versions and settings of a unit
+CommandSpec imageCommand();     // an upload image without a unit
+CommandSpec uploadCommand();    // sessions into the unit
+CommandSpec archiveCommand();   // the unit's sessions to an archive file
+CommandSpec restoreCommand();   // an archive file back into the unit
 
 } // namespace quorvel::cli

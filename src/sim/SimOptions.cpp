@@ -8,7 +8,8 @@ const char* const SimUsage =
     "usage: quorvel-sim --link PATH [--flash IMAGE] [--baud 19200|115200] [--serial N]\n"
     "                   [--core VERSION] [--reply-delay MS] [--silent-after K]\n"
     "                   [--reject-every K] [--corrupt-every K] [--unplug-after K]\n"
-    "                   [--shutdown-after K] [--wait-tenths T]\n"
+    "                   [--shutdown-after K] [--wait-tenths T] [--flip-byte-at ADDRESS]\n"
+    "                   [--skip-archive-block K]\n"
     "Serves a simulated unit on a pseudo-terminal reached through the symbolic link PATH.\n"
     "IMAGE is the unit's 64 KiB memory, loaded at start (created when missing) and saved.\n"
     "Signals: SIGUSR1 presses the unit's power switch, SIGUSR2 pulls its cable.\n"
@@ -42,6 +43,8 @@ const NumberOption numberOptions[] = {
     {"--unplug-after", 0, Many, [](SimOptions& o, int n) { o.faults.unplugAfter = n; }},
     {"--shutdown-after", 0, Many, [](SimOptions& o, int n) { o.faults.shutdownAfter = n; }},
     {"--wait-tenths", 1, 0xFFFF, [](SimOptions& o, int n) { o.faults.waitTenths = n; }},
+    {"--flip-byte-at", 0, 0xFFFF, [](SimOptions& o, int n) { o.faults.flipProgrammedByteAt = n; }},
+    {"--skip-archive-block", 0, 511, [](SimOptions& o, int n) { o.faults.skipStreamBlock = n; }},
 };
 
 bool setNumber(const NumberOption& option, const QString& value, SimOptions* options,

@@ -41,6 +41,11 @@ struct UnitFaults {
     std::optional<int> unplugAfter;   // frame K+1 makes the unit vanish from the bus
     std::optional<int> shutdownAfter; // frame K+1 is answered "shutting down"
     int waitTenths = 0; // "OK to send?" gets "wait before sending" this long after each segment
+    // Flash that keeps a wrong bit: the byte programmed at this address reads back with bit 0
+    // turned over.
+    std::optional<int> flipProgrammedByteAt;
+    // The archive stream leaves out its K-th block (from 0), as a unit that lost one would.
+    std::optional<int> skipStreamBlock;
 };
 
 class SimulatedUnit {
@@ -95,6 +100,7 @@ class SimulatedUnit {
     void readMemory(int address, double at);
     void eraseFlash(int address, double at);
     void programFlash(const QByteArray& frame, bool code, double at);
+    void flipFaultyByte(int start, int count);
     void sessionData(int address, double at);
     void continueSessionData(double at);
     void headerBlock(int block, double at);
@@ -126,6 +132,7 @@ class SimulatedUnit {
     // Archive streaming: next block address and the end the PC asked for, 0 when idle.
     int streamNext_ = 0;
     int streamEnd_ = 0;
+    int streamBlock_ = 0; // blocks streamed so far
     // "wait before sending": the unit is busy playing until then.
     double busyUntil_ = -Never;
     bool waitPending_ = false;

@@ -204,6 +204,7 @@ void SimulatedUnit::programFlash(const QByteArray& frame, bool code, double at) 
     }
     switch (flash_.program(start, bytes)) {
     case UnitFlash::Result::Ok:
+        flipFaultyByte(start, int(bytes.size()));
         replyStatus(MessageOkay, at);
         break;
     case UnitFlash::Result::NotErased:
@@ -213,6 +214,13 @@ void SimulatedUnit::programFlash(const QByteArray& frame, bool code, double at) 
         replyStatus(AddressRejected, at);
         break;
     }
+}
+
+void SimulatedUnit::flipFaultyByte(int start, int count) {
+    const auto& at = faults_.flipProgrammedByteAt;
+    if (!at || *at < start || *at >= start + count) return;
+    const char flipped = char(flash_.at(*at) ^ 0x01);
+    flash_.poke(*at, QByteArrayView(&flipped, 1));
 }
 
 void SimulatedUnit::sessionData(int start, double at) {
@@ -225,6 +233,7 @@ void SimulatedUnit::sessionData(int start, double at) {
     // data area, one block per "continue".
     streamNext_ = UnitFlash::SessionDataStart;
     streamEnd_ = std::min(start, int(UnitFlash::SessionTableAddress));
+    streamBlock_ = 0;
     continueSessionData(at);
 }
 
@@ -233,6 +242,14 @@ void SimulatedUnit::continueSessionData(double at) {
         streamEnd_ = 0;
         replyStatus(AllSessionDataSent, at);
         return;
+    }
+    if (faults_.skipStreamBlock && streamBlock_++ == *faults_.skipStreamBlock) {
+        streamNext_ += BlockSize;
+        if (streamNext_ >= streamEnd_) {
+            streamEnd_ = 0;
+            replyStatus(AllSessionDataSent, at);
+            return;
+        }
     }
     reply(
         reportFrame(SessionDataBlock, addressed(streamNext_, flash_.read(streamNext_, BlockSize))),

@@ -1,0 +1,118 @@
+// An overwrite of a full 32 KiB image through the simulated unit at 115200 baud with the wire
+// time modelled, with and without the read-back. The modelled time from the first message to the
+// end is reported as a ratio to the pure wire time of every byte exchanged (messages and
+// replies); the benchmark's own time is what the program spends on it.
+
+#include "link/StandaloneLink.h"
+#include "platform/ScriptedHost.h"
+#include "sim/SimulatedPort.h"
+#include "transfer/UnitTransfer.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int Baud = 115200;
+constexpr double TickSeconds = 0.01;
+
+// The simulated port, counting the bytes that cross the wire each way.
+class CountingPort : public SimulatedPort {
+  public:
+    using SimulatedPort::SimulatedPort;
+    QByteArray read(int maxBytes) override {
+        const QByteArray bytes = SimulatedPort::read(maxBytes);
+        received += bytes.size();
+        return bytes;
+    }
+    bool write(const QByteArray& bytes) override {
+        sent += bytes.size();
+        return SimulatedPort::write(bytes);
+    }
+    qint64 sent = 0;
+    qint64 received = 0;
+};
+
+struct ModelledParts {
+    ModelledParts() : folder(dir.path()), port(unit, [this] { return t; }) {}
+    QTemporaryDir dir;
+    AppFolder folder;
+    ScriptedHost host;
+    double t = 100.0;
+    SimulatedUnit unit;
+    CountingPort port;
+};
+
+// The link, the unit and the transfer steps on a clock that jumps from one event to the next.
+class ModelledTransfer : public ModelledParts, public StandaloneLink {
+  public:
+    ModelledTransfer()
+        : StandaloneLink(host, folder), transfer(TransferContext{host, link, wait, folder}) {
+        useDevice(PortMap::SimulatedUnitPath);
+        state.baud = QString::number(Baud);
+        link.setPorts(&port, &port);
+        host.onYield = [this] { advance(); };
+        link.openPort();
+        while (!idle())
+            advance();
+    }
+
+    void advance() {
+        const double wire = port.nextWireEvent();
+        if (wire < nextTick) {
+            t = std::max(t, wire);
+            host.clock = float(t);
+            if (port.bytesWaiting() > 0) link.bytesArrived();
+            return;
+        }
+        t = nextTick;
+        nextTick += TickSeconds;
+        host.clock = float(t);
+        link.tick();
+    }
+
+    double nextTick = 100.0;
+    UnitTransfer transfer;
+};
+
+UploadPlan fullImage() {
+    UploadPlan plan;
+    plan.image.bytes.resize(0xEC00 - 0x6C00 - 1);
+    for (int i = 0; i < plan.image.bytes.size(); ++i)
+        plan.image.bytes[i] = char((i * 31 + 7) & 0x7F);
+    plan.sessions = {{"full.QVw", "full.QVw", false}};
+    plan.tableEntries = {0x6C00, 0xEC00};
+    return plan;
+}
+
+void overwriteFullImage(benchmark::State& state) {
+    const bool verify = state.range(0) != 0;
+    const UploadPlan plan = fullImage();
+    double modelled = 0;
+    double wire = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rig = std::make_unique<ModelledTransfer>();
+        const double start = rig->t;
+        const qint64 sentBefore = rig->port.sent;
+        const qint64 receivedBefore = rig->port.received;
+        state.ResumeTiming();
+        const StepOutcome out = rig->transfer.programUploadImage(plan, true, verify);
+        if (!out.done()) state.SkipWithError(out.text.toLocal8Bit().constData());
+        modelled = rig->t - start;
+        const qint64 bytes = rig->port.sent - sentBefore + rig->port.received - receivedBefore;
+        wire = double(bytes) * 10.0 / Baud;
+        if (rig->unit.flash().read(0x6C00, 16) != plan.image.bytes.left(16))
+            state.SkipWithError("the image did not arrive");
+    }
+    state.counters["wire_s"] = wire;
+    state.counters["modelled_s"] = modelled;
+    state.counters["ratio"] = modelled / wire;
+}
+
+} // namespace
+
+BENCHMARK(overwriteFullImage)->ArgName("verify")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

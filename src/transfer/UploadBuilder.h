@@ -1,0 +1,73 @@
+#pragma once
+// Building an upload: the album's sessions resolved, checked and compiled into one image, with the
+// session address table entries the unit needs to find them. Nothing here talks to the unit or
+// shows a widget; questions go through the Host and files are read through a FileReader.
+
+#include "compiler/CompileSegment.h"
+#include "compiler/UploadImage.h"
+#include "platform/Host.h"
+#include "transfer/SessionPathResolver.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace quorvel {
+
+// What the unit holds, as its table was read.
+struct UploadTarget {
+    bool append = false;
+    int existingSessions = 0;
+    int nextFreeAddress = 0; // used only when appending
+};
+
+struct UploadSession {
+    QString path;           // the file that was used (after path resolution)
+    QString title;          // its file name, for the include file
+    bool oldFormat = false; // read in the old record format and converted in memory
+};
+
+struct UploadPlan {
+    UploadImage image;
+    int uploadStart = 0x6C00; // where the image goes
+    int existingSessions = 0;
+    std::vector<UploadSession> sessions;
+    // The table entries to program and the address of the first: the TableFile's content.
+    int tableAddress = 0xEC00;
+    std::vector<int> tableEntries;
+
+    int newSessions() const { return int(sessions.size()); }
+    // The image padded with 0xFF to whole 128-byte blocks, as it is written.
+    QByteArray paddedImage() const;
+    int dataEnd() const { return uploadStart + int(paddedImage().size()); }
+};
+
+struct UploadBuildContext {
+    Host& host;
+    FileReader read;
+    QString appFolder;
+    QString currentFolder;
+    CompileBuffer& uploadBuffer;
+    CompileSettings settings; // uploadSettings(): white channel and scale factors
+};
+
+struct UploadBuildResult {
+    enum class Outcome { Built, Cancelled, NothingToUpload };
+    Outcome outcome = Outcome::Cancelled;
+    UploadPlan plan;
+};
+
+// Where an upload's data start. Overwrite: the start of the data area. Append: the unit's next
+// free address, moved up to the next 128-byte boundary when it is not on one, so that no block is
+// ever written below it.
+int uploadStartFor(const UploadTarget& target);
+
+// The session files named by the album lines, compiled for the unit. Refused files are reported
+// and skipped; the session and memory limits cancel the whole upload.
+UploadBuildResult buildUploadImage(const QStringList& albumLines, const UploadTarget& target,
+                                   UploadBuildContext& context);
+
+// The header block of a session: its header file's count byte and that many bytes after it, or
+// the empty header when the file is missing or not a header file.
+QByteArray headerBlockBytes(const std::optional<QByteArray>& headerFile);
+
+} // namespace quorvel

@@ -1,0 +1,73 @@
+#include "transfer/ui/StorePanel.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+const char* const ButtonCaptions[] = {"Append if possible", "Overwrite Session Table", "Cancel"};
+const char* const InfoCaptions[] = {"Sessions stored:", "Next free address:", "Free bytes:"};
+
+} // namespace
+
+StorePanel::StorePanel(QWidget* parent) : QGroupBox("Store Sessions in Quorvel", parent) {
+    setObjectName("fraProgFLASH");
+    auto* layout = new QVBoxLayout(this);
+    auto* info = new QFormLayout;
+    for (int i = 0; i < 3; ++i) {
+        info_[i] = new QLabel(this);
+        info_[i]->setObjectName(QString("lblSesInfo_%1").arg(i));
+        info->addRow(InfoCaptions[i], info_[i]);
+    }
+    layout->addLayout(info);
+    for (int i = 0; i < 3; ++i) {
+        buttons_[i] = new QPushButton(ButtonCaptions[i], this);
+        buttons_[i]->setObjectName(QString("cmdPF_%1").arg(i));
+        layout->addWidget(buttons_[i]);
+        connect(buttons_[i], &QPushButton::clicked, this,
+                [this, i] { emit choiceMade(static_cast<StoreChoice>(i)); });
+    }
+    verify_ = new QCheckBox("Verify after storing", this);
+    verify_->setObjectName("chkVerify");
+    layout->addWidget(verify_);
+    connect(verify_, &QCheckBox::toggled, this, &StorePanel::verifyChanged);
+    hide();
+}
+
+void StorePanel::refresh(const TransferState& state, const std::array<QString, 3>& sessionInfo) {
+    setVisible(state.storePanelVisible);
+    for (QPushButton* b : buttons_)
+        b->setEnabled(state.storeButtonsEnabled);
+    for (int i = 0; i < 3; ++i)
+        info_[i]->setText(sessionInfo[i]);
+    if (verify_->isChecked() != state.options.verifyAfterStoring) {
+        const QSignalBlocker quiet(verify_);
+        verify_->setChecked(state.options.verifyAfterStoring);
+    }
+}
+
+UploadProgressPanel::UploadProgressPanel(QWidget* parent)
+    : QGroupBox("Sending data to the Quorvel unit", parent) {
+    setObjectName("fraUpload");
+    auto* layout = new QVBoxLayout(this);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("prgbUpload");
+    bar_->setRange(0, 100);
+    layout->addWidget(bar_);
+    hide();
+}
+
+void UploadProgressPanel::refresh(const TransferProgress& progress) {
+    setTitle(progress.caption.isEmpty() ? QString("Sending data to the Quorvel unit")
+                                        : progress.caption);
+    bar_->setValue(progress.percent);
+    setVisible(progress.visible);
+}
+
+} // namespace quorvel

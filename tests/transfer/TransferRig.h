@@ -1,0 +1,38 @@
+#pragma once
+// The link rig of the link tests with the transfer steps on top: a simulated unit on a fake
+// clock, opened at 115200 baud and settled, and helpers to lay sessions into its flash.
+
+#include "../link/LinkRig.h"
+#include "TransferTestSupport.h"
+#include "transfer/StoreCommands.h"
+
+#include <vector>
+
+namespace quorvel::test {
+
+struct SentFrame {
+    uint8_t code;
+    int address;
+};
+
+class TransferRig : public LinkRig {
+  public:
+    TransferRig();
+
+    // Lays a table with these entries (starts, then the next free address) into the flash, and
+    // fills the data below the next free address with a pattern.
+    void storeSessions(const std::vector<int>& entries);
+    // Frames the unit received since the last call, as code and address.
+    std::vector<SentFrame> takeFrames();
+    UploadPlan plan(const QStringList& paths, UploadTarget target = {});
+    QByteArray flash(int address, int count) const { return unit->flash().read(address, count); }
+
+    TempAppFolder files;
+    CompileBuffer buffer;
+    UnitTransfer transfer;
+
+  private:
+    size_t seen_ = 0;
+};
+
+} // namespace quorvel::test
