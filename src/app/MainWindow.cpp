@@ -2,6 +2,7 @@
 
 #include "app/MenuTable.h"
 #include "compiler/ui/LoopingManagerPanel.h"
+#include "control/DeviceControl.h"
 #include "editor/TextEditor.h"
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ConvertS19Command.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     wireCompiler();
     wireEditor();
     wireLink();
+    wireControl();
     statusBar()->setObjectName("StatusBar1");
     linkTimer_.setObjectName("Timer1");
     connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);
@@ -176,6 +178,7 @@ void MainWindow::refreshSessionViews() {
 void MainWindow::onTimerTick() {
     link_->tick();
     refreshLinkViews();
+    refreshControlViews();
     stepFlash();
 }
 

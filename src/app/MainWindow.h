@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "app/QtHost.h"
 #include "compiler/Compiler.h"
+#include "control/ControlState.h"
 #include "session/HeaderPanel.h"
 #include "session/SessionCommands.h"
 #include "session/StartupLog.h"
@@ -25,6 +26,9 @@ class QVBoxLayout;
 namespace quorvel {
 
 class BridgeDiscovery;
+class DeviceControl;
+class ModeSelectPanel;
+class TextReportPanel;
 class EncodedDataWindow;
 class Link;
 class LinkIndicator;
@@ -53,6 +57,7 @@ class MainWindow : public QMainWindow {
     SessionCommands& sessionCommands() { return commands_; }
     SessionCompiler& compiler() { return compiler_; }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
+    const ControlState& controlState() const { return controlState_; }
     // Shows the state of the open session: caption, header panel.
     void refreshSessionViews();
 
@@ -70,6 +75,9 @@ class MainWindow : public QMainWindow {
     std::function<void(const QString&)> setSegmentTimeTip;
     std::function<void()> closingDown;
     std::function<void()> hideOtherPanels;
+    // Hides the store panel and closes an upload image left open (the mode panel's Cancel);
+    // set by the upload wiring.
+    std::function<void()> hideStorePanel;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +93,8 @@ class MainWindow : public QMainWindow {
     void wireCompiler();
     void wireEditor();
     void wireLink();
+    void wireControl();
+    void refreshControlViews();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -135,6 +145,12 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<BridgeDiscovery> discovery_;
     std::unique_ptr<Link> link_;
     QPushButton* editHeaderButton_ = nullptr;
+    // Device control: live runs, stop, pause, mode, error data, the unit's session header.
+    ControlState controlState_;
+    std::unique_ptr<DeviceControl> control_;
+    ModeSelectPanel* modePanel_ = nullptr;
+    TextReportPanel* channelReportPanel_ = nullptr;
+    TextReportPanel* readoutPanel_ = nullptr;
 };
 
 } // namespace quorvel
