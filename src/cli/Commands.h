@@ -19,5 +19,9 @@ int runCompile(const QStringList& args, Io& io);   // working compile to 97-byte
 int runStream(const QStringList& args, Io& io);    // the session's upload byte stream
 int runS19(const QStringList& args, Io& io);       // S-record to code-update file
 int runUnit(const QStringList& args, Io& io);      // versions and settings of a unit
+int runRun(const QStringList& args, Io& io);       // play a session live on the unit
+int runStop(const QStringList& args, Io& io);      // stop what the unit plays
+int runMode(const QStringList& args, Io& io);      // set the unit's operating mode
+int runHeader(const QStringList& args, Io& io);    // the stored session's header lines
 
 } // namespace quorvel::cli

@@ -25,6 +25,10 @@ const Subcommand subcommands[] = {
      runStream},
     {"s19", "s19 IN.S19 [-o OUT.QV2] [--nonhex zero|abort]", runS19},
     {"unit", "unit --port PATH", runUnit},
+    {"run", "run --port PATH SESSION.QVw [--from N --to M]", runRun},
+    {"stop", "stop --port PATH", runStop},
+    {"mode", "mode --port PATH N", runMode},
+    {"header", "header --port PATH", runHeader},
 };
 
 void usage(QTextStream& err) {

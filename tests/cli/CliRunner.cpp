@@ -1,5 +1,7 @@
 #include "CliRunner.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace quorvel::test {
@@ -14,6 +16,10 @@ CliResult runCli(const QStringList& args, const QString& workingFolder) {
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+QString simExecutable() {
+    return QFileInfo(QUORVEL_CLI).dir().absoluteFilePath("../sim/quorvel-sim");
 }
 
 } // namespace quorvel::test

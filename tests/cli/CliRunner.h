@@ -1,6 +1,8 @@
 #pragma once
 // Runs quorvel-cli as its own process and collects what it printed.
 
+#include "link/SimProcess.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,5 +16,13 @@ struct CliResult {
 };
 
 CliResult runCli(const QStringList& args, const QString& workingFolder = {});
+
+// quorvel-sim, built beside quorvel-cli (build/src/sim next to build/src/cli).
+QString simExecutable();
+
+// A unit served by that quorvel-sim.
+struct Sim : SimProcess {
+    Sim() : SimProcess(simExecutable()) {}
+};
 
 } // namespace quorvel::test

@@ -2,22 +2,10 @@
 
 namespace quorvel::test {
 
-ControlParts::ControlParts(StandaloneLink& link, Host& host, const AppFolder& folder,
-                           const std::vector<SegmentRecord>& segments)
-    : files(folder), compiler(compilerState, link.session, files, link.scales, host, link.wait),
-      control(controlState, ControlContext{link.link, host, link.wait, link.session, files,
-                                           compiler, editor, consistency, link.scales}) {
-    files.openAll();
-    for (size_t k = 0; k < segments.size(); ++k)
-        files.working().write(int(k) + 1, segments[k]);
-    link.session.segmentCount = int(segments.size());
-    link.link.hooks.sessionHeaderBlock = [this](int code, const QByteArray& data) {
-        control.headerBlockArrived(code, data);
-    };
-}
-
 ControlRig::ControlRig(const std::vector<SegmentRecord>& segments)
-    : ControlParts(*this, host, dir.folder(), segments) {}
+    : StandaloneControl(*this, host, dir.folder()) {
+    setSegments(segments);
+}
 
 bool ControlRig::openAndSettle() {
     return open() && runUntil([this] { return idle() && state.unitVersion != 0; }, 5);

@@ -4,32 +4,17 @@
 
 #include "LinkRig.h"
 #include "StoredSession.h"
-#include "control/DeviceControl.h"
+#include "control/StandaloneControl.h"
 
 #include <vector>
 
 namespace quorvel::test {
 
-// What device control works on besides the link: the open session's files and compiler, the
-// editor's boxes, and its own state. `link` is a StandaloneLink (the rig's or a real-time one).
-struct ControlParts {
-    ControlParts(StandaloneLink& link, Host& host, const AppFolder& folder,
-                 const std::vector<SegmentRecord>& segments);
-
-    WorkFiles files;
-    CompilerState compilerState;
-    SessionCompiler compiler;
-    EditorState editor;
-    ConsistencyState consistency;
-    ControlState controlState;
-    DeviceControl control;
-};
-
 struct ControlRigBase : LinkRig {
     ControlRigBase() : LinkRig(Peer::Unit) {}
 };
 
-class ControlRig : public ControlRigBase, public ControlParts {
+class ControlRig : public ControlRigBase, public StandaloneControl {
   public:
     explicit ControlRig(const std::vector<SegmentRecord>& segments);
 

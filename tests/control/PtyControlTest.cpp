@@ -30,12 +30,12 @@ struct PtyControlParts {
     QtSerialPort port;
 };
 
-class PtyControlRig : public PtyControlParts, public StandaloneLink, public test::ControlParts {
+class PtyControlRig : public PtyControlParts, public StandaloneLink, public StandaloneControl {
   public:
     PtyControlRig(const QString& device, const std::vector<SegmentRecord>& segments)
-        : StandaloneLink(host, dir.folder()), test::ControlParts(*this, host, dir.folder(),
-                                                                 segments),
+        : StandaloneLink(host, dir.folder()), StandaloneControl(*this, host, dir.folder()),
           driver(link, port) {
+        setSegments(segments);
         useDevice(device);
         state.baud = "115200";
         link.setPorts(&port);
