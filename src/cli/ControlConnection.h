@@ -1,6 +1,6 @@
 #pragma once
 // Device control from the command line: a connection to the unit with the editor's device
-// controls on it, and an open session in the scratch folder for live runs.
+// controls on it, and an open session in a scratch folder of its own for live runs.
 
 #include "cli/UnitConnection.h"
 #include "control/StandaloneControl.h"
@@ -10,12 +10,15 @@ namespace quorvel::cli {
 class ControlConnection : public UnitConnection {
   public:
     explicit ControlConnection(const QString& device)
-        : UnitConnection(device), standalone(unit, host, folder) {}
+        : UnitConnection(device), workFolder_(workDir_.path()),
+          standalone(unit(), host(), workFolder_) {}
 
+  private:
+    QTemporaryDir workDir_;
+    AppFolder workFolder_;
+
+  public:
     StandaloneControl standalone;
-    ControlState& controlState = standalone.controlState;
-    EditorState& editor = standalone.editor;
-    DeviceControl& control = standalone.control;
 };
 
 } // namespace quorvel::cli

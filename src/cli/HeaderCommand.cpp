@@ -1,41 +1,40 @@
 // quorvel-cli header --port PATH: prints the six header lines of the session stored in the unit,
 // read as "Get Session Header" reads them.
 
-#include "cli/ArgParser.h"
 #include "cli/Commands.h"
+#include "cli/CommonOptions.h"
 #include "cli/ControlConnection.h"
 
 namespace quorvel::cli {
 
-int runHeader(const QStringList& args, Io& io) {
-    ArgParser p(args, {"--port"}, {});
-    const QString device = p.value("--port").value_or(QString());
-    if (!p.ok() || !p.positional().isEmpty() || device.isEmpty()) {
-        io.err << "quorvel-cli header: usage: header --port PATH\n";
-        return 2;
-    }
-    ControlConnection c(device);
-    if (!c.open()) {
-        c.reportNotResponding("header", io.err);
-        return 1;
-    }
+namespace {
+
+int run(Invocation& call) {
+    ControlConnection c(*call.value("port"));
+    if (!c.open()) return call.fail(c.failure());
     bool received = false;
-    c.control.hooks.headerReceived = [&] { received = true; };
-    c.control.getSessionHeader();
-    // A unit with no session answers the request without sending a header block: the exchange
-    // is then over without one.
-    if (!c.runUntil([&] { return received || c.unit.idle(); })) {
-        c.reportFailure("header", io.err);
-        return 1;
-    }
-    if (!received) {
-        io.err << "quorvel-cli header: the unit holds no session\n";
-        return 1;
-    }
-    for (const QString& line : c.unit.session.headerLines)
-        io.out << line << "\n";
-    c.unit.link.closePort(true);
+    c.standalone.control.hooks.headerReceived = [&] { received = true; };
+    c.standalone.control.getSessionHeader();
+    // A unit with no session answers the request without a header block: the exchange is then
+    // over without one.
+    if (!c.runUntil([&] { return received || c.unit().idle(); })) return call.fail(c.failure());
+    if (!received) return call.fail("the unit holds no session");
+    for (const QString& line : c.unit().session.headerLines)
+        call.io.out << printable(line) << "\n";
     return 0;
+}
+
+} // namespace
+
+CommandSpec headerCommand() {
+    return {"header",
+            "--port PATH",
+            "print the six header lines of the session stored in the unit",
+            {portOption()},
+            {"port"},
+            0,
+            0,
+            run};
 }
 
 } // namespace quorvel::cli

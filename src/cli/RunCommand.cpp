@@ -1,51 +1,47 @@
 // quorvel-cli run --port PATH SESSION.QVw [--from N --to M]: plays a session (or segments N to M
 // of it) live on the unit, as "Run Segments" does in the editor.
 
-#include "cli/ArgParser.h"
 #include "cli/Commands.h"
+#include "cli/CommonOptions.h"
 #include "cli/ControlConnection.h"
 
 namespace quorvel::cli {
 
 namespace {
 
-const char* const Usage = "quorvel-cli run: usage: run --port PATH SESSION.QVw [--from N --to M]\n";
+int run(Invocation& call) {
+    int exitCode = 0;
+    const auto from = call.intOption("from", 1, 1, MaxSegments, "--from", &exitCode);
+    if (!from) return exitCode;
+    const auto to = call.intOption("to", *from, 1, MaxSegments, "--to", &exitCode);
+    if (!to) return exitCode;
+    const auto session = readSession(call, call.positional()[0], &exitCode);
+    if (!session) return exitCode;
+
+    ControlConnection c(*call.value("port"));
+    if (!c.standalone.setSegments(session->records))
+        return call.fail("cannot create temporary files");
+    const bool range = call.isSet("from") || call.isSet("to");
+    c.standalone.editor.segmentBoxTexts = {QString::number(*from), QString::number(*to)};
+    if (!c.open()) return call.fail(c.failure());
+    if (!c.standalone.control.runSegments(range ? RunMode::Range : RunMode::WholeSession))
+        return call.fail(c.failure());
+    call.io.out << "segments sent: " << c.standalone.controlState.segmentsSent << "\n";
+    return 0;
+}
 
 } // namespace
 
-int runRun(const QStringList& args, Io& io) {
-    ArgParser p(args, {"--port", "--from", "--to"}, {});
-    const QString device = p.value("--port").value_or(QString());
-    const auto from = p.value("--from");
-    const auto to = p.value("--to");
-    bool numbersOk = true;
-    for (const auto& n : {from, to})
-        if (n && n->toInt() < 1) numbersOk = false;
-    if (!p.ok() || p.positional().size() != 1 || device.isEmpty() || !numbersOk) {
-        io.err << Usage;
-        return 2;
-    }
-
-    ControlConnection c(device);
-    QString error;
-    if (!c.standalone.loadSession(p.positional().front(), &error)) {
-        io.err << "quorvel-cli run: " << error << "\n";
-        return 1;
-    }
-    const RunMode mode = from || to ? RunMode::Range : RunMode::WholeSession;
-    c.editor.segmentBoxTexts = {from.value_or("1"), to.value_or(from.value_or("1"))};
-    if (!c.open()) {
-        c.reportNotResponding("run", io.err);
-        return 1;
-    }
-    const bool played = c.control.runSegments(mode);
-    if (!played || c.failed()) {
-        c.reportFailure("run", io.err);
-        return 1;
-    }
-    io.out << "segments sent: " << c.controlState.segmentsSent << "\n";
-    c.unit.link.closePort(true);
-    return 0;
+CommandSpec runCommand() {
+    return {"run",
+            "--port PATH SESSION.QVw [--from N --to M]",
+            "play the session (or segments N to M) live on the unit; prints the segments sent",
+            {portOption(), QCommandLineOption("from", "the first segment to play", "N"),
+             QCommandLineOption("to", "the last segment to play", "M")},
+            {"port"},
+            1,
+            1,
+            run};
 }
 
 } // namespace quorvel::cli

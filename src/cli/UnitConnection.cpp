@@ -1,6 +1,6 @@
 #include "cli/UnitConnection.h"
 
-#include "link/StatusResponse.h"
+#include "cli/CommandLine.h"
 
 #include <QTime>
 
@@ -8,25 +8,27 @@ namespace quorvel::cli {
 
 namespace {
 
-const QString NotResponding = "The Quorvel unit is not responding. Check to see if the unit is "
-                              "on. Check the USB connection.";
+const QString NotAnswered = "The Quorvel unit did not answer in time.";
+const QString SettingsUnusable =
+    "The Quorvel unit's answer to the settings read could not be used.";
 
 } // namespace
 
 Answer QuietHost::message(const QString& text, Buttons buttons, Icon, const QString&) {
     shown << text;
-    switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::OkCancel:
-        return Answer::Cancel;
-    default:
-        return Answer::No;
-    }
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::No;
+}
+
+void QuietHost::yield() {
+    if (onYield) onYield();
 }
 
 float QuietHost::timeOfDay() {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0f;
+}
+
+QDate QuietHost::today() {
+    return QDate::currentDate();
 }
 
 std::optional<QString> QuietHost::environment(const QString& name) {
@@ -34,47 +36,47 @@ std::optional<QString> QuietHost::environment(const QString& name) {
     return qEnvironmentVariable(name.toUtf8().constData());
 }
 
-QString oneLine(QString text) {
-    return text.replace('\n', ' ');
+UnitConnection::UnitConnection(const QString& device)
+    : device_(device), folder_(scratch_.path()), unit_(host_, folder_), driver_(unit_.link, port_) {
+    unit_.useDevice(device);
+    unit_.state.baud = "115200";
+    unit_.link.setPorts(&port_);
+    host_.onYield = [this] { driver_.pump(); };
 }
 
-UnitConnection::UnitConnection(const QString& path)
-    : device(path), folder(scratch.path()), unit(host, folder), driver(unit.link, port) {
-    unit.useDevice(device);
-    unit.state.baud = "115200";
-    unit.link.setPorts(&port);
-    host.onYield = [this] { driver.pump(); };
-}
-
-bool UnitConnection::failed() const {
-    return !unit.link.portOpen() || unit.state.linkFlowState == Flow::Failed ||
-           !host.shown.isEmpty();
+UnitConnection::~UnitConnection() {
+    if (unit_.link.portOpen()) unit_.link.closePort(true);
 }
 
 bool UnitConnection::open() {
-    return unit.link.openPort() &&
-           runUntil([&] { return unit.idle() && unit.state.unitVersion != 0; });
+    if (!unit_.link.openPort()) return false;
+    return runUntil([this] { return unit_.idle() && unit_.state.unitVersion != 0; });
 }
 
-void UnitConnection::reportFailure(const QString& command, QTextStream& err) const {
-    const bool linkLost = !unit.link.portOpen() || unit.state.linkFlowState == Flow::Failed;
-    if (linkLost || host.shown.isEmpty()) {
-        reportNotResponding(command, err);
-        return;
-    }
-    err << "quorvel-cli " << command << ": " << oneLine(host.shown.join(" ")) << "\n";
+bool UnitConnection::gaveUp() const {
+    const LinkState& s = unit_.state;
+    return !unit_.link.portOpen() || s.linkAbort || s.unitAbort || s.settingsReplyUnusable;
 }
 
-void UnitConnection::reportNotResponding(const QString& command, QTextStream& err) const {
-    err << "quorvel-cli " << command << ": " << NotResponding;
-    for (const QString& shown : host.shown) {
-        if (shown.startsWith("The Quorvel unit is not responding.")) continue;
-        // The port could not be opened: its reason, without the editor's advice.
-        const bool portError = shown.startsWith("COM1 is not available.\n");
-        err << " (" << (portError ? device + ": " + shown.section('\n', 1, 1) : oneLine(shown))
-            << ")";
-    }
-    err << "\n";
+bool UnitConnection::runUntil(const std::function<bool()>& condition, double seconds) {
+    timedOut_ = false;
+    unit_.state.linkAbort = false;
+    unit_.state.unitAbort = false;
+    const bool done = driver_.runUntil([&] { return gaveUp() || condition(); }, seconds);
+    if (!done) timedOut_ = true;
+    return done && !gaveUp();
+}
+
+QString UnitConnection::failure() const {
+    // A port that would not open is named by the path the user gave, not by the editor's COM
+    // number; otherwise the first box the link showed says what went wrong.
+    if (!unit_.state.portOpenError.isEmpty())
+        return device_ + ": " + oneLine(unit_.state.portOpenError);
+    if (!host_.shown.isEmpty()) return oneLine(host_.shown.first());
+    if (unit_.state.settingsReplyUnusable) return SettingsUnusable;
+    if (!host_.lastStatus.isEmpty() && gaveUp()) return oneLine(host_.lastStatus);
+    if (timedOut_) return NotAnswered;
+    return oneLine(host_.lastStatus);
 }
 
 } // namespace quorvel::cli

@@ -104,11 +104,14 @@ TEST(CliControl, FailuresAreOneLineWithAnExitCode) {
     EXPECT_TRUE(r.err.startsWith("quorvel-cli run: ")) << r.err.toStdString();
     EXPECT_EQ(r.err.count('\n'), 1);
 
-    r = runCli({"stop", "--port", sim.dir.filePath("nothing-here")});
+    const QString absent = sim.dir.filePath("nothing-here");
+    r = runCli({"stop", "--port", absent});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.startsWith("quorvel-cli stop: The Quorvel unit is not responding."));
+    EXPECT_TRUE(r.err.startsWith("quorvel-cli stop: " + absent + ": ")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1);
 
     EXPECT_EQ(runCli({"run", "--port", sim.link}).exitCode, 2);
-    EXPECT_EQ(runCli({"run", sim.link, "x.QVw", "--from", "0"}).exitCode, 2);
+    EXPECT_EQ(runCli({"run", "--port", sim.link, "x.QVw", "--from", "0"}).exitCode, 2);
+    EXPECT_EQ(runCli({"run", "--help"}).exitCode, 0);
     EXPECT_EQ(runCli({"header"}).exitCode, 2);
 }
