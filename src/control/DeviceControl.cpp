@@ -24,7 +24,7 @@ void DeviceControl::prepare() {
 }
 
 void DeviceControl::pauseAndGetStatus() {
-    if (hooks.hideEditorPanels) hooks.hideEditorPanels();
+    prepare();
     c_.link.state().view.channelReportVisible = false;
     if (!c_.link.checkPortOpen()) return;
     c_.link.queue(controlMessage(ControlSubCode::PausePlay));

@@ -135,7 +135,7 @@ bool DeviceControl::playSegment(int segment, bool last) {
 }
 
 void DeviceControl::stop() {
-    prepare();
+    if (hooks.hideEditorPanels) hooks.hideEditorPanels();
     s_.runStop = true;
     c_.link.stopSessionNow();
 }

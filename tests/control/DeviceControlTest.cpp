@@ -79,6 +79,20 @@ TEST(DeviceControl, StopDuringARunEndsItBeforeTheNextSegment) {
     EXPECT_EQ(rig.frameCodes().last(), "33/14");
 }
 
+TEST(DeviceControl, CancelCommandEndsARun) {
+    ControlRig rig(fiveSegments());
+    ASSERT_TRUE(rig.openAndSettle());
+    rig.editor.segmentBoxTexts = {"1", "5"};
+    const auto yieldBefore = rig.host.onYield;
+    rig.host.onYield = [&] {
+        yieldBefore();
+        if (rig.framesWith(0x31).size() == 1) rig.wait.cancelRequested = true; // F2
+    };
+    EXPECT_FALSE(rig.control.runSegments(RunMode::Range));
+    rig.host.onYield = yieldBefore;
+    EXPECT_EQ(runSegmentsSent(rig), "1");
+}
+
 TEST(DeviceControl, AUnitThatAsksToWaitGetsNothingUntilTheWaitIsOver) {
     ControlRig rig(fiveSegments());
     ASSERT_TRUE(rig.openAndSettle());
