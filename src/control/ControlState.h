@@ -24,10 +24,9 @@ struct ModePanelView {
 
 struct ControlState {
     RunMode runMode = RunMode::Range;
-    bool running = false;  // a run is in progress (a second one is not started)
-    bool runStop = false;  // "Stop" was chosen; the run ends before the next segment
-    bool runAbort = false; // the unit reported an error or the port closed
-    int segmentsSent = 0;  // run segment messages the unit accepted in the last run
+    bool running = false; // a run is in progress (a second one is not started)
+    bool runStop = false; // "Stop" was chosen; the run ends before the next segment
+    int segmentsSent = 0; // run segment messages the unit accepted in the last run
 
     int rememberedMode = 1; // the mode last set; the panel opens on it
     ModePanelView modePanel;

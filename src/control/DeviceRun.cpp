@@ -24,9 +24,9 @@ class RunningFlag {
 
 } // namespace
 
+// The unit reported an error (unitAbort) or the port closed: the run cannot go on.
 bool DeviceControl::aborted() const {
-    const LinkState& ls = c_.link.state();
-    return s_.runAbort || ls.unitAbort || !c_.link.portOpen();
+    return c_.link.state().unitAbort || !c_.link.portOpen();
 }
 
 // A rejected message also shows the failed flow state while the link sends it again; only a link
@@ -43,7 +43,6 @@ bool DeviceControl::stopped() const {
 bool DeviceControl::waitForReply() {
     LinkState& ls = c_.link.state();
     float start = c_.host.timeOfDay();
-    s_.runAbort = false;
     ls.unitAbort = false;
     ls.linkAbort = false;
     for (;;) {
