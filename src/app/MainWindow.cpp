@@ -2,6 +2,7 @@
 
 #include "app/MenuTable.h"
 #include "compiler/ui/LoopingManagerPanel.h"
+#include "control/DeviceControl.h"
 #include "editor/TextEditor.h"
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ConvertS19Command.h"
@@ -40,6 +41,7 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     wireEditor();
     wireLink();
     wireTransfer();
+    wireControl();
     statusBar()->setObjectName("StatusBar1");
     linkTimer_.setObjectName("Timer1");
     connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);
@@ -186,6 +188,7 @@ void MainWindow::refreshSessionViews() {
 void MainWindow::onTimerTick() {
     link_->tick();
     refreshLinkViews();
+    refreshControlViews();
     stepFlash();
 }
 

@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "app/QtHost.h"
 #include "compiler/Compiler.h"
+#include "control/ControlState.h"
 #include "session/HeaderPanel.h"
 #include "session/SessionCommands.h"
 #include "session/StartupLog.h"
@@ -26,6 +27,9 @@ class QVBoxLayout;
 namespace quorvel {
 
 class BridgeDiscovery;
+class DeviceControl;
+class ModeSelectPanel;
+class TextReportPanel;
 class EncodedDataWindow;
 class Link;
 class LinkIndicator;
@@ -56,6 +60,7 @@ class MainWindow : public QMainWindow {
     SessionCommands& sessionCommands() { return commands_; }
     SessionCompiler& compiler() { return compiler_; }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
+    const ControlState& controlState() const { return controlState_; }
     // Opens a session file named on the command line, as File > Open does after its dialog.
     void openFile(const QString& path);
     // Shows the state of the open session: caption, header panel.
@@ -75,6 +80,9 @@ class MainWindow : public QMainWindow {
     std::function<void(const QString&)> setSegmentTimeTip;
     std::function<void(bool)> setClosingDown;
     std::function<void()> hideOtherPanels;
+    // Hides the store panel and closes an upload image left open (the mode panel's Cancel);
+    // set by the upload wiring.
+    std::function<void()> hideStorePanel;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +100,8 @@ class MainWindow : public QMainWindow {
     void wireLink();
     void wireTransfer();
     void refreshTransferViews();
+    void wireControl();
+    void refreshControlViews();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -146,6 +156,12 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<StoreCommands> storeCommands_;
     StorePanel* storePanel_ = nullptr;
     UploadProgressPanel* uploadPanel_ = nullptr;
+    // Device control: live runs, stop, pause, mode, error data, the unit's session header.
+    ControlState controlState_;
+    std::unique_ptr<DeviceControl> control_;
+    ModeSelectPanel* modePanel_ = nullptr;
+    TextReportPanel* channelReportPanel_ = nullptr;
+    TextReportPanel* readoutPanel_ = nullptr;
 };
 
 } // namespace quorvel

@@ -123,7 +123,6 @@ void MainWindow::refreshLinkViews() {
     action("mnuSetCommPort")->setEnabled(v.setPortEnabled);
     action("mnuInstallUSB")->setVisible(v.installUsbVisible);
     action("mnuOpenLog")->setText(v.openLogCaption);
-    action("mnuGetSesHdr")->setEnabled(false); // the header request comes with device control
 }
 
 } // namespace quorvel

@@ -17,5 +17,9 @@ CommandSpec imageCommand();     // an upload image without a unit
 CommandSpec uploadCommand();    // sessions into the unit
 CommandSpec archiveCommand();   // the unit's sessions to an archive file
 CommandSpec restoreCommand();   // an archive file back into the unit
+CommandSpec runCommand();       // play a session live on the unit
+CommandSpec stopCommand();      // stop what the unit plays
+CommandSpec modeCommand();      // set the unit's operating mode
+CommandSpec headerCommand();    // the stored session's header lines
 
 } // namespace quorvel::cli

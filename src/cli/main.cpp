@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     const QList<CommandSpec> commands = {infoCommand(),    normalizeCommand(), timeCommand(),
                                          compileCommand(), streamCommand(),    s19Command(),
                                          unitCommand(),    imageCommand(),     uploadCommand(),
-                                         archiveCommand(), restoreCommand()};
+                                         archiveCommand(), restoreCommand(),   runCommand(),
+                                         stopCommand(),    modeCommand(),      headerCommand()};
     const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
     // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
     out.flush();

@@ -4,6 +4,8 @@
 #include "link/StatusResponse.h"
 #include "link/UnitReports.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -21,6 +23,12 @@ int address(const ReceiveState& rx) {
 
 QByteArray replyData(const ReceiveState& rx) {
     return QByteArray(reinterpret_cast<const char*>(rx.data.data()) + 2, rx.replyDataCount());
+}
+
+// A header block's bytes after its address (the frame holds at most 72 data bytes).
+QByteArray headerData(const ReceiveState& rx) {
+    const int count = std::clamp(rx.length - 5, 0, InDataSize - 2);
+    return QByteArray(reinterpret_cast<const char*>(rx.data.data()) + 2, count);
 }
 
 } // namespace
@@ -105,7 +113,10 @@ void Link::dispatchIncoming(QString& logText) {
         logText = "received session header data";
         // Every header block is an answer; only the first one carries the header lines.
         s_.replyState = Reply::Ready;
-        if (s_.rx.command == IncomingCode::Header1) sessionHeader();
+        if (hooks.sessionHeaderBlock)
+            hooks.sessionHeaderBlock(s_.rx.command, headerData(s_.rx));
+        else if (s_.rx.command == IncomingCode::Header1)
+            sessionHeader();
         break;
     }
 }

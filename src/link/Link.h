@@ -39,6 +39,9 @@ struct LinkHooks {
     std::function<void()> hideTransferPanels;    // "Sending data ...", mode select, read-out
     std::function<void()> audioStrobeSetup;      // each tick while a 1500-core unit is open
     std::function<void()> sessionHeaderReceived; // headerLines holds the unit's header
+    // Every session-header block (code 0x29..0x2C) with the bytes after its address. When set,
+    // it reads the header in place of the first block's own parse.
+    std::function<void(int code, const QByteArray& data)> sessionHeaderBlock;
     // A memory block asked for by the code-memory dump (dumpRequested).
     std::function<void(int address, const QByteArray& data)> dumpBlock;
 };

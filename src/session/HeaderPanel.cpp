@@ -22,6 +22,15 @@ void HeaderPanel::editHeader() {
     refreshSize();
 }
 
+void HeaderPanel::showUnitHeader() {
+    view_.visible = true;
+    view_.editable = false;
+    view_.editHeaderEnabled = false;
+    view_.getSessionHeaderEnabled = false;
+    s_.headerPanelVisible = true;
+    refreshSize();
+}
+
 QString HeaderPanel::typeLine(int index, const QString& text) {
     if (index < 0 || index >= HeaderLineCount) return text;
     s_.headerLines[index] = sanitizeHeaderLine(text);

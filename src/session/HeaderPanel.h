@@ -26,6 +26,8 @@ class HeaderPanel {
     const HeaderPanelView& view() const { return view_; }
 
     void editHeader();
+    // The header read from the unit (already in the lines): shown read-only until "Okay".
+    void showUnitHeader();
     // A line was typed; returns the text the box keeps (characters the file cannot hold replaced).
     QString typeLine(int index, const QString& text);
     // Shift + mouse button on a line: fills lines 1 to 4 from what the program knows.

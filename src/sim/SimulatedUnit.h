@@ -107,6 +107,8 @@ class SimulatedUnit {
     void timingReport(double at);
     void channelReport(double at);
     void adjust(const QByteArray& frame, double at);
+    // Takes a run-segment entry into the live channel state (start values of what it carries).
+    void playEntry(const QByteArray& entry);
     bool modeAllows(std::uint8_t code) const;
 
     UnitConfig config_;

@@ -69,6 +69,7 @@ void SimulatedUnit::carryOut(const QByteArray& frame, double at) {
     case RunSegment:
         if (data.size() < 2) break;
         if (faults_.waitTenths > 0) busyUntil_ = at + faults_.waitTenths / 10.0;
+        playEntry(data);
         replyStatus(MessageOkay, at);
         return;
     case UpdateSoundChip:

@@ -1,5 +1,7 @@
 #include "CliRunner.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace quorvel::test {
@@ -32,6 +34,10 @@ CliResult runShell(const QString& script, const QString& workingFolder) {
     p.setProcessEnvironment(env);
     p.start("/bin/sh", {"-c", script});
     return finish(p);
+}
+
+QString simExecutable() {
+    return QFileInfo(QUORVEL_CLI).dir().absoluteFilePath("../sim/quorvel-sim");
 }
 
 } // namespace quorvel::test

@@ -11,19 +11,10 @@
 
 using namespace quorvel;
 using quorvel::test::runCli;
+using quorvel::test::simExecutable;
+using Sim = quorvel::test::Sim;
 
-namespace {
-
-// quorvel-sim is built beside quorvel-cli (build/src/sim next to build/src/cli).
-QString simExecutable() {
-    return QFileInfo(QUORVEL_CLI).dir().absoluteFilePath("../sim/quorvel-sim");
-}
-
-struct Sim : test::SimProcess {
-    Sim() : test::SimProcess(simExecutable()) {}
-};
-
-} // namespace
+namespace {} // namespace
 
 TEST(CliUnit, PrintsTheUnitsVersionsSettingsAndSessions) {
     if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";

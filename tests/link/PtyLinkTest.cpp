@@ -1,6 +1,7 @@
 // The link end to end: quorvel-sim serves a unit on a pseudo-terminal, the link reaches it
 // through the real serial port, and time is real.
 
+#include "RealClockHost.h"
 #include "SimProcess.h"
 #include "link/StandaloneLink.h"
 #include "platform/QtSerialPort.h"
@@ -26,15 +27,7 @@ struct SimProcess : test::SimProcess {
     SimProcess() : test::SimProcess(QUORVEL_SIM) {}
 };
 
-// A scripted host whose clock is the real one.
-class RealClockHost : public ScriptedHost {
-  public:
-    RealClockHost() { clock_.start(); }
-    float timeOfDay() override { return float(100.0 + clock_.nsecsElapsed() / 1e9); }
-
-  private:
-    QElapsedTimer clock_;
-};
+using test::RealClockHost;
 
 struct PtyRigParts {
     test::TempAppFolder dir;

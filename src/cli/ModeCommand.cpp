@@ -1,0 +1,44 @@
+// quorvel-cli mode --port PATH N: sets the unit's operating mode (0 sessions, 1 PC, 2 dL1-USB,
+// 3 dL2 - DAS, 4 DAS, 5 AS), as the mode selection panel does in the editor.
+
+#include "cli/Commands.h"
+#include "cli/CommonOptions.h"
+#include "cli/ControlConnection.h"
+#include "link/StatusResponse.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+int run(Invocation& call) {
+    bool isNumber = false;
+    const int mode = call.positional()[0].toInt(&isNumber);
+    if (!isNumber || mode < 0 || mode >= UnitModeCount)
+        return call.usageError("the mode must be a whole number from 0 to 5");
+    ControlConnection c(*call.value("port"));
+    if (!c.open()) return call.fail(c.failure());
+    DeviceControl& control = c.standalone.control;
+    control.openModePanel();
+    control.selectMode(mode);
+    c.state().linkFlowState = 0;
+    control.confirmMode();
+    // The unit's "Sent message okay" settles the flow state; a refusal makes the link give up.
+    if (!c.runUntil([&] { return c.unit().idle() && c.state().linkFlowState == Flow::Normal; }))
+        return call.fail(c.failure());
+    return 0;
+}
+
+} // namespace
+
+CommandSpec modeCommand() {
+    return {"mode",
+            "--port PATH N",
+            "set the unit's mode: 0 sessions, 1 PC, 2 dL1-USB, 3 dL2 - DAS, 4 DAS, 5 AS",
+            {portOption()},
+            {"port"},
+            1,
+            1,
+            run};
+}
+
+} // namespace quorvel::cli

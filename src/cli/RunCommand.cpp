@@ -1,0 +1,47 @@
+// quorvel-cli run --port PATH SESSION.QVw [--from N --to M]: plays a session (or segments N to M
+// of it) live on the unit, as "Run Segments" does in the editor.
+
+#include "cli/Commands.h"
+#include "cli/CommonOptions.h"
+#include "cli/ControlConnection.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+int run(Invocation& call) {
+    int exitCode = 0;
+    const auto from = call.intOption("from", 1, 1, MaxSegments, "--from", &exitCode);
+    if (!from) return exitCode;
+    const auto to = call.intOption("to", *from, 1, MaxSegments, "--to", &exitCode);
+    if (!to) return exitCode;
+    const auto session = readSession(call, call.positional()[0], &exitCode);
+    if (!session) return exitCode;
+
+    ControlConnection c(*call.value("port"));
+    if (!c.standalone.setSegments(session->records))
+        return call.fail("cannot create temporary files");
+    const bool range = call.isSet("from") || call.isSet("to");
+    c.standalone.editor.segmentBoxTexts = {QString::number(*from), QString::number(*to)};
+    if (!c.open()) return call.fail(c.failure());
+    if (!c.standalone.control.runSegments(range ? RunMode::Range : RunMode::WholeSession))
+        return call.fail(c.failure());
+    call.io.out << "segments sent: " << c.standalone.controlState.segmentsSent << "\n";
+    return 0;
+}
+
+} // namespace
+
+CommandSpec runCommand() {
+    return {"run",
+            "--port PATH SESSION.QVw [--from N --to M]",
+            "play the session (or segments N to M) live on the unit; prints the segments sent",
+            {portOption(), QCommandLineOption("from", "the first segment to play", "N"),
+             QCommandLineOption("to", "the last segment to play", "M")},
+            {"port"},
+            1,
+            1,
+            run};
+}
+
+} // namespace quorvel::cli

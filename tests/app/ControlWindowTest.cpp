@@ -1,0 +1,124 @@
+// Device control in the main window, against quorvel-sim on a pseudo-terminal: a run of the open
+// session's segments, the mode selection panel, and the stored session's header in the header
+// panel. QUORVEL_SCREENSHOT_DIR keeps a picture of each.
+
+#include "SimProcess.h"
+#include "app/MainWindow.h"
+#include "control/StoredSession.h"
+#include "platform/ScriptedHost.h"
+#include "sim/UnitFlash.h"
+#include "support/TempAppFolder.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#ifndef QUORVEL_SIM
+TEST(ControlWindow, NeedsTheSimulatedUnit) {
+    GTEST_SKIP() << "quorvel-sim is not built";
+}
+#else
+
+using namespace quorvel;
+
+namespace {
+
+const HeaderLines StoredHeader{"QV-0042",
+                               "Evening calm",
+                               "R. Example",
+                               "12/1/2026",
+                               "0:12:30.0",
+                               "Slow alpha ramp with a long, "
+                               "gentle fade of blue and white "
+                               "light and soft sound."};
+
+// A unit holding one session whose header is StoredHeader.
+QString unitImage(const QString& folder) {
+    UnitFlash flash;
+    test::storeSessionHeader(flash, StoredHeader);
+    const QString path = folder + "/unit.bin";
+    return flash.saveImage(path, nullptr) ? path : QString();
+}
+
+class ControlWindowTest : public ::testing::Test {
+  protected:
+    test::TempAppFolder dir;
+    AppContext ctx{dir.folder()};
+    ScriptedHost host;
+    std::unique_ptr<MainWindow> window;
+    QElapsedTimer clock;
+    test::SimProcess sim{QUORVEL_SIM};
+
+    void SetUp() override {
+        ASSERT_TRUE(sim.start({"--flash", unitImage(sim.dir.path())}));
+        dir.write("Ports.map", ("1=" + sim.link + "\n").toUtf8());
+        clock.start();
+        // The link measures time with the host's clock: make it the real one.
+        host.onYield = [this] {
+            host.clock = clock.elapsed() / 1000.0f;
+            QCoreApplication::processEvents();
+        };
+        window = std::make_unique<MainWindow>(ctx, &host);
+        window->start();
+        window->resize(1500, 900);
+        window->show();
+        ctx.settings.portNumber = 1;
+        ctx.link.baud = "115200";
+    }
+    void runUntil(const std::function<bool()>& done, int limitMs) {
+        const qint64 until = clock.elapsed() + limitMs;
+        while (!done() && clock.elapsed() < until) {
+            host.clock = clock.elapsed() / 1000.0f;
+            QTest::qWait(10);
+        }
+    }
+    void shot(const QString& name) {
+        if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_DIR"))
+            window->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR") + "/" + name);
+    }
+    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
+};
+
+} // namespace
+
+TEST_F(ControlWindowTest, RunsSegmentsSetsTheModeAndShowsTheUnitsHeader) {
+    window->action("mnuAccessCommPort")->trigger();
+    runUntil([&] { return ctx.link.unitVersion != 0 && ctx.link.queue.empty(); }, 10000);
+    ASSERT_NE(ctx.link.unitVersion, 0);
+
+    QTest::mouseClick(find<QPushButton>("cmdRunSeg"), Qt::LeftButton);
+    EXPECT_EQ(window->controlState().segmentsSent, 1);
+    window->action("mnuPause")->trigger();
+    runUntil([&] { return ctx.link.view.channelReportVisible; }, 3000);
+    EXPECT_TRUE(ctx.link.view.channelReportText.contains("state ..."));
+    QTest::qWait(50);
+    shot("control-run.png");
+
+    window->action("mnuSetMode")->trigger();
+    auto* panel = find<QWidget>("fraSlctMod");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(find<QRadioButton>("optSlctMod_1")->isChecked());
+    find<QRadioButton>("optSlctMod_4")->click();
+    shot("control-mode.png");
+    QTest::mouseClick(find<QPushButton>("cmdSlctMod_0"), Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(window->controlState().rememberedMode, 4);
+
+    window->action("mnuGetSesHdr")->trigger();
+    runUntil([&] { return ctx.session.headerPanelVisible; }, 3000);
+    EXPECT_EQ(ctx.session.headerLines, StoredHeader);
+    EXPECT_FALSE(window->action("mnuGetSesHdr")->isEnabled());
+    EXPECT_TRUE(find<QWidget>("fraSesHeader")->isVisible());
+    EXPECT_FALSE(find<QWidget>("cmdEditHdr")->isVisible());
+    EXPECT_EQ(find<QLineEdit>("txtSesHedr_5")->text(), StoredHeader[5]);
+    QTest::qWait(50);
+    shot("control-header.png");
+    EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join('|').toStdString();
+}
+
+#endif
