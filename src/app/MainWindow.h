@@ -37,6 +37,11 @@ class TextEditor;
 class TextEditorGrid;
 class HeaderPanelWidget;
 class LoopingManagerPanel;
+class MemoryDump;
+class MemoryReadout;
+class MemoryReadoutPanel;
+class OsUpdateSender;
+class TransferPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -70,6 +75,8 @@ class MainWindow : public QMainWindow {
     std::function<void(const QString&)> setSegmentTimeTip;
     std::function<void()> closingDown;
     std::function<void()> hideOtherPanels;
+    // Empties the read-out text and shows the memory read-out panel (set by the firmware tools).
+    std::function<void()> showMemoryReadout;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +92,8 @@ class MainWindow : public QMainWindow {
     void wireCompiler();
     void wireEditor();
     void wireLink();
+    void wireFirmware();
+    void refreshFirmwareViews();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -135,6 +144,12 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<BridgeDiscovery> discovery_;
     std::unique_ptr<Link> link_;
     QPushButton* editHeaderButton_ = nullptr;
+    // Firmware tools: the operating-code update, the code-memory dump and the memory read-out.
+    std::unique_ptr<OsUpdateSender> osUpdate_;
+    std::unique_ptr<MemoryDump> memoryDump_;
+    std::unique_ptr<MemoryReadout> memoryReadout_;
+    TransferPanel* osTransferPanel_ = nullptr;
+    MemoryReadoutPanel* readoutPanel_ = nullptr;
 };
 
 } // namespace quorvel
