@@ -21,7 +21,7 @@ constexpr int DumpMode = 3; // "DL2 MODE": the unit hands out its memory
 
 void MainWindow::wireFirmware() {
     osUpdate_ = std::make_unique<OsUpdateSender>(*link_, host_, ctx_.wait);
-    memoryDump_ = std::make_unique<MemoryDump>(*link_, host_, ctx_.folder);
+    memoryDump_ = std::make_unique<MemoryDump>(*link_, host_, ctx_.folder.file(DumpFileName));
     memoryReadout_ = std::make_unique<MemoryReadout>(*link_, host_, ctx_.session.format);
 
     osTransferPanel_ = new TransferPanel(centralWidget());

@@ -13,5 +13,8 @@ CommandSpec compileCommand();   // working compile to 97-byte records
 CommandSpec streamCommand();    // the session's upload byte stream
 CommandSpec s19Command();       // S-record to code-update file
 CommandSpec unitCommand();      // versions and settings of a unit
+CommandSpec flashOsCommand();   // program a code-update file into the unit
+CommandSpec dumpCommand();      // list the unit's code memory
+CommandSpec readCommand();      // one memory block or codec register of the unit
 
 } // namespace quorvel::cli

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     Io io{out, err};
     const QList<CommandSpec> commands = {infoCommand(),    normalizeCommand(), timeCommand(),
                                          compileCommand(), streamCommand(),    s19Command(),
-                                         unitCommand()};
+                                         unitCommand(),    flashOsCommand(),   dumpCommand(),
+                                         readCommand()};
     const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
     // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
     out.flush();

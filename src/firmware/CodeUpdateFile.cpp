@@ -2,8 +2,8 @@
 
 #include "firmware/CodeUpdateLine.h"
 #include "link/Frame.h"
+#include "platform/LocalFile.h"
 
-#include <QFile>
 #include <optional>
 
 namespace quorvel {
@@ -111,22 +111,13 @@ CodeUpdateCheck checkCodeUpdate(const QByteArray& bytes) {
 }
 
 CodeUpdateCheck readCodeUpdateFile(const QString& path) {
-    CodeUpdateCheck check;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        check.problem = "Cannot read " + path + ": " + file.errorString();
+    const FileRead read = readRegularFile(path, MaxFileSize);
+    if (!read.ok()) {
+        CodeUpdateCheck check;
+        check.problem = "Cannot read " + path + ": " + read.reason;
         return check;
     }
-    if (file.size() > MaxFileSize) {
-        check.problem = path + " is far too large to be a code-update file.";
-        return check;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        check.problem = "Cannot read " + path + ": " + file.errorString();
-        return check;
-    }
-    return checkCodeUpdate(bytes);
+    return checkCodeUpdate(read.bytes);
 }
 
 QString codeUpdateProblemText(const CodeUpdateCheck& check) {

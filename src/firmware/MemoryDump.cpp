@@ -3,7 +3,9 @@
 #include "firmware/MemoryListing.h"
 #include "link/Link.h"
 #include "link/LinkTime.h"
-#include "session/SessionFiles.h"
+#include "platform/LocalFile.h"
+
+#include <QFileInfo>
 
 namespace quorvel {
 
@@ -18,12 +20,8 @@ QString hexAddress(int address) {
 
 } // namespace
 
-MemoryDump::MemoryDump(Link& link, Host& host, const AppFolder& folder)
-    : link_(link), host_(host), folder_(folder) {}
-
-QString MemoryDump::path() const {
-    return folder_.file(DumpFileName);
-}
+MemoryDump::MemoryDump(Link& link, Host& host, QString path)
+    : link_(link), host_(host), path_(std::move(path)) {}
 
 bool MemoryDump::linkGaveUp() const {
     return !link_.portOpen() || link_.state().linkAbort;
@@ -65,9 +63,9 @@ DumpResult MemoryDump::run() {
     link_.hooks.dumpBlock = previousHook;
 
     QString error;
-    if (!writeFileSafely(path(), listing.toLatin1(), &error)) {
+    if (!writeFileAtomically(path_, listing.toLatin1(), &error)) {
         result.outcome = DumpOutcome::FileError;
-        result.message = "The memory listing could not be written to " + path() + ".\n" + error;
+        result.message = "The memory listing could not be written to " + path_ + ".\n" + error;
     } else if (result.outcome == DumpOutcome::NoAnswer) {
         result.message = "The memory dump stopped at " + hexAddress(result.stoppedAt) +
                          ": the Quorvel unit did not send that block.\n" + DumpFileName +

@@ -1,7 +1,7 @@
 #pragma once
 // The code-memory dump of the window frmUpchuckGB60: reads the unit's memory from 0x2A00 to
-// 0xFFFF in 64-byte blocks, one request at a time, and writes the listing to "GB60upload.QVL" in
-// the application folder. The caller has put the unit into its "DL2 MODE".
+// 0xFFFF in 64-byte blocks, one request at a time, and writes the listing to a file (the editor's
+// is "GB60upload.QVL" in the application folder). The caller has put the unit into its "DL2 MODE".
 //
 // Each block has a time limit: a unit that stops answering ends the dump with a message, and the
 // file keeps the blocks received so far, as it does after a Cancel.
@@ -11,7 +11,6 @@
 
 namespace quorvel {
 
-class AppFolder;
 class Host;
 class Link;
 
@@ -38,7 +37,7 @@ class MemoryDump {
     // A block that has not come after this long has been given up on, however the link fares.
     static constexpr float BlockTimeLimit = 5.0f;
 
-    MemoryDump(Link& link, Host& host, const AppFolder& folder);
+    MemoryDump(Link& link, Host& host, QString path);
 
     // The progress bar's value, 0..100, before each block is requested.
     std::function<void(int percent)> onProgress;
@@ -46,14 +45,14 @@ class MemoryDump {
     DumpResult run();
     bool running() const { return running_; }
     void cancel() { running_ = false; }
-    QString path() const;
+    const QString& path() const { return path_; }
 
   private:
     bool linkGaveUp() const;
 
     Link& link_;
     Host& host_;
-    const AppFolder& folder_;
+    QString path_;
     bool running_ = false;
 };
 

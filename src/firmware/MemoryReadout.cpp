@@ -72,6 +72,15 @@ MessageRecord memoryReadRequest(int address) {
     return addressMessage(CommandCode::ReadMemory, address);
 }
 
+void requestMemoryBlock(Link& link, int address,
+                        std::function<void(int address, const QByteArray& data)> received) {
+    // The link hands a memory block to whoever set dumpRequested: the code-memory dump while it
+    // runs, at any other time whoever asked for a single block.
+    link.hooks.dumpBlock = std::move(received);
+    link.state().dumpRequested = true;
+    link.queue(memoryReadRequest(address));
+}
+
 MessageRecord dacRegisterRequest(int number) {
     MessageRecord m;
     QByteArray data;
@@ -153,15 +162,10 @@ void MemoryReadout::readMemory(long long address) {
     const int requested = address >= 0 && address <= 0xFFFF ? int(address) : 0;
     state_.readAddress = requested;
     state_.decimalAddress = QString::number(requested);
-    LinkState& s = link_.state();
-    // The link hands a memory block to whoever set dumpRequested; while the dump window is
-    // closed that is the read-out.
-    s.dumpRequested = true;
-    link_.hooks.dumpBlock = [this](int blockAddress, const QByteArray& data) {
+    requestMemoryBlock(link_, requested, [this](int blockAddress, const QByteArray& data) {
         link_.state().view.readoutText =
             memoryBlockListing(blockAddress, data).replace("\r\n", "\n").trimmed();
-    };
-    link_.queue(memoryReadRequest(requested));
+    });
 }
 
 void MemoryReadout::readRegister(long long number) {

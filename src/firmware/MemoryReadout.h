@@ -44,6 +44,10 @@ bool isListedDacRegister(int number);
 
 // 163, 56, 7, address high, address low, checksum: one 64-byte block of memory.
 MessageRecord memoryReadRequest(int address);
+// Asks the unit for the block at `address`; the link hands it to `received` when it comes (and
+// clears dumpRequested).
+void requestMemoryBlock(Link& link, int address,
+                        std::function<void(int address, const QByteArray& data)> received);
 // 163, 51, 8, 34, register, 1, checksum: one DAC32 register.
 MessageRecord dacRegisterRequest(int number);
 

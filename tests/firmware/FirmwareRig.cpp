@@ -1,5 +1,7 @@
 #include "FirmwareRig.h"
 
+#include "firmware/MemoryReadout.h"
+
 namespace quorvel::test {
 
 FirmwareRig::FirmwareRig() {
@@ -22,10 +24,8 @@ QList<QByteArray> FirmwareRig::framesWithCode(int code) const {
 QByteArray FirmwareRig::readBack(int address, int length) {
     QByteArray memory;
     const auto previous = link.hooks.dumpBlock;
-    link.hooks.dumpBlock = [&](int, const QByteArray& data) { memory += data; };
     for (int a = address; a < address + length; a += 64) {
-        state.dumpRequested = true;
-        link.queue(addressMessage(CommandCode::ReadMemory, a));
+        requestMemoryBlock(link, a, [&](int, const QByteArray& data) { memory += data; });
         if (!runUntil([this] { return !state.dumpRequested; }, 2)) break;
     }
     link.hooks.dumpBlock = previous;

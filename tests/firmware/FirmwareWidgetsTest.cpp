@@ -93,7 +93,7 @@ TEST(FirmwareWidgets, TransferPanelCancelHidesItAndSaysSo) {
 TEST(FirmwareWidgets, DumpWindowRunsTheDumpAndClosesWhenCancelled) {
     FirmwareRig rig;
     ASSERT_TRUE(rig.ready);
-    MemoryDump dump(rig.link, rig.host, rig.dir.folder());
+    MemoryDump dump(rig.link, rig.host, rig.dir.file(DumpFileName));
     MemoryDumpWindow window(dump, rig.host);
     EXPECT_EQ(window.windowTitle(), "Upload Quorvel OS");
     auto* start = window.findChild<QPushButton*>("cmdUpChk_0");

@@ -60,7 +60,7 @@ TEST(MemoryDump, ErasedMemoryListsAsOneShortLinePerBlock) {
     eraseCodeMemory(rig);
     rig.host.date = QDate(2026, 3, 4);
     const float started = rig.host.clock;
-    MemoryDump dump(rig.link, rig.host, rig.dir.folder());
+    MemoryDump dump(rig.link, rig.host, rig.dir.file(DumpFileName));
     std::vector<int> progress;
     dump.onProgress = [&](int percent) { progress.push_back(percent); };
     const DumpResult result = dump.run();
@@ -91,7 +91,7 @@ TEST(MemoryDump, ProgrammedBlocksListTheirBytesAndCancelKeepsWhatCame) {
     ASSERT_TRUE(rig.ready);
     eraseCodeMemory(rig);
     rig.unit->flash().poke(0x2A40, counting(64, 0x40));
-    MemoryDump dump(rig.link, rig.host, rig.dir.folder());
+    MemoryDump dump(rig.link, rig.host, rig.dir.file(DumpFileName));
     dump.onProgress = [&](int) {
         if (rig.framesWithCode(0x38).size() == 4) dump.cancel();
     };
@@ -118,7 +118,7 @@ TEST(MemoryDump, AUnitThatStopsAnsweringEndsTheDumpWithAMessage) {
     UnitFaults faults;
     faults.silentAfter = 3;
     rig.unit->setFaults(faults);
-    MemoryDump dump(rig.link, rig.host, rig.dir.folder());
+    MemoryDump dump(rig.link, rig.host, rig.dir.file(DumpFileName));
     const DumpResult result = dump.run();
 
     EXPECT_EQ(result.outcome, DumpOutcome::NoAnswer);
