@@ -59,11 +59,14 @@ void OsUpdateSender::reportProgress(const CodeUpdateFile& file) {
     OsUpdateOutcome ignored;
     if (stopped(ignored)) return;
     acknowledged_ = std::max(acknowledged_, acknowledged());
-    qint64 bytesDone = acknowledged_ > 0 ? file.lines[acknowledged_ - 1].endOffset : 0;
-    if (acknowledged_ == file.lines.size()) bytesDone = file.size;
+    const qint64 bytesDone = acknowledged_ > 0 ? file.lines[acknowledged_ - 1].endOffset : 0;
     const int percent =
         file.size > 0 ? static_cast<int>(std::clamp<qint64>(bytesDone * 100 / file.size, 0, 100))
-                      : 100;
+                      : 0;
+    showProgress(percent);
+}
+
+void OsUpdateSender::showProgress(int percent) {
     if (percent <= percent_) return;
     percent_ = percent;
     if (onProgress) onProgress(percent);
@@ -122,7 +125,9 @@ OsUpdateResult OsUpdateSender::send(const CodeUpdateFile& file, const QString& p
     }
     if (sent) waitWhile([&] { return !s.queue.empty() || s.replyState != Reply::Ready; });
     if (outcome == OsUpdateOutcome::Finished) {
-        reportProgress(file);
+        // Every line is answered, whatever the file holds besides them (blank lines at its end).
+        acknowledged_ = queued_;
+        showProgress(100);
     } else {
         // Whatever is still queued belongs to this update and must not reach the unit now.
         s.queue.clear();

@@ -44,6 +44,7 @@ class OsUpdateSender {
     bool stopped(OsUpdateOutcome& why) const;
     int acknowledged() const;
     void reportProgress(const CodeUpdateFile& file);
+    void showProgress(int percent);
     void logLine(const CodeUpdateFile::Line& line);
 
     Link& link_;

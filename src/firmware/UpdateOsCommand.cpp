@@ -81,9 +81,9 @@ void updateOsInteractively(Host& host, Settings& settings, Link& link, OsUpdateS
     if (!link.sendModeChange(DownloadMode)) return;
     host.yield();
 
-    if (panel.setProgress) panel.setProgress(0);
-    if (panel.setVisible) panel.setVisible(true);
+    // The sender reports 0 first thing, before a repaint could show the last update's value.
     sender.onProgress = panel.setProgress;
+    if (panel.setVisible) panel.setVisible(true);
     const OsUpdateResult result = sender.send(check.file, QFileInfo(*chosen).absoluteFilePath());
     sender.onProgress = nullptr;
     if (panel.setVisible) panel.setVisible(false);
