@@ -6,6 +6,9 @@
 #include "editor/TextEditor.h"
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ConvertS19Command.h"
+#include "firmware/MemoryDump.h"
+#include "firmware/MemoryReadout.h"
+#include "firmware/OsUpdate.h"
 #include "link/Link.h"
 #include "platform/QtSerialPort.h"
 #include "session/ui/HeaderPanelWidget.h"
@@ -42,6 +45,7 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     wireLink();
     wireTransfer();
     wireControl();
+    wireFirmware();
     statusBar()->setObjectName("StatusBar1");
     linkTimer_.setObjectName("Timer1");
     connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);

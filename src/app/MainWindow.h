@@ -44,6 +44,11 @@ class HeaderPanelWidget;
 class LoopingManagerPanel;
 class StorePanel;
 class UploadProgressPanel;
+class MemoryDump;
+class MemoryReadout;
+class MemoryReadoutPanel;
+class OsUpdateSender;
+class TransferPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -83,6 +88,8 @@ class MainWindow : public QMainWindow {
     // Hides the store panel and closes an upload image left open (the mode panel's Cancel);
     // set by the upload wiring.
     std::function<void()> hideStorePanel;
+    // Empties the read-out text and shows the memory read-out panel (set by the firmware tools).
+    std::function<void()> showMemoryReadout;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +109,8 @@ class MainWindow : public QMainWindow {
     void refreshTransferViews();
     void wireControl();
     void refreshControlViews();
+    void wireFirmware();
+    void refreshFirmwareViews();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -161,7 +170,12 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<DeviceControl> control_;
     ModeSelectPanel* modePanel_ = nullptr;
     TextReportPanel* channelReportPanel_ = nullptr;
-    TextReportPanel* readoutPanel_ = nullptr;
+    // Firmware tools: the operating-code update, the code-memory dump and the memory read-out.
+    std::unique_ptr<OsUpdateSender> osUpdate_;
+    std::unique_ptr<MemoryDump> memoryDump_;
+    std::unique_ptr<MemoryReadout> memoryReadout_;
+    TransferPanel* osTransferPanel_ = nullptr;
+    MemoryReadoutPanel* readoutPanel_ = nullptr;
 };
 
 } // namespace quorvel

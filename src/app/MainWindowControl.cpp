@@ -76,8 +76,6 @@ void MainWindow::wireControl() {
 
     modePanel_ = new ModeSelectPanel(centralWidget());
     channelReportPanel_ = makeChannelReportPanel(centralWidget());
-    readoutPanel_ = makeReadoutPanel(centralWidget());
-    addSidePanel(readoutPanel_);
     addSidePanel(channelReportPanel_);
     addSidePanel(modePanel_);
     connect(modePanel_, &ModeSelectPanel::optionChosen, this,
@@ -122,7 +120,11 @@ void MainWindow::wireControl() {
     menuCommand("mnuPause", [this] { control_->pauseAndGetStatus(); });
     menuCommand("mnuSendInfo", [this] { control_->sendHighlightedInfo(); });
     menuCommand("mnuSetMode", [this] { control_->openModePanel(); });
-    menuCommand("mnuGetErrorData", [this] { control_->getErrorData(); });
+    // The error report shows in the memory read-out panel.
+    menuCommand("mnuGetErrorData", [this] {
+        if (showMemoryReadout) showMemoryReadout();
+        control_->getErrorData();
+    });
     menuCommand("mnuGetSesHdr", [this] { control_->getSessionHeader(); });
     refreshControlViews();
 }
@@ -132,7 +134,7 @@ void MainWindow::refreshControlViews() {
     modePanel_->refresh(controlState_.modePanel);
     const LinkView& v = ctx_.link.view;
     channelReportPanel_->refresh(v.channelReportVisible, v.channelReportText);
-    readoutPanel_->refresh(controlState_.readoutVisible, v.readoutText);
+    if (readoutPanel_) readoutPanel_->refresh(v.readoutText);
     // While the unit's header is on show the request is not offered again; "Okay" on the
     // header panel ends that.
     const bool unitHeaderShown = ctx_.session.headerFromUnit && ctx_.session.headerPanelVisible;

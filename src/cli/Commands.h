@@ -21,5 +21,8 @@ CommandSpec runCommand();       // play a session live on the unit
 CommandSpec stopCommand();      // stop what the unit plays
 CommandSpec modeCommand();      // set the unit's operating mode
 CommandSpec headerCommand();    // the stored session's header lines
+CommandSpec flashOsCommand();   // program a code-update file into the unit
+CommandSpec dumpCommand();      // list the unit's code memory
+CommandSpec readCommand();      // one memory block or codec register of the unit
 
 } // namespace quorvel::cli

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
                                          compileCommand(), streamCommand(),    s19Command(),
                                          unitCommand(),    imageCommand(),     uploadCommand(),
                                          archiveCommand(), restoreCommand(),   runCommand(),
-                                         stopCommand(),    modeCommand(),      headerCommand()};
+                                         stopCommand(),    modeCommand(),      headerCommand(),
+                                         flashOsCommand(), dumpCommand(),      readCommand()};
     const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
     // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
     out.flush();

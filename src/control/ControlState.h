@@ -30,7 +30,6 @@ struct ControlState {
 
     int rememberedMode = 1; // the mode last set; the panel opens on it
     ModePanelView modePanel;
-    bool readoutVisible = false; // the memory read-out panel (error data)
 
     SessionHeaderReader headerReader;
 };

@@ -100,7 +100,6 @@ void DeviceControl::getErrorData() {
     if (!c_.link.checkPortOpen()) return;
     LinkState& ls = c_.link.state();
     ls.view.readoutText.clear();
-    s_.readoutVisible = true;
     ls.errorDataRequested = true;
     c_.link.queue(addressMessage(CommandCode::ReadMemory, ErrorReportAddress));
 }

@@ -1,16 +1,12 @@
 #include "firmware/CodeUpdateLine.h"
 
+#include "link/Frame.h"
+
 #include <vector>
 
 namespace quorvel {
 
 namespace {
-
-constexpr uint8_t StartByte = 163;
-constexpr uint8_t EraseFlashPage = 52;
-constexpr uint8_t ProgramCodeFlash = 54;
-// Start byte, command, length, two address bytes before the data; two checksum bytes after it.
-constexpr int FrameOverhead = 7;
 
 // `message` holds everything up to the checksum; appends the checksum's high and low byte.
 void appendChecksum(std::vector<uint8_t>& message) {
@@ -48,18 +44,28 @@ std::vector<uint8_t> header(uint8_t command, int length, uint16_t address) {
 } // namespace
 
 QByteArray eraseLine(uint16_t pageStart) {
-    std::vector<uint8_t> message = header(EraseFlashPage, FrameOverhead, pageStart);
+    std::vector<uint8_t> message = header(CommandCode::EraseFlashPage, CodeLineOverhead, pageStart);
     appendChecksum(message);
     return asText(message);
 }
 
 QByteArray programLine(uint16_t start, std::span<const uint8_t> data) {
     if (data.empty() || data.size() > static_cast<size_t>(MaxProgramBytes)) return {};
-    const int length = static_cast<int>(data.size()) + FrameOverhead;
-    std::vector<uint8_t> message = header(ProgramCodeFlash, length, start);
+    const int length = static_cast<int>(data.size()) + CodeLineOverhead;
+    std::vector<uint8_t> message = header(CommandCode::ProgramCodeFlash, length, start);
     message.insert(message.end(), data.begin(), data.end());
     appendChecksum(message);
     return asText(scrambled(message));
+}
+
+QByteArray unscrambledProgramFrame(const QByteArray& frame) {
+    QByteArray plain = frame;
+    // Positions from the address's high byte (index 3) up to two before the end were each added
+    // to their partner two places on; the last two partners are the plain checksum bytes.
+    for (qsizetype i = plain.size() - 3; i >= 3; --i)
+        plain[i] =
+            static_cast<char>(static_cast<uint8_t>(frame[i]) - static_cast<uint8_t>(plain[i + 2]));
+    return plain;
 }
 
 } // namespace quorvel

@@ -11,6 +11,8 @@ namespace quorvel {
 
 // Most data bytes one program-code message carries.
 inline constexpr int MaxProgramBytes = 48;
+// Start byte, command, length and two address bytes before the data; two checksum bytes after.
+inline constexpr int CodeLineOverhead = 7;
 
 // "163,52,7,<page high>,<page low>,<sum high>,<sum low>": erase the flash page at `pageStart`.
 QByteArray eraseLine(uint16_t pageStart);
@@ -20,5 +22,10 @@ QByteArray eraseLine(uint16_t pageStart);
 // scrambled the way the unit's loader expects. Returns an empty array for an empty or oversized
 // `data`, so that no short or truncated message can ever be produced.
 QByteArray programLine(uint16_t start, std::span<const uint8_t> data);
+
+// The plain bytes of a program-code frame as the unit's loader recovers them: the scrambling of
+// programLine undone, from the checksum backwards. Frames shorter than a message come back as
+// they are.
+QByteArray unscrambledProgramFrame(const QByteArray& frame);
 
 } // namespace quorvel

@@ -192,6 +192,17 @@ void SimulatedUnit::readMemory(int start, double at) {
 }
 
 void SimulatedUnit::eraseFlash(int start, double at) {
+    const int page = start - start % UnitFlash::PageSize;
+    if (!UnitFlash::isCodeArea(page, UnitFlash::PageSize)) {
+        replyStatus(AddressRejected, at); // working memory, or the loader's own pages
+        return;
+    }
+    // A page of the operating code goes only while the unit takes a code update, so a stray
+    // erase in any other mode cannot wipe the code it runs.
+    if (!sessionArea(page, UnitFlash::PageSize) && mode_ != Dl1Mode) {
+        replyStatus(WrongMode, at);
+        return;
+    }
     const auto result = flash_.erasePage(start);
     replyStatus(result == UnitFlash::Result::Ok ? MessageOkay : AddressRejected, at);
 }
@@ -199,7 +210,9 @@ void SimulatedUnit::eraseFlash(int start, double at) {
 void SimulatedUnit::programFlash(const QByteArray& frame, bool code, double at) {
     const int start = std::uint8_t(frame[3]) * 256 + std::uint8_t(frame[4]);
     const QByteArray bytes = frame.mid(5, frame.size() - 7);
-    if (!code && !sessionArea(start, int(bytes.size()))) {
+    const bool allowed = code ? UnitFlash::isCodeArea(start, int(bytes.size()))
+                              : sessionArea(start, int(bytes.size()));
+    if (!allowed) {
         replyStatus(AddressRejected, at);
         return;
     }

@@ -52,6 +52,10 @@ bool UnitFlash::isFlash(int address, int count) {
     return address >= FlashStart && count >= 0 && address + count <= Size;
 }
 
+bool UnitFlash::isCodeArea(int address, int count) {
+    return isFlash(address, count) && address + count <= LoaderStart;
+}
+
 UnitFlash::Result UnitFlash::erasePage(int address) {
     if (!isFlash(address, 1)) return Result::AddressRejected;
     const int page = address - address % PageSize;

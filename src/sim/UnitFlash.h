@@ -20,6 +20,9 @@ class UnitFlash {
     static constexpr int SettingsBlockSize = 64;
     static constexpr int SessionDataStart = 0x6C00;
     static constexpr int SessionTableAddress = 0xEC00;
+    // The unit's own loader lives from here to the end of memory: it takes the operating code
+    // and never lets the PC erase or program itself.
+    static constexpr int LoaderStart = 0xF000;
 
     enum class Result { Ok, AddressRejected, NotErased };
 
@@ -39,6 +42,8 @@ class UnitFlash {
     void poke(int address, QByteArrayView bytes);
 
     static bool isFlash(int address, int count);
+    // Flash the operating code may occupy: from the start of flash up to the loader.
+    static bool isCodeArea(int address, int count);
 
     // The whole memory as a 65536-byte image file.
     bool loadImage(const QString& path, QString* error);

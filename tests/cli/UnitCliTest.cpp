@@ -1,7 +1,7 @@
 // quorvel-cli unit against quorvel-sim on a pseudo-terminal.
 
 #include "CliRunner.h"
-#include "link/SimProcess.h"
+#include "CliSim.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +11,8 @@
 
 using namespace quorvel;
 using quorvel::test::runCli;
+using quorvel::test::Sim;
 using quorvel::test::simExecutable;
-using Sim = quorvel::test::Sim;
-
-namespace {} // namespace
 
 TEST(CliUnit, PrintsTheUnitsVersionsSettingsAndSessions) {
     if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";

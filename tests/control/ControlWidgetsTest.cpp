@@ -42,13 +42,9 @@ TEST(ModeSelectPanel, ShowsTheModesAndReportsTheChoice) {
 }
 
 TEST(UnitReportPanels, ShowTheirTextUnderTheirNames) {
-    std::unique_ptr<TextReportPanel> readout(makeReadoutPanel(nullptr));
-    readout->refresh(true, "Low Stack Pointer = 107F");
-    EXPECT_EQ(readout->objectName(), "fraDLdata");
-    EXPECT_EQ(readout->title(), "Download data from Quorvel unit");
-    EXPECT_EQ(readout->findChild<QPlainTextEdit*>("txtDLdata")->toPlainText(),
-              "Low Stack Pointer = 107F");
     std::unique_ptr<TextReportPanel> report(makeChannelReportPanel(nullptr));
+    report->refresh(true, "Red 1.00 Hz");
     EXPECT_EQ(report->objectName(), "fraCalcs");
-    EXPECT_NE(report->findChild<QPlainTextEdit*>("txtCalc"), nullptr);
+    EXPECT_EQ(report->title(), "Quorvel status");
+    EXPECT_EQ(report->findChild<QPlainTextEdit*>("txtCalc")->toPlainText(), "Red 1.00 Hz");
 }

@@ -238,7 +238,6 @@ TEST(DeviceControl, ErrorDataIsShownInTheReadOutPanel) {
     ControlRig rig(fiveSegments());
     ASSERT_TRUE(rig.openAndSettle());
     rig.control.getErrorData();
-    EXPECT_TRUE(rig.controlState.readoutVisible);
     ASSERT_TRUE(rig.runUntil([&] { return !rig.state.view.readoutText.isEmpty(); }, 2));
     EXPECT_EQ(rig.state.view.readoutText, "Low Stack Pointer = 107F\n"
                                           "Last non-core call = Load Segment Data\n"

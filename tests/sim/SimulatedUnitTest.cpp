@@ -211,3 +211,42 @@ TEST(SimulatedUnit, DropsAStalledFrameAndGarbage) {
     EXPECT_EQ(h.status(bytes({0x00, 0xA3, 0x33, 0x02, 0x55}) + control(0x20)), 0x21);
     EXPECT_EQ(h.unit.receivedFrames().back(), control(0x20));
 }
+
+TEST(SimulatedUnit, OperatingCodeAreaTakesUpdatesOnlyInDl1ModeAndKeepsTheLoader) {
+    UnitHarness h;
+    const auto codeLine = [](int address, std::initializer_list<int> data) {
+        // Written out plain and scrambled here: each byte from the address on plus the byte two
+        // places further, the last two partners being the checksum.
+        QByteArray plain = pcFrame(0x36, bytes({address >> 8, address & 0xFF}) + bytes(data));
+        QByteArray line = plain;
+        for (qsizetype i = 3; i + 2 < plain.size(); ++i)
+            line[i] = char(std::uint8_t(plain[i]) + std::uint8_t(plain[i + 2]));
+        return line;
+    };
+    // A code page cannot be erased outside DL1 mode; session pages can.
+    h.unit.flash().poke(0x3000, bytes({0x12}));
+    EXPECT_EQ(h.status(erase(0x3000)), WrongMode);
+    EXPECT_EQ(h.unit.flash().at(0x3000), 0x12);
+    ASSERT_EQ(h.status(changeMode(2)), Okay);
+    EXPECT_EQ(h.status(erase(0x3000)), Okay);
+    EXPECT_EQ(h.unit.flash().at(0x3000), 0xFF);
+    EXPECT_EQ(h.status(codeLine(0x3000, {1, 2, 3})), Okay);
+    EXPECT_EQ(h.unit.flash().read(0x3000, 4), bytes({1, 2, 3, 0xFF}));
+
+    // The loader from 0xF000 and working memory answer "address rejected" and stay as they are.
+    h.unit.flash().poke(0xF000, bytes({0x5A}));
+    EXPECT_EQ(h.status(erase(0xF000)), AddressRejected);
+    EXPECT_EQ(h.status(codeLine(0xF000, {0})), AddressRejected);
+    EXPECT_EQ(h.status(codeLine(0xEFFF, {0, 0})), AddressRejected); // runs into the loader
+    EXPECT_EQ(h.status(codeLine(0x0100, {0})), AddressRejected);
+    EXPECT_EQ(h.unit.flash().at(0xF000), 0x5A);
+    EXPECT_EQ(h.unit.flash().at(0xEFFF), 0xFF);
+
+    // Memory reads answer anywhere in the 64 KiB; the last block is cut at the end of memory.
+    auto low = h.send(pcFrame(0x38, {0x00, 0x80}));
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_EQ(low[0].data, bytes({0x00, 0x80}) + QByteArray(64, '\0'));
+    auto last = h.send(pcFrame(0x38, {0xFF, 0xF0}));
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].data.size(), 2 + 16);
+}

@@ -31,8 +31,4 @@ TextReportPanel* makeChannelReportPanel(QWidget* parent) {
     return new TextReportPanel("fraCalcs", "Quorvel status", "txtCalc", parent);
 }
 
-TextReportPanel* makeReadoutPanel(QWidget* parent) {
-    return new TextReportPanel("fraDLdata", "Download data from Quorvel unit", "txtDLdata", parent);
-}
-
 } // namespace quorvel

@@ -23,6 +23,5 @@ class TextReportPanel : public QGroupBox {
 };
 
 TextReportPanel* makeChannelReportPanel(QWidget* parent);
-TextReportPanel* makeReadoutPanel(QWidget* parent);
 
 } // namespace quorvel

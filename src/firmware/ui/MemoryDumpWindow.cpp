@@ -1,0 +1,85 @@
+#include "firmware/ui/MemoryDumpWindow.h"
+
+#include "platform/Host.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+MemoryDumpWindow::MemoryDumpWindow(MemoryDump& dump, Host& host, QWidget* parent)
+    : QDialog(parent), dump_(dump), host_(host) {
+    setObjectName("frmUpchuckGB60");
+    setWindowTitle(QStringLiteral("Upload Quorvel OS"));
+    auto* layout = new QVBoxLayout(this);
+    auto* note = new QLabel(QStringLiteral("Reads the unit's memory from 2A00 to FFFF into ") +
+                                DumpFileName + ".",
+                            this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("prgrsbarUpChuck");
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    // The window keeps its size when the bar appears.
+    QSizePolicy keepPlace = progress_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    progress_->setSizePolicy(keepPlace);
+    progress_->hide();
+    layout->addWidget(progress_);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    const char* captions[] = {"Upload Memory", "Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        buttons_[i] = new QPushButton(captions[i], this);
+        buttons_[i]->setObjectName(QString("cmdUpChk_%1").arg(i));
+        buttons_[i]->setAutoDefault(false);
+        row->addWidget(buttons_[i]);
+    }
+    layout->addLayout(row);
+    connect(buttons_[0], &QPushButton::clicked, this, [this] {
+        if (dump_.running()) return;
+        startDump();
+    });
+    connect(buttons_[1], &QPushButton::clicked, this, &MemoryDumpWindow::cancelOrClose);
+    setMinimumWidth(440);
+}
+
+void MemoryDumpWindow::startDump() {
+    buttons_[0]->setEnabled(false);
+    progress_->show();
+    dump_.onProgress = [this](int percent) { progress_->setValue(percent); };
+    const DumpResult result = dump_.run();
+    dump_.onProgress = nullptr;
+    if (!result.message.isEmpty())
+        host_.message(result.message, Buttons::Ok, Icon::Warning);
+    else if (result.outcome == DumpOutcome::Completed)
+        host_.status("The unit's memory is listed in " + dump_.path(), 5);
+    accept();
+}
+
+void MemoryDumpWindow::cancelOrClose() {
+    if (dump_.running())
+        dump_.cancel(); // the dump ends and closes the window
+    else
+        accept();
+}
+
+void MemoryDumpWindow::reject() {
+    cancelOrClose();
+}
+
+void MemoryDumpWindow::closeEvent(QCloseEvent* event) {
+    if (dump_.running()) {
+        dump_.cancel();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace quorvel

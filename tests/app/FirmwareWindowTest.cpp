@@ -1,0 +1,158 @@
+// The firmware tools in the main window against the simulated unit, in real time: "Update
+// Quorvel OS" with its transfer panel, the memory read-out panel and "Upload memory from GB60".
+
+#include "app/MainWindow.h"
+#include "firmware/MemoryDump.h"
+#include "firmware/S19Conversion.h"
+#include "platform/ScriptedHost.h"
+#include "support/TempAppFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+// S1 records of 32 bytes from 0x3000 to 0x3200, each byte its address's low byte.
+QByteArray codeS19() {
+    QByteArray text;
+    for (int a = 0x3000; a < 0x3200; a += 32) {
+        int sum = 35 + (a >> 8) + (a & 0xFF);
+        QByteArray line = "S123" + QByteArray::number(a, 16).toUpper();
+        for (int i = 0; i < 32; ++i) {
+            line += QByteArray::number((a + i) & 0xFF, 16).rightJustified(2, '0').toUpper();
+            sum += (a + i) & 0xFF;
+        }
+        text += line + QByteArray::number(0xFF - (sum & 0xFF), 16).rightJustified(2, '0') + "\r\n";
+    }
+    return text + "S9030000FC\r\n";
+}
+
+class FirmwareWindowTest : public ::testing::Test {
+  protected:
+    test::TempAppFolder dir;
+    AppContext ctx{dir.folder()};
+    ScriptedHost host;
+    std::unique_ptr<MainWindow> window;
+    QElapsedTimer clock;
+
+    void SetUp() override {
+        dir.write("Ports.map", "1=Simulated unit\n");
+        window = std::make_unique<MainWindow>(ctx, &host);
+        window->start();
+        window->resize(1500, 900);
+        window->show();
+        ctx.settings.portNumber = 1;
+        clock.start();
+        // The link measures time with the host's clock, the simulated unit with the real one.
+        host.onYield = [this] {
+            host.clock = clock.elapsed() / 1000.0f;
+            QCoreApplication::processEvents();
+        };
+        host.clock = clock.elapsed() / 1000.0f;
+    }
+    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
+    bool runUntil(const std::function<bool()>& done, int limitMs = 20000) {
+        const qint64 until = clock.elapsed() + limitMs;
+        while (!done()) {
+            if (clock.elapsed() > until) return false;
+            host.clock = clock.elapsed() / 1000.0f;
+            QTest::qWait(5);
+        }
+        return true;
+    }
+    void openPort() {
+        window->action("mnuAccessCommPort")->trigger();
+        ASSERT_TRUE(runUntil([&] {
+            return ctx.link.unitVersion != 0 && ctx.link.queue.empty() && ctx.link.replyState == 2;
+        }));
+    }
+    void screenshot(const QString& name, QWidget* widget) {
+        if (!qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_DIR")) return;
+        widget->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR") + "/" + name + ".png");
+    }
+};
+
+} // namespace
+
+TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
+    openPort();
+    dir.write("code.QV2", convertS19(codeS19(), nullptr).fileBytes());
+    auto* panel = find<QWidget>("fraUpload");
+    auto* progress = panel->findChild<QProgressBar*>("prgbUpload");
+    std::vector<int> seen;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int v) {
+        seen.push_back(v);
+        if (v >= 50 && seen.size() > 1 && seen[seen.size() - 2] < 50)
+            screenshot("update", window.get());
+    });
+    host.fileAnswers.push_back(dir.file("code.QV2"));
+    window->action("mnuUpload")->trigger();
+
+    EXPECT_EQ(host.messageTexts().size(), 1); // the question before the update, answered OK
+    EXPECT_TRUE(host.messageTexts()[0].startsWith("The unit's operating code will be replaced"));
+    EXPECT_EQ(host.statusTexts.back().text, "The Quorvel OS has been updated.");
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 100);
+
+    // The "GB60" choice belongs to the developer level.
+    ctx.session.fineFrequency = true;
+    window->showMemoryReadout();
+    auto* readout = find<QWidget>("fraDLdata");
+    ASSERT_TRUE(readout->isVisible());
+    auto* address = readout->findChild<QLineEdit*>("txtDLaddrs");
+    address->setText("");
+    QTest::keyClicks(address, "3020");
+    QTest::mouseClick(readout->findChild<QPushButton*>("cmndDLdata_0"), Qt::LeftButton);
+    auto* data = readout->findChild<QPlainTextEdit*>("txtDLdata");
+    ASSERT_TRUE(runUntil([&] { return !data->toPlainText().isEmpty(); }, 5000));
+    EXPECT_TRUE(data->toPlainText().startsWith("3020 : 20 21 22 23"))
+        << data->toPlainText().toStdString();
+    EXPECT_EQ(readout->findChild<QLabel*>("lblAV")->text(), "12320");
+    screenshot("readout", window.get());
+}
+
+TEST_F(FirmwareWindowTest, UploadMemoryFromGb60WritesTheListingUntilCancelled) {
+    openPort();
+    QTimer::singleShot(50, [this] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->objectName(), "frmUpchuckGB60");
+        screenshot("dump-start", dialog);
+        dialog->findChild<QPushButton*>("cmdUpChk_0")->click();
+    });
+    // Cancel once a few blocks have come in.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+        auto* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        auto* progress = dialog->findChild<QProgressBar*>("prgrsbarUpChuck");
+        if (progress && progress->isVisible() && progress->value() >= 3) {
+            screenshot("dump-running", dialog);
+            dialog->findChild<QPushButton*>("cmdUpChk_1")->click();
+        }
+    });
+    watch.start(20);
+    window->action("mnuUploadGB60")->trigger();
+    watch.stop();
+
+    EXPECT_EQ(ctx.link.lastCommand, 0x38);
+    const QStringList lines = QString::fromLatin1(dir.read(DumpFileName)).split("\r\n");
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("Quorvel upload.             "));
+    EXPECT_TRUE(lines[1].startsWith("2A00 : "));
+    EXPECT_TRUE(host.messageTexts().isEmpty());
+}

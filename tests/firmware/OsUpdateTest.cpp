@@ -1,0 +1,231 @@
+// The operating-code update against the simulated unit: the whole file, the checks before
+// anything is sent, the unit's errors, Cancel, the progress and the link log.
+
+#include "firmware/OsUpdate.h"
+
+#include "FirmwareRig.h"
+#include "S19Text.h"
+#include "firmware/CodeUpdateLine.h"
+#include "firmware/S19Conversion.h"
+#include "firmware/UpdateOsCommand.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+QByteArray codeFile(const QByteArray& s19) {
+    return convertS19(s19, nullptr).fileBytes();
+}
+
+QByteArray patternImage(int from, int to) {
+    const std::vector<uint8_t> bytes = patternBytes(from, to - from);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The interactive command with the panel's calls recorded.
+struct Interactive {
+    explicit Interactive(FirmwareRig& r) : rig(r) {}
+
+    FirmwareRig& rig;
+    OsUpdateSender sender{rig.link, rig.host, rig.wait};
+    std::vector<bool> panelShown;
+    std::vector<int> progress;
+    std::function<void(int)> onProgress; // runs after each progress value is recorded
+
+    void run(const QString& chosen) {
+        rig.host.fileAnswers.push_back(chosen);
+        TransferPanelHooks panel;
+        panel.setVisible = [this](bool visible) { panelShown.push_back(visible); };
+        panel.setProgress = [this](int percent) {
+            progress.push_back(percent);
+            if (onProgress) onProgress(percent);
+        };
+        updateOsInteractively(rig.host, rig.settings, rig.link, sender, panel);
+    }
+};
+
+const QByteArray StopSession = QByteArray::fromHex("a333061400f0");
+const QByteArray Dl1Mode = QByteArray::fromHex("a333071c0200fb");
+
+} // namespace
+
+TEST(OsUpdate, AWholeConvertedFileIsProgrammedAndReadsBackEqual) {
+    FirmwareRig rig;
+    ASSERT_TRUE(rig.ready);
+    // Old code in the way: programming without erasing first would fail.
+    rig.unit->flash().poke(0x3000, QByteArray(0xC00, '\0'));
+    const QByteArray text = codeFile(s1Run(0x3000, 0x3C00, 32) + s9());
+    const CodeUpdateCheck check = checkCodeUpdate(text);
+    ASSERT_TRUE(check.ok());
+
+    ASSERT_TRUE(rig.link.stopSessionNow());
+    ASSERT_TRUE(rig.link.sendModeChange(2));
+    OsUpdateSender sender(rig.link, rig.host, rig.wait);
+    std::vector<int> progress;
+    sender.onProgress = [&](int percent) { progress.push_back(percent); };
+    const OsUpdateResult result = sender.send(check.file, "/home/ann/code.QV2");
+
+    EXPECT_EQ(result.outcome, OsUpdateOutcome::Finished);
+    EXPECT_EQ(result.linesAcknowledged, check.file.lines.size());
+    EXPECT_EQ(rig.readBack(0x3000, 0xC00), patternImage(0x3000, 0x3C00));
+    EXPECT_EQ(rig.unit->flash().read(0x3C00, 4), QByteArray(4, char(0xFF)));
+    // Every line went once, in file order, after the stop and the mode change.
+    const QList<QByteArray> frames = rig.framesSinceReady();
+    ASSERT_GE(frames.size(), 2 + check.file.lines.size());
+    EXPECT_EQ(frames[0], StopSession);
+    EXPECT_EQ(frames[1], Dl1Mode);
+    for (qsizetype i = 0; i < check.file.lines.size(); ++i) {
+        const QByteArray& sent = check.file.lines[i].frame;
+        const QByteArray plain = sent[1] == 54 ? unscrambledProgramFrame(sent) : sent;
+        EXPECT_EQ(frames[2 + i], plain) << "line " << i + 1;
+    }
+
+    // The progress only rises, never passes 100 and reaches it at the end.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.size(), 10u);
+    EXPECT_TRUE(rig.state.portOk);
+    EXPECT_FALSE(rig.state.linkAbort);
+}
+
+TEST(OsUpdate, AnEmptyFileStopsTheUnitAndSwitchesItToDl1Only) {
+    FirmwareRig rig;
+    ASSERT_TRUE(rig.ready);
+    Interactive update{rig};
+    update.run(rig.writeFile("empty.QV2", {}));
+    EXPECT_EQ(rig.framesSinceReady(), (QList<QByteArray>{StopSession, Dl1Mode}));
+    EXPECT_EQ(update.panelShown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(update.progress, (std::vector<int>{0, 100}));
+    EXPECT_EQ(rig.unit->mode(), 2);
+    EXPECT_EQ(rig.host.statusTexts.back().text, "The Quorvel OS has been updated.");
+}
+
+TEST(OsUpdate, NothingReachesTheUnitUntilTheFileIsSoundAndTheUserAgreed) {
+    FirmwareRig rig;
+    ASSERT_TRUE(rig.ready);
+    Interactive update{rig};
+    const QByteArray good = codeFile(s1Run(0x3000, 0x3200, 32) + s9());
+    QByteArray damaged = good;
+    damaged.replace("163,52,7,48,0,1,14", "163,52,7,48,0,1,15");
+    const QString badPath = rig.writeFile("bad.QV2", good + damaged);
+
+    update.run(badPath);
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].text, "The code-update file bad.QV2 cannot be used.\n"
+                                         "Line 13: its checksum does not match.\n"
+                                         "Nothing has been sent to the Quorvel unit.");
+    EXPECT_EQ(rig.host.messages[0].title, "Upload Quorvel OS code");
+    const FileDialogRequest& dialog = rig.host.dialogs.back();
+    EXPECT_EQ(dialog.filter, "Code Update (*.QV2)|*.QV2");
+    EXPECT_EQ(dialog.defaultExtension, "*.QV2");
+    EXPECT_EQ(dialog.title, "Upload Quorvel OS code");
+    EXPECT_EQ(dialog.initialFolder, rig.dir.path());
+    EXPECT_TRUE(dialog.fileMustExist);
+    EXPECT_EQ(rig.settings.dialogFolders[4], rig.dir.path());
+
+    // A sound file, but the user answers Cancel to the question.
+    rig.host.answers = {Answer::Cancel};
+    update.run(rig.writeFile("code.QV2", good));
+    ASSERT_EQ(rig.host.messages.size(), 2u);
+    EXPECT_EQ(rig.host.messages[1].text,
+              "The unit's operating code will be replaced by code.QV2.\n"
+              "Keep the USB cable plugged in until the update has finished: an interrupted "
+              "update can leave the unit unusable until it is updated again.");
+    EXPECT_EQ(rig.host.messages[1].buttons, Buttons::OkCancel);
+
+    // And a closed port the user does not want opened.
+    rig.link.closePort();
+    rig.runFor(0.3);
+    rig.host.answers = {Answer::No};
+    update.run(rig.dir.file("code.QV2"));
+    EXPECT_EQ(rig.host.messages.back().text,
+              "The serial port is not open.\nDo you want to open it?");
+
+    rig.runFor(0.5);
+    EXPECT_TRUE(rig.framesSinceReady().isEmpty());
+    EXPECT_TRUE(update.panelShown.empty());
+}
+
+TEST(OsUpdate, AUnitErrorStopsTheUpdateWithItsMessageAndTheRestIsNotSent) {
+    FirmwareRig rig;
+    ASSERT_TRUE(rig.ready);
+    const uint8_t data[] = {1, 2, 3};
+    // The third line asks to program the unit's loader, which the unit refuses.
+    const QByteArray text = eraseLine(0x3000) + "\r\n" + programLine(0x3000, data) + "\r\n" +
+                            programLine(0xF000, data) + "\r\n" + eraseLine(0x3200) + "\r\n" +
+                            programLine(0x3200, data) + "\r\n";
+    Interactive update{rig};
+    update.run(rig.writeFile("loader.QV2", text));
+
+    const QStringList shown = rig.host.messageTexts();
+    EXPECT_TRUE(shown.contains("Quorvel Programming error ADDRESS REJECTED"))
+        << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.contains("Quorvel unit Programming error.\nUpload aborted!"));
+    EXPECT_EQ(rig.host.statusTexts.back().text,
+              "The Quorvel OS update stopped after 2 of 5 lines.");
+    EXPECT_EQ(update.panelShown, (std::vector<bool>{true, false}));
+    rig.runFor(1.0);
+    const QList<QByteArray> erases = rig.framesWithCode(52);
+    const QList<QByteArray> programs = rig.framesWithCode(54);
+    ASSERT_EQ(erases.size(), 1);
+    ASSERT_EQ(programs.size(), 2);
+    EXPECT_EQ(uint8_t(programs[1][3]), 0xF0);
+    EXPECT_EQ(rig.unit->flash().read(0x3000, 3), QByteArray("\x01\x02\x03"));
+    EXPECT_TRUE(rig.state.portOk);
+    EXPECT_FALSE(rig.state.linkAbort);
+}
+
+TEST(OsUpdate, CancelStopsTheUpdateAfterTheLineOnTheWire) {
+    FirmwareRig rig;
+    ASSERT_TRUE(rig.ready);
+    const QByteArray text = codeFile(s1Run(0x3000, 0x4000, 32) + s9());
+    const int lines = int(checkCodeUpdate(text).file.lines.size());
+    Interactive update{rig};
+    int codeFramesAtCancel = -1;
+    update.onProgress = [&](int percent) {
+        if (percent < 30 || codeFramesAtCancel >= 0) return;
+        codeFramesAtCancel = int(rig.framesWithCode(52).size() + rig.framesWithCode(54).size());
+        update.sender.cancel();
+    };
+    update.run(rig.writeFile("code.QV2", text));
+    rig.runFor(1.0);
+
+    ASSERT_GE(codeFramesAtCancel, 1);
+    const int codeFrames = int(rig.framesWithCode(52).size() + rig.framesWithCode(54).size());
+    EXPECT_LE(codeFrames, codeFramesAtCancel + 1);
+    EXPECT_LT(codeFrames, lines);
+    ASSERT_EQ(rig.host.messages.size(), 2u); // the question, then what the cancel left
+    EXPECT_TRUE(rig.host.messages[1].text.startsWith("The update was cancelled after "));
+    EXPECT_TRUE(rig.host.messages[1].text.endsWith(
+        " of " + QString::number(lines) +
+        " lines.\nThe unit's operating code is incomplete: update it again before using the "
+        "unit."));
+    EXPECT_LE(update.progress.back(), 100);
+    EXPECT_TRUE(rig.state.queue.empty());
+    EXPECT_FALSE(rig.state.linkAbort);
+}
+
+TEST(OsUpdate, TheLinkLogShowsTheFileAndEachEraseLine) {
+    FirmwareRig rig;
+    ASSERT_TRUE(rig.ready);
+    rig.link.toggleLinkLog();
+    const uint8_t data[] = {0x45};
+    const QByteArray text = eraseLine(0x3000) + "\r\n" + programLine(0x3000, data) + "\r\n";
+    OsUpdateSender sender(rig.link, rig.host, rig.wait);
+    ASSERT_TRUE(rig.link.sendModeChange(2));
+    sender.send(checkCodeUpdate(text).file, "/home/ann/code.QV2");
+    const QStringList log = rig.logLines();
+    const qsizetype from = log.indexOf("User installing OS.../home/ann/code.QV2");
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(
+        log.mid(from + 1, 6),
+        (QStringList{"QV2 data line (erase page) ...163,52,7,48,0,1,14",
+                     "Integrity check of 'temp_arry()'", "163 52 7 48 0 1 14 ",
+                     "Integrity check of 'MesgBuffer.MessageData()'", "163 52 7 48 0 1 14 ", ""}));
+    EXPECT_EQ(log.count("QV2 data line (erase page) ...163,52,7,48,0,1,14"), 1);
+}
