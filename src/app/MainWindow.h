@@ -24,6 +24,7 @@ class QVBoxLayout;
 
 namespace quorvel {
 
+struct AudioParts;
 class BridgeDiscovery;
 class EncodedDataWindow;
 class Link;
@@ -85,6 +86,8 @@ class MainWindow : public QMainWindow {
     void wireCompiler();
     void wireEditor();
     void wireLink();
+    void wireAudio();
+    void wireBiofeedback();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -135,6 +138,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<BridgeDiscovery> discovery_;
     std::unique_ptr<Link> link_;
     QPushButton* editHeaderButton_ = nullptr;
+    std::unique_ptr<AudioParts> audio_; // codec, audio-strobe and biofeedback set-up
 };
 
 } // namespace quorvel
