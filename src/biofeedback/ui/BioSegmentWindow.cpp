@@ -154,6 +154,7 @@ QWidget* BioSegmentWindow::buildSensitivity() {
         sensitivityFields_[i] = e;
         h->addWidget(new QLabel("#" + QString::number(i + 1), box));
         h->addWidget(e);
+        h->addSpacing(12);
     }
     sensitivity_ = new QSlider(Qt::Horizontal, box);
     sensitivity_->setObjectName("sldrSnsrSens");
@@ -164,6 +165,7 @@ QWidget* BioSegmentWindow::buildSensitivity() {
         refresh();
     });
     h->addWidget(sensitivity_, 1);
+    h->addStretch(0);
     return box;
 }
 
