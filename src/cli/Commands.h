@@ -13,5 +13,7 @@ CommandSpec compileCommand();   // working compile to 97-byte records
 CommandSpec streamCommand();    // the session's upload byte stream
 CommandSpec s19Command();       // S-record to code-update file
 CommandSpec unitCommand();      // versions and settings of a unit
+CommandSpec codecCommand();     // one DAC32 register
+CommandSpec settingsCommand();  // the unit's settings block
 
 } // namespace quorvel::cli

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     Io io{out, err};
     const QList<CommandSpec> commands = {infoCommand(),    normalizeCommand(), timeCommand(),
                                          compileCommand(), streamCommand(),    s19Command(),
-                                         unitCommand()};
+                                         unitCommand(),    codecCommand(),     settingsCommand()};
     const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
     // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
     out.flush();

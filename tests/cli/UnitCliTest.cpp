@@ -1,7 +1,7 @@
 // quorvel-cli unit against quorvel-sim on a pseudo-terminal.
 
 #include "CliRunner.h"
-#include "link/SimProcess.h"
+#include "CliSim.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,18 +12,8 @@
 using namespace quorvel;
 using quorvel::test::runCli;
 
-namespace {
-
-// quorvel-sim is built beside quorvel-cli (build/src/sim next to build/src/cli).
-QString simExecutable() {
-    return QFileInfo(QUORVEL_CLI).dir().absoluteFilePath("../sim/quorvel-sim");
-}
-
-struct Sim : test::SimProcess {
-    Sim() : test::SimProcess(simExecutable()) {}
-};
-
-} // namespace
+using Sim = quorvel::test::CliSim;
+using quorvel::test::simExecutable;
 
 TEST(CliUnit, PrintsTheUnitsVersionsSettingsAndSessions) {
     if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";
