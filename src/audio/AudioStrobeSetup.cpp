@@ -16,7 +16,7 @@ void AudioStrobeSetup::toggle() {
     c_.wait.cancelRequested = false;
     c_.host.yield();
     // A block that can no longer come (port closed, link given up) ends the wait as well.
-    while (c_.state().settingsRequested) {
+    while (c_.state().settingsRequested && !c_.state().settingsReplyUnusable) {
         if (c_.wait.shouldGiveUp() || !c_.link.portOpen()) return;
         c_.host.yield();
     }

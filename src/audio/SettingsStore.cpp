@@ -10,6 +10,7 @@ bool waitForSettingsBlock(AudioContext& context) {
     const LinkState& s = context.state();
     while (s.settingsRequested) {
         if (!context.link.portOpen() || context.wait.shouldGiveUp()) return false;
+        if (s.settingsReplyUnusable) return false; // answered with something else
         // The link empties its queue when it gives a message up; the read is then lost.
         if (s.queue.empty() && s.replyState == Reply::Ready) return false;
         context.host.yield();
