@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/AudioParts.h"
 #include "app/MenuTable.h"
 #include "compiler/ui/LoopingManagerPanel.h"
 #include "control/DeviceControl.h"
@@ -49,6 +50,8 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     statusBar()->setObjectName("StatusBar1");
     linkTimer_.setObjectName("Timer1");
     connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);
+    wireAudio();
+    wireBiofeedback();
 }
 
 MainWindow::~MainWindow() = default;

@@ -26,6 +26,7 @@ class QVBoxLayout;
 
 namespace quorvel {
 
+struct AudioParts;
 class BridgeDiscovery;
 class DeviceControl;
 class ModeSelectPanel;
@@ -111,6 +112,8 @@ class MainWindow : public QMainWindow {
     void refreshControlViews();
     void wireFirmware();
     void refreshFirmwareViews();
+    void wireAudio();
+    void wireBiofeedback();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -176,6 +179,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<MemoryReadout> memoryReadout_;
     TransferPanel* osTransferPanel_ = nullptr;
     MemoryReadoutPanel* readoutPanel_ = nullptr;
+    std::unique_ptr<AudioParts> audio_; // codec, audio-strobe and biofeedback set-up
 };
 
 } // namespace quorvel

@@ -57,8 +57,8 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"", "mnuCancelCmnd", "Cancel Command", "F2"},
 
         {"&Tools", "mnuUpload", "Update Quorvel OS", ""},
-        {"", "mnuAdjAS", "Adjust Tonaflicker Colors and Balance", ""},
-        {"", "mnuSetFlickr", "Set biofeedback light ranges", ""},
+        {"", "mnuAdjAS", "Set Tonaflicker colors and balance", ""},
+        {"", "mnuSetFlickr", "Lumaflare Setup", ""},
         {"", "mnuDASheader", "Send DAS Header", "", L::Enhanced},
         {"", "mnuAdjCodec", "Adjust sound codec", "", L::Enhanced},
         {"", "mnuCompile", "Compile Session", "", L::Developer},

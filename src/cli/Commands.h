@@ -24,5 +24,7 @@ CommandSpec headerCommand();    // the stored session's header lines
 CommandSpec flashOsCommand();   // program a code-update file into the unit
 CommandSpec dumpCommand();      // list the unit's code memory
 CommandSpec readCommand();      // one memory block or codec register of the unit
+CommandSpec codecCommand();     // one DAC32 register
+CommandSpec settingsCommand();  // the unit's settings block
 
 } // namespace quorvel::cli

@@ -17,7 +17,10 @@ constexpr size_t KeptFrames = 4096;
 
 } // namespace
 
-SimulatedUnit::SimulatedUnit(UnitConfig config) : config_(config) {}
+SimulatedUnit::SimulatedUnit(UnitConfig config)
+    : config_(config),
+      codec_(config.coreVersion * 100 + config.coreRevision == 1500 ? CodecModel::Kind::Dac32
+                                                                    : CodecModel::Kind::Classic) {}
 
 void SimulatedUnit::setFaults(const UnitFaults& faults) {
     faults_ = faults;

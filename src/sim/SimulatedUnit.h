@@ -5,6 +5,7 @@
 // rate). Whoever drives it (SimulatedPort in-process, PtyUnitServer over a pseudo-terminal)
 // supplies the clock, so tests run on a fake clock and the executable on a real one.
 
+#include "sim/CodecModel.h"
 #include "sim/UnitFlash.h"
 
 #include <QByteArray>
@@ -61,7 +62,9 @@ class SimulatedUnit {
     UnitFlash& flash() { return flash_; }
     const UnitFlash& flash() const { return flash_; }
     int mode() const { return mode_; }
-    std::uint8_t codecRegister(int index) const { return codec_[index & 0x7F]; }
+    std::uint8_t codecRegister(int index) const { return codec_.readBack(index); }
+    // The codec and every word written to it (the DAC32 with core 1500, else the classic codec).
+    const CodecModel& codec() const { return codec_; }
 
     // Bytes the PC sent at lineBaud, all arrived by `now`.
     void receive(QByteArrayView bytes, int lineBaud, double now);
@@ -114,7 +117,7 @@ class SimulatedUnit {
     UnitConfig config_;
     UnitFaults faults_;
     UnitFlash flash_;
-    std::array<std::uint8_t, 128> codec_{};
+    CodecModel codec_;
     int mode_ = 0;
     bool pluggedIn_ = true;
     bool switchedOn_ = true;

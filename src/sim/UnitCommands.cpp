@@ -74,10 +74,7 @@ void SimulatedUnit::carryOut(const QByteArray& frame, double at) {
         return;
     case UpdateSoundChip:
         if (data.size() < 2) break;
-        if (std::uint8_t(data[0]) < 128)
-            codec_[std::uint8_t(data[0])] = std::uint8_t(data[1]);
-        else
-            codec_.fill(0); // reset/reload of the codec
+        codec_.write(std::uint8_t(data[0]), std::uint8_t(data[1]));
         replyStatus(MessageOkay, at);
         return;
     case Control:
@@ -158,7 +155,7 @@ void SimulatedUnit::carryOutControl(const QByteArray& frame, double at) {
         return;
     case ReadCodecRegister: {
         if (argument < 0) break;
-        const char reading[] = {char(argument), char(codec_[argument & 0x7F])};
+        const char reading[] = {char(argument), char(codec_.readBack(argument))};
         reply(reportFrame(CodecRegister, QByteArrayView(reading, 2)), at);
         return;
     }

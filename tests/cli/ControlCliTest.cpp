@@ -14,7 +14,7 @@
 using namespace quorvel;
 using quorvel::test::runCli;
 using quorvel::test::simExecutable;
-using Sim = quorvel::test::Sim;
+using quorvel::test::Sim;
 
 namespace {
 

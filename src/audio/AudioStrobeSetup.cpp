@@ -1,0 +1,84 @@
+#include "audio/AudioStrobeSetup.h"
+
+#include "audio/SettingsStore.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+void AudioStrobeSetup::toggle() {
+    if (view_.visible) {
+        view_.visible = false;
+        return;
+    }
+    if (!c_.link.sendModeChange(UnitMode::AudioStrobe)) return;
+    c_.wait.stopRequested = false;
+    c_.wait.cancelRequested = false;
+    c_.host.yield();
+    // A block that can no longer come (port closed, link given up) ends the wait as well.
+    while (c_.state().settingsRequested && !c_.state().settingsReplyUnusable) {
+        if (c_.wait.shouldGiveUp() || !c_.link.portOpen()) return;
+        c_.host.yield();
+    }
+    const int version = c_.unitVersion();
+    if (version != Dac32Core && version != ClassicCore) showUnexpectedCore(c_.host);
+    loadFromSettingsBlock();
+    view_.visible = true;
+}
+
+void AudioStrobeSetup::loadFromSettingsBlock() {
+    const SettingsBytes& block = c_.settingsBlock();
+    const int version = c_.unitVersion();
+    if (version == ClassicCore) view_.gainRange = ClassicGainRange;
+    if (version == Dac32Core || version == ClassicCore) {
+        view_.gains = gainsFromBlock(block, version);
+        if (version == Dac32Core) keepDac32GainRange();
+    }
+    view_.noiseFloor = std::clamp(int(block[StrobeOffset::NoiseFloor]), 0, NoiseFloorMaximum);
+    for (int k = 0; k < ColourBoxes; ++k)
+        view_.colours[k] = block[StrobeOffset::Colours] & (1 << k);
+}
+
+void AudioStrobeSetup::keepDac32GainRange() {
+    if (view_.gainRange == Dac32GainRange) return;
+    view_.gainRange = Dac32GainRange;
+    for (int& g : view_.gains)
+        if (g < Dac32GainRange.minimum || g > Dac32GainRange.maximum) g = Dac32GainFallback;
+}
+
+void AudioStrobeSetup::sendGains() {
+    const int version = c_.unitVersion();
+    std::vector<CodecWord> words;
+    if (version == Dac32Core)
+        words = dac32GainWords(view_.gains[RightGain], view_.gains[LeftGain]);
+    else if (version == ClassicCore)
+        words = classicGainWords(view_.gains[RightGain], view_.gains[LeftGain]);
+    else
+        showUnexpectedCore(c_.host);
+    for (CodecWord w : words)
+        sendCodecWord(c_.link, w);
+}
+
+bool AudioStrobeSetup::test() {
+    if (!c_.link.sendModeChange(UnitMode::AudioStrobe)) return false;
+    c_.link.queue(colourMessage(colourByte(view_.colours)));
+    c_.link.queue(noiseFloorMessage(view_.noiseFloor));
+    sendGains();
+    return true;
+}
+
+void AudioStrobeSetup::saveAsDefault() {
+    if (!test()) return;
+    if (!c_.link.sendModeChange(UnitMode::Dl2)) return;
+    const int version = c_.unitVersion();
+    SettingsBytes& block = c_.settingsBlock();
+    if (version == Dac32Core || version == ClassicCore)
+        storeGains(block, version, view_.gains[RightGain], view_.gains[LeftGain]);
+    else
+        showUnexpectedCore(c_.host);
+    block[StrobeOffset::NoiseFloor] = static_cast<uint8_t>(view_.noiseFloor);
+    block[StrobeOffset::Colours] = colourByte(view_.colours);
+    storeAndVerifySettings(c_, UnitMode::AudioStrobe);
+}
+
+} // namespace quorvel

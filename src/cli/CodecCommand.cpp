@@ -1,0 +1,64 @@
+// quorvel-cli codec --port PATH REGISTER VALUE [--page 0|1]: the DAC32 panel's free register
+// write, with its rules: a register or value the panel refuses is refused here too, before the
+// unit is asked anything.
+
+#include "audio/AudioContext.h"
+#include "audio/CodecWord.h"
+#include "audio/Dac32Rules.h"
+#include "cli/Commands.h"
+#include "cli/CommonOptions.h"
+#include "cli/UnitConnection.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+int run(Invocation& call) {
+    const QString pageText = call.value("page").value_or("0");
+    if (pageText != "0" && pageText != "1") return call.usageError("--page takes 0 or 1");
+    const int page = pageText.toInt();
+    const QStringList args = call.positional();
+    for (int i = 0; i < 2; ++i) {
+        bool ok = false;
+        const int n = args[i].trimmed().toInt(&ok);
+        if (!ok || n < 0 || n > 255)
+            return call.usageError(QString("%1 must be a number from 0 to 255, not '%2'")
+                                       .arg(i == 0 ? "REGISTER" : "VALUE", printable(args[i])));
+    }
+    const FreeWriteCheck check = checkFreeWrite(page, args[0], args[1]);
+    if (check.registerRefused)
+        return call.refuse(QString("register %1 is refused on page %2").arg(check.reg).arg(page));
+    if (check.valueRefused)
+        return call.refuse(QString("value %1 is refused for register %2 on page %3")
+                               .arg(check.value)
+                               .arg(check.reg)
+                               .arg(page));
+
+    UnitConnection unit(*call.value("port"));
+    if (!unit.open()) return call.fail(unit.failure());
+    const int core = unit.state().unitVersion;
+    if (core != Dac32Core)
+        return call.fail(QString("the unit has core version %1; the register write is for the "
+                                 "DAC32 codec of core 1500")
+                             .arg(core));
+    sendCodecWord(unit.link(),
+                  {static_cast<uint8_t>(check.reg), static_cast<uint8_t>(check.value)});
+    if (!unit.runUntilIdle()) return call.fail(unit.failure());
+    call.io.out << "page " << page << " register " << check.reg << " = " << check.value << "\n";
+    return 0;
+}
+
+} // namespace
+
+CommandSpec codecCommand() {
+    return {"codec",
+            "--port PATH REGISTER VALUE [--page 0|1]",
+            "write one register of the unit's DAC32 codec, with the DAC32 panel's rules",
+            {portOption(), {"page", "the codec page the register is on (0 unless given)", "PAGE"}},
+            {"port"},
+            2,
+            2,
+            run};
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,144 @@
+// The codec, audio-strobe and biofeedback panels in the running main window, against the built-in
+// simulated unit (core 1500) and a simulated unit with core 1105 on a pseudo-terminal. With
+// QUORVEL_SCREENSHOT_DIR set, each panel and window is saved there as a picture.
+
+#include "app/MainWindow.h"
+#include "link/SimProcess.h"
+#include "platform/ScriptedHost.h"
+#include "support/TempAppFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+class AudioWindowTest : public ::testing::Test {
+  protected:
+    test::TempAppFolder dir;
+    AppContext ctx{dir.folder()};
+    ScriptedHost host;
+    std::unique_ptr<MainWindow> window;
+    QElapsedTimer clock;
+
+    // Opens COM1, pointed at `device`, and waits for the unit's version and settings.
+    void startWith(const QString& device) {
+        dir.write("Ports.map", ("1=" + device + "\n").toUtf8());
+        window = std::make_unique<MainWindow>(ctx, &host);
+        window->start();
+        window->resize(1400, 900);
+        window->show();
+        ctx.settings.portNumber = 1;
+        clock.start();
+        // The link measures time with the host's clock, the simulated unit with the real one.
+        host.onYield = [this] {
+            host.clock = clock.elapsed() / 1000.0f;
+            QCoreApplication::processEvents();
+        };
+        window->action("mnuAccessCommPort")->trigger();
+        runUntil([this] {
+            return ctx.link.unitVersion != 0 && !ctx.link.settingsRequested &&
+                   ctx.link.queue.empty();
+        });
+    }
+    void runUntil(const std::function<bool()>& done, int limitMs = 20000) {
+        const qint64 until = clock.elapsed() + limitMs;
+        while (!done() && clock.elapsed() < until) {
+            host.clock = clock.elapsed() / 1000.0f;
+            QTest::qWait(10);
+        }
+    }
+    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
+    bool shown(const QString& name) {
+        auto* w = find<QWidget>(name);
+        return w && w->isVisibleTo(window.get());
+    }
+    void picture(QWidget* w, const QString& name) {
+        if (!qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_DIR")) return;
+        QTest::qWait(100);
+        w->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR") + "/" + name + ".png");
+    }
+    void pictureOfDialog(const QString& objectName, const QString& name) {
+        QDialog* d = find<QDialog>(objectName);
+        ASSERT_NE(d, nullptr) << objectName.toStdString();
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->isModal());
+        picture(d, name);
+        d->reject();
+    }
+    void biofeedbackWindows(const QString& core) {
+        window->action("mnuSetFlickr")->trigger();
+        pictureOfDialog("formBFSetup", "lumaflare-setup-" + core);
+        window->action("mnuMakeBFseg")->trigger();
+        pictureOfDialog("frmBioSeg", "bio-segment-" + core);
+    }
+};
+
+} // namespace
+
+TEST_F(AudioWindowTest, Core1500) {
+    startWith("Simulated unit");
+    ASSERT_EQ(ctx.link.unitVersion, 1500);
+
+    window->action("mnuAdjCodec")->trigger();
+    ASSERT_TRUE(shown("fraDAC32"));
+    EXPECT_FALSE(shown("fraSndComm"));
+    EXPECT_FALSE(shown("fraSound"));
+    EXPECT_EQ(find<QComboBox>("cmboAdjDAC32")->currentText(), "48000");
+    find<QSlider>("sldAdjDAC32_4")->setValue(30);
+    runUntil([this] { return ctx.link.sentMessage.code() == 0x32; });
+    EXPECT_EQ(ctx.link.sentMessage.data[4], 43);
+    picture(window.get(), "dac32-1500");
+    QTest::mousePress(find<QPushButton>("cmndDAC32_1"), Qt::LeftButton);
+    EXPECT_FALSE(shown("fraDAC32"));
+    EXPECT_TRUE(shown("fraSound"));
+
+    window->action("mnuAdjAS")->trigger();
+    ASSERT_TRUE(shown("fraAS_Bal"));
+    runUntil([this] { return find<QSlider>("sldrASgain_0")->maximum() == 60; }, 2000);
+    EXPECT_EQ(find<QSlider>("sldrASgain_0")->maximum(), 60);
+    picture(window.get(), "tonaflicker-1500");
+    window->action("mnuAdjAS")->trigger();
+    EXPECT_FALSE(shown("fraAS_Bal"));
+
+    biofeedbackWindows("1500");
+    EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join("|").toStdString();
+}
+
+#ifdef QUORVEL_SIM
+TEST_F(AudioWindowTest, Core1105) {
+    test::SimProcess sim(QUORVEL_SIM);
+    ASSERT_TRUE(sim.start({"--core", "1105"}));
+    startWith(sim.link);
+    ASSERT_EQ(ctx.link.unitVersion, 1105);
+
+    window->action("mnuAdjCodec")->trigger();
+    ASSERT_TRUE(shown("fraSndComm"));
+    EXPECT_FALSE(shown("fraDAC32"));
+    EXPECT_TRUE(shown("fraSound"));
+    QTest::mouseClick(find<QPushButton>("cmdSendAll"), Qt::LeftButton);
+    picture(window.get(), "classic-codec-1105");
+    QTest::mouseClick(find<QPushButton>("cmdCloseSnd"), Qt::LeftButton);
+    EXPECT_FALSE(shown("fraSndComm"));
+
+    window->action("mnuAdjAS")->trigger();
+    ASSERT_TRUE(shown("fraAS_Bal"));
+    EXPECT_EQ(find<QSlider>("sldrASgain_1")->minimum(), -4);
+    EXPECT_EQ(find<QSlider>("sldrASgain_1")->maximum(), 3);
+    picture(window.get(), "tonaflicker-1105");
+    QTest::mouseClick(find<QPushButton>("cmdAS_bal_2"), Qt::LeftButton);
+    EXPECT_FALSE(shown("fraAS_Bal"));
+
+    biofeedbackWindows("1105");
+    EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join("|").toStdString();
+}
+#endif

@@ -1,0 +1,122 @@
+// The biofeedback ranges window against a simulated core-1500 unit.
+
+#include "biofeedback/BiofeedbackSetup.h"
+
+#include "audio/AudioRig.h"
+#include "audio/SettingsBlockWatch.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+class BiofeedbackWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(rig.openAndSettle());
+        setup.open();
+    }
+    AudioRig rig{1500};
+    BiofeedbackSetup setup{rig.context, rig.settings};
+};
+
+} // namespace
+
+TEST_F(BiofeedbackWindow, ProgramDefaultsRewritesOffsets15To32And34) {
+    for (int c = 0; c < 3; ++c) {
+        setup.moveSlider(RangeKind::MaxFrequency, c, 200 + c);
+        setup.moveSlider(RangeKind::MinFrequency, c, 4 + c);
+        setup.moveSlider(RangeKind::MaxBrightness, c, 100);
+        setup.moveSlider(RangeKind::MinBrightness, c, 40);
+        setup.moveSlider(RangeKind::MaxDutyCycle, c, 60 + c);
+        setup.moveSlider(RangeKind::MinDutyCycle, c, 10);
+    }
+    setup.setRepeat(true);
+    setup.moveRepeats(9);
+    const QByteArray before = rig.storedBlock();
+    setup.programDefaults();
+    ASSERT_TRUE(rig.drain());
+
+    QByteArray expected = before;
+    const int values[] = {200, 201, 202, 4,   5,   6,   255, 255, 255,
+                          102, 102, 102, 153, 156, 158, 26,  26,  26};
+    for (int i = 0; i < 18; ++i)
+        expected[15 + i] = char(values[i]);
+    expected[34] = char(9);
+    EXPECT_EQ(rig.storedBlock(), expected);
+    EXPECT_TRUE(rig.host.messages.empty());
+    EXPECT_EQ(rig.unit->mode(), 0);
+
+    // The DAC32 panel reads the same bytes as default volumes, and a core-1500 unit's block
+    // gives the ranges back.
+    BioRangeBytesArray ranges{};
+    loadRangesFromBlock(rig.state.settingsBlock, ranges);
+    EXPECT_EQ(ranges[6], 255);
+    EXPECT_EQ(ranges[19], 9);
+}
+
+TEST_F(BiofeedbackWindow, MinimumAndMaximumFollowEachOther) {
+    setup.moveSlider(RangeKind::MaxBrightness, 1, 50);
+    setup.moveSlider(RangeKind::MinBrightness, 1, 20);
+    setup.moveSlider(RangeKind::MinBrightness, 1, 80);
+    EXPECT_EQ(setup.view().sliders[2][1], 80);
+    EXPECT_EQ(setup.view().labels[2][1], "80%");
+    EXPECT_EQ(rig.settings.bioRanges[7], 204);
+    setup.moveSlider(RangeKind::MinFrequency, 2, 10);
+    EXPECT_EQ(setup.view().sliders[0][2], 10);
+    setup.moveSlider(RangeKind::MaxFrequency, 2, 3);
+    EXPECT_EQ(setup.view().sliders[1][2], 3);
+    EXPECT_EQ(setup.view().labels[1][2], "00.75 Hz");
+    EXPECT_EQ(rig.settings.bioRanges[5], 3);
+}
+
+TEST_F(BiofeedbackWindow, ColourChangeAndRepeats) {
+    rig.settings.bioRanges[18] = 0;
+    setup.setColourChange(true);
+    EXPECT_EQ(setup.view().colourEntry, -1);
+    setup.close(); // closing with nothing selected takes the first entry
+    EXPECT_EQ(setup.view().colourEntry, 0);
+    EXPECT_EQ(rig.settings.bioRanges[18], 1);
+    setup.chooseColourEntry(6);
+    EXPECT_EQ(rig.settings.bioRanges[18], 7);
+    setup.setColourChange(false);
+    EXPECT_EQ(rig.settings.bioRanges[18], 0);
+    EXPECT_FALSE(rig.settings.colourChangesAllowed);
+
+    setup.setRepeat(true);
+    setup.moveRepeats(12);
+    EXPECT_EQ(setup.view().repeatsLabel, "12");
+    setup.setRepeat(false);
+    EXPECT_EQ(rig.settings.bioRanges[19], 1);
+}
+
+TEST_F(BiofeedbackWindow, DecliningToOpenThePortStoresNothing) {
+    rig.link.closePort();
+    const SettingsBytes block = rig.state.settingsBlock;
+    const auto frames = rig.unit->receivedFrames().size();
+    rig.host.answers = {Answer::No};
+    setup.moveSlider(RangeKind::MaxFrequency, 0, 99);
+    setup.programDefaults();
+    EXPECT_EQ(rig.state.settingsBlock, block);
+    EXPECT_EQ(rig.unit->receivedFrames().size(), frames);
+}
+
+TEST(SettingsBlockWatch, SeesEachArrival) {
+    AudioRig rig(1500);
+    SettingsBlockWatch watch;
+    EXPECT_FALSE(watch.arrived(rig.state));
+    ASSERT_TRUE(rig.open());
+    EXPECT_FALSE(watch.arrived(rig.state)); // asked for, not there yet
+    ASSERT_TRUE(rig.settle());
+    EXPECT_TRUE(watch.arrived(rig.state));
+    EXPECT_FALSE(watch.arrived(rig.state));
+    rig.link.showVersionAndQuery(true);
+    EXPECT_FALSE(watch.arrived(rig.state));
+    ASSERT_TRUE(rig.drain());
+    EXPECT_TRUE(watch.arrived(rig.state));
+    // A block that changed by other means is taken as arrived too.
+    rig.state.settingsBlock[40] ^= 1;
+    EXPECT_TRUE(watch.arrived(rig.state));
+}

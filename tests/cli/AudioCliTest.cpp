@@ -1,0 +1,105 @@
+// quorvel-cli codec and settings against quorvel-sim on a pseudo-terminal.
+
+#include "CliRunner.h"
+#include "CliSim.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using quorvel::test::runCli;
+
+using quorvel::test::Sim;
+using quorvel::test::simExecutable;
+
+TEST(CliCodec, RefusesWhatThePanelRefusesBeforeAskingTheUnit) {
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* firstLine;
+    } cases[] = {
+        {{"60", "0", "--page", "1"}, 2, "quorvel-cli codec: register 60 is refused on page 1"},
+        {{"1", "1"}, 2, "quorvel-cli codec: value 1 is refused for register 1 on page 0"},
+        {{"20", "0"}, 2, "quorvel-cli codec: register 20 is refused on page 0"},
+        {{"0", "0", "--page", "1"},
+         2,
+         "quorvel-cli codec: value 0 is refused for register 0 on page 1"},
+        {{"x", "1"}, 2, "quorvel-cli codec: REGISTER must be a number from 0 to 255, not 'x'"},
+        {{"5", "256"}, 2, "quorvel-cli codec: VALUE must be a number from 0 to 255, not '256'"},
+        {{"5", "1", "--page", "2"}, 2, "quorvel-cli codec: --page takes 0 or 1"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runCli(QStringList{"codec", "--port", "/nonexistent/unit"} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.section('\n', 0, 0), c.firstLine) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(runCli({"codec", "--port", "/nonexistent/unit", "5"}).exitCode, 2);
+    const auto help = runCli({"codec", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("--page")) << help.out.toStdString();
+}
+
+TEST(CliCodec, WritesADac32RegisterAndRefusesAClassicCodec) {
+    if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";
+    Sim dac32;
+    ASSERT_TRUE(dac32.start({}));
+    const auto r = runCli({"codec", "--port", dac32.link, "45", "150"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "page 0 register 45 = 150\n");
+
+    Sim classic;
+    ASSERT_TRUE(classic.start({"--core", "1105"}));
+    const auto refused = runCli({"codec", "--port", classic.link, "45", "150"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "quorvel-cli codec: the unit has core version 1105; the register "
+                           "write is for the DAC32 codec of core 1500\n");
+}
+
+TEST(CliSettings, PrintsTheBlockAndRestoresTheFactoryVolumes) {
+    if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";
+    Sim sim;
+    ASSERT_TRUE(sim.start({}));
+    const auto fresh = runCli({"settings", "--port", sim.link});
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err.toStdString();
+    const QStringList lines = fresh.out.split('\n');
+    ASSERT_GE(lines.size(), 18) << fresh.out.toStdString();
+    EXPECT_EQ(lines[0], "core version: 1500");
+    EXPECT_EQ(lines[1], "update rate: 7812 Hz");
+    EXPECT_EQ(lines[3], "codec master clock: 12288000 Hz");
+    EXPECT_EQ(lines[9], "default volumes AS: right input -24.1 dB, left input -24.1 dB, left AS "
+                        "-3.0 dB, right AS -3.0 dB, left DAC -24 dB, right DAC -24 dB");
+    EXPECT_EQ(lines[10], "audio strobe colours: right none, left red green blue");
+    EXPECT_EQ(lines[11], "audio strobe gains: right 6, left 6");
+    EXPECT_EQ(lines[12], "audio strobe noise floor: 16");
+    EXPECT_EQ(lines[13], "biofeedback red: frequency 12.00 Hz to 12.00 Hz, brightness 19% to "
+                         "19%, duty cycle 19% to 19%");
+    EXPECT_EQ(lines[16], "biofeedback repeats: 48");
+
+    const auto restored = runCli({"settings", "--port", sim.link, "--restore-defaults"});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    // The unit keeps them: a later read shows the factory table.
+    const auto again = runCli({"settings", "--port", sim.link});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, restored.out);
+    const QStringList after = again.out.split('\n');
+    EXPECT_EQ(after[4], "default volumes SES: right input -10.0 dB, left input -10.0 dB, left AS "
+                        "Mute, right AS Mute, left DAC -10 dB, right DAC -10 dB");
+    EXPECT_EQ(after[6], "default volumes dL1: right input Mute, left input Mute, left AS Mute, "
+                        "right AS Mute, left DAC -59 dB, right DAC -59 dB");
+    EXPECT_EQ(after[11], "audio strobe gains: right 20, left 20");
+}
+
+TEST(CliSettings, RestoringDefaultsNeedsTheDac32) {
+    if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";
+    Sim sim;
+    ASSERT_TRUE(sim.start({"--core", "1105"}));
+    const auto r = runCli({"settings", "--port", sim.link, "--restore-defaults"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "quorvel-cli settings: the unit has core version 1105; the default volumes "
+                     "belong to the DAC32 codec of core 1500\n");
+    const auto read = runCli({"settings", "--port", sim.link});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.out.contains("audio strobe gains: right 0, left 0\n"));
+}
