@@ -2,7 +2,9 @@
 
 #include "app/MenuTable.h"
 #include "compiler/ui/LoopingManagerPanel.h"
+#include "editor/GraphicsEditor.h"
 #include "editor/TextEditor.h"
+#include "editor/ui/GraphicsEditorView.h"
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ConvertS19Command.h"
 #include "link/Link.h"
@@ -37,6 +39,7 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     connectSessionCommands();
     wireCompiler();
     wireEditor();
+    wireGraphics();
     wireLink();
     statusBar()->setObjectName("StatusBar1");
     linkTimer_.setObjectName("Timer1");
