@@ -123,26 +123,64 @@ TEST(GraphicsView, DraggingALineEndAndUndoingIt) {
     EXPECT_EQ(24, f.shown().records[1]->amplitude[4]);
 }
 
-TEST(GraphicsView, KeysStepTypeAndCommitTheOpenValue) {
-    ViewFixture f(2, FieldCode::Frequency);
+TEST(GraphicsView, TypedValuesAreLimitedByTheValueRules) {
+    struct Case {
+        int mode;
+        FieldCode parameter;
+        GraphCell cell;
+        const char* typed;
+        double stored;
+    } cases[] = {
+        {1, FieldCode::Frequency, {0, 0}, "80", 75}, // red start frequency
+        {3, FieldCode::Pitch, {2, 0}, "700", 600},   // right start pitch
+        {1, FieldCode::Amplitude, {1, 0}, "-5", 0},  // green start amplitude
+        {3, FieldCode::Volume, {1, 0}, "12.5", 12},  // left start volume, halves to even
+    };
+    for (const auto& c : cases) {
+        ViewFixture f(1, c.parameter);
+        f.graphics.setDisplayMode(c.mode);
+        f.clickAt(f.endOf(c.cell, LineEnd::Start));
+        // Typed on the grid, the digits go into the floating box; Enter there stores them.
+        QTest::keyClicks(f.canvas(), c.typed);
+        EXPECT_EQ(QString(c.typed), f.floater()->text());
+        QTest::keyClick(f.floater(), Qt::Key_Return);
+        EXPECT_FALSE(f.floater()->isVisible()) << c.typed;
+        const GraphTarget& t = f.shown().rows[c.cell.row];
+        EXPECT_DOUBLE_EQ(c.stored, storedValue(f.record(1), t, LineEnd::Start)) << c.typed;
+    }
+}
+
+TEST(GraphicsView, ArrowKeysStepAndEqualsJoins) {
+    ViewFixture f(3);
+    SegmentRecord r = f.record(1);
+    r.amplitude[0] = 100;
+    f.files.working().write(1, r);
+    f.graphics.enter();
     f.clickAt(f.endOf({0, 0}, LineEnd::Start));
-    QTest::keyClick(f.canvas(), Qt::Key_Up, Qt::ShiftModifier); // 1.0 -> 10
-    EXPECT_FLOAT_EQ(10, f.record(1).frequency[0]);
-    QTest::keyClick(f.canvas(), Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_FLOAT_EQ(9, f.record(1).frequency[0]);
-    EXPECT_EQ(QString("9"), f.floater()->text());
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(f.canvas(), Qt::Key_Up, Qt::ShiftModifier);
+        seen.push_back(f.record(1).amplitude[0]);
+    }
+    QTest::keyClick(f.canvas(), Qt::Key_Up);
+    seen.push_back(f.record(1).amplitude[0]);
+    EXPECT_EQ(std::vector<int>({128, 192, 255, 255}), seen);
+    QTest::keyClick(f.canvas(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(240, f.record(1).amplitude[0]);
+    EXPECT_EQ(QString("240"), f.floater()->text());
 
-    // Digits typed on the grid go into the floating box; Enter there commits.
-    QTest::keyClicks(f.canvas(), "80");
-    EXPECT_EQ(QString("80"), f.floater()->text());
-    QTest::keyClick(f.floater(), Qt::Key_Return);
-    EXPECT_FLOAT_EQ(75, f.record(1).frequency[0]);
-    EXPECT_FALSE(f.floater()->isVisible());
-
-    // "=" joins the end of segment 1 to the start of segment 2.
-    f.clickAt(f.endOf({1, 0}, LineEnd::End));
+    // "=" at column 0's start and at the last column's end does nothing.
+    const QByteArray before = f.workingBytes();
     QTest::keyClick(f.canvas(), Qt::Key_Equal);
-    EXPECT_FLOAT_EQ(f.record(2).frequency[1], f.record(1).frequency[5]);
+    QTest::keyClick(f.canvas(), Qt::Key_Return);
+    f.clickAt(f.endOf({0, 2}, LineEnd::End));
+    QTest::keyClick(f.canvas(), Qt::Key_Equal);
+    EXPECT_EQ(before, f.workingBytes());
+    // Elsewhere it joins the end of segment 2 to the start of segment 3.
+    QTest::keyClick(f.canvas(), Qt::Key_Return);
+    f.clickAt(f.endOf({0, 1}, LineEnd::End));
+    QTest::keyClick(f.canvas(), Qt::Key_Equal);
+    EXPECT_EQ(f.record(3).amplitude[0], f.record(2).amplitude[4]);
     QTest::keyClick(f.canvas(), Qt::Key_Return);
     EXPECT_FALSE(f.shown().editing);
 }

@@ -144,8 +144,8 @@ void GraphCanvas::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing);
     for (int row = 0; row < static_cast<int>(state_.rows.size()); ++row) {
         const QRectF rowRect = state_.geometry.cellRect({row, 0});
-        if (event->rect().intersects(
-                QRect(0, int(rowRect.top()), scaleWidth(), int(rowRect.height()) + 1)))
+        if (event->rect().intersects(QRect(0, int(rowRect.top()), int(state_.geometry.area.left()),
+                                           int(rowRect.height()) + 1)))
             paintRowScale(p, row);
         for (int column = 0; column < GraphColumns; ++column)
             if (event->rect().intersects(graphRect({row, column}))) paintGraph(p, {row, column});
