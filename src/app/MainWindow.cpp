@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -164,6 +165,14 @@ void MainWindow::connectSessionCommands() {
     };
     bindAction("mnuEditHeader", [editHeader](bool) { editHeader(); });
     connect(editHeaderButton_, &QPushButton::clicked, this, editHeader);
+}
+
+void MainWindow::openFile(const QString& path) {
+    ctx_.session.openWithoutDialog = true;
+    ctx_.session.pendingOpenPath = QFileInfo(path).absoluteFilePath();
+    ctx_.session.pendingOpenTitle = fileTitle(path);
+    commands_.openSession();
+    refreshSessionViews();
 }
 
 void MainWindow::hideEditingPanels() {

@@ -55,6 +55,8 @@ class MainWindow : public QMainWindow {
     SessionCommands& sessionCommands() { return commands_; }
     SessionCompiler& compiler() { return compiler_; }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
+    // Opens a session file named on the command line, as File > Open does after its dialog.
+    void openFile(const QString& path);
     // Shows the state of the open session: caption, header panel.
     void refreshSessionViews();
 

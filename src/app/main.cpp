@@ -4,13 +4,29 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
+#include <cstdio>
 
 using namespace quorvel;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvel");
+    QApplication::setApplicationVersion(QUORVEL_VERSION);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName("org.quorvel.Editor");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("The editor and loader of the Quorvel light-and-sound unit.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("SESSION.QVw", "a session file to open");
+    parser.process(app);
+    if (parser.positionalArguments().size() > 1) {
+        std::fputs("quorvel: only one session file can be opened at a time\n", stderr);
+        return 2;
+    }
 
     AppFolder folder = AppFolder::fromEnvironment();
     // A second editor on the same folder would overwrite the first one's working copies.
@@ -26,5 +42,6 @@ int main(int argc, char** argv) {
     MainWindow window(context);
     window.start();
     window.show();
+    if (!parser.positionalArguments().isEmpty()) window.openFile(parser.positionalArguments()[0]);
     return app.exec();
 }

@@ -1,23 +1,17 @@
 #pragma once
-// The subcommands of quorvel-cli. Each takes its own arguments (after the subcommand's name),
-// prints errors as one line on stderr and returns the process exit code.
+// The subcommands of quorvel-cli, one file each; main.cpp lists them in the order the overview
+// shows them.
 
-#include <QStringList>
-#include <QTextStream>
+#include "cli/CommandLine.h"
 
 namespace quorvel::cli {
 
-struct Io {
-    QTextStream& out;
-    QTextStream& err;
-};
-
-int runInfo(const QStringList& args, Io& io);      // session summary
-int runNormalize(const QStringList& args, Io& io); // repair every segment into a new file
-int runTime(const QStringList& args, Io& io);      // total session time
-int runCompile(const QStringList& args, Io& io);   // working compile to 97-byte records
-int runStream(const QStringList& args, Io& io);    // the session's upload byte stream
-int runS19(const QStringList& args, Io& io);       // S-record to code-update file
-int runUnit(const QStringList& args, Io& io);      // versions and settings of a unit
+CommandSpec infoCommand();      // session summary
+CommandSpec normalizeCommand(); // repair every segment into a new file
+CommandSpec timeCommand();      // total session time
+CommandSpec compileCommand();   // working compile to 97-byte records
+CommandSpec streamCommand();    // the session's upload byte stream
+CommandSpec s19Command();       // S-record to code-update file
+CommandSpec unitCommand();      // versions and settings of a unit
 
 } // namespace quorvel::cli

@@ -1,36 +1,40 @@
-#include "cli/ArgParser.h"
 #include "cli/Commands.h"
-#include "session/SessionFiles.h"
+#include "cli/CommonOptions.h"
 
 namespace quorvel::cli {
 
-int runInfo(const QStringList& args, Io& io) {
-    ArgParser p(args, {}, {});
-    if (!p.ok() || p.positional().size() != 1) {
-        io.err << "quorvel-cli info: usage: info SESSION.QVw\n";
-        return 2;
-    }
-    QString error;
-    const auto session = loadSessionFiles(p.positional()[0], &error);
-    if (!session) {
-        io.err << "quorvel-cli info: " << QString(error).replace('\n', ' ') << "\n";
-        return 1;
-    }
+namespace {
+
+int run(Invocation& call) {
+    int exitCode = 0;
+    const auto session = readSession(call, call.positional()[0], &exitCode);
+    if (!session) return exitCode;
+    QTextStream& out = call.io.out;
     const auto& records = session->records;
-    io.out << "segments: " << records.size() << "\n";
-    if (session->format == SegmentFileFormat::Old) io.out << "format: old (109-byte records)\n";
+    out << "segments: " << records.size() << "\n";
+    if (session->format == SegmentFileFormat::Old) out << "format: old (109-byte records)\n";
     static const char* labels[HeaderLineCount] = {"Session ID", "Title",        "Author",
                                                   "Date",       "Session Time", "Description"};
+    // What the files hold is shown escaped: a crafted file cannot drive the terminal.
     for (int i = 0; i < HeaderLineCount; ++i)
-        io.out << "header " << i << " (" << labels[i] << "): " << session->header[i] << "\n";
+        out << "header " << i << " (" << labels[i] << "): " << printable(session->header[i])
+            << "\n";
     const LoopTable loops = loopTableFromRecords(records);
-    io.out << "loops: " << loops.count() << "\n";
+    out << "loops: " << loops.count() << "\n";
     for (int i = 1; i <= loops.count(); ++i)
-        io.out << "  loop " << i << ": segments " << loops.start[i] << ".." << loops.finish[i]
-               << " x " << loops.repeats[i] << "\n";
+        out << "  loop " << i << ": segments " << loops.start[i] << ".." << loops.finish[i] << " x "
+            << loops.repeats[i] << "\n";
     for (const auto& r : records)
-        io.out << "segment " << r.segmentNumber << ": " << r.segmentTime << "\n";
+        out << "segment " << r.segmentNumber << ": " << printable(r.segmentTime) << "\n";
     return 0;
+}
+
+} // namespace
+
+CommandSpec infoCommand() {
+    return {
+        "info", "SESSION.QVw", "segment count, header lines, loops, segment times", {}, {}, 1, 1,
+        run};
 }
 
 } // namespace quorvel::cli

@@ -1,39 +1,45 @@
-#include "cli/ArgParser.h"
 #include "cli/Commands.h"
+#include "cli/CommonOptions.h"
 #include "session/NormalizeSegment.h"
-#include "session/SessionFiles.h"
-
-#include <QFileInfo>
 
 namespace quorvel::cli {
 
-int runNormalize(const QStringList& args, Io& io) {
-    ArgParser p(args, {"-o"}, {});
-    const auto output = p.value("-o");
-    if (!p.ok() || p.positional().size() != 1 || !output) {
-        io.err << "quorvel-cli normalize: usage: normalize IN.QVw -o OUT.QVw\n";
-        return 2;
-    }
-    const QString input = p.positional()[0];
-    if (QFileInfo(input).canonicalFilePath() == QFileInfo(*output).canonicalFilePath()) {
-        io.err << "quorvel-cli normalize: the output must be another file than the input\n";
-        return 2;
-    }
-    QString error;
-    auto session = loadSessionFiles(input, &error);
-    if (!session) {
-        io.err << "quorvel-cli normalize: " << QString(error).replace('\n', ' ') << "\n";
-        return 1;
-    }
-    NormalizeOptions options; // point decimal separator, 0.1 Hz minimum
+namespace {
+
+int run(Invocation& call) {
+    const QString input = call.positional()[0];
+    const QString output = *call.value("output");
+    int exitCode = 0;
+    auto session = readSession(call, input, &exitCode);
+    if (!session) return exitCode;
+    if (!outputsAreSafe(call, {input, headerPathFor(input)}, {output}, &exitCode)) return exitCode;
+    // The editor repairs a record when the session is opened and again when it is saved; the
+    // second pass settles the time texts (" 0:00.2", not "0:00.2 "), so a file normalized once
+    // stays as it is when normalized again.
+    const NormalizeOptions options; // point decimal separator, 0.1 Hz minimum
     int n = 0;
-    for (auto& r : session->records)
-        normalizeRecord(r, ++n, options);
-    if (!writeFileSafely(*output, encodeSegmentFile(session->records), &error)) {
-        io.err << "quorvel-cli normalize: cannot write " << *output << ": " << error << "\n";
-        return 1;
+    for (auto& r : session->records) {
+        ++n;
+        normalizeRecord(r, n, options);
+        normalizeRecord(r, n, options);
     }
-    return 0;
+    FileSetWriter files;
+    files.add(output, encodeSegmentFile(session->records));
+    return writeOutputs(call, files, &exitCode) ? 0 : exitCode;
+}
+
+} // namespace
+
+CommandSpec normalizeCommand() {
+    return {"normalize",
+            "IN.QVw -o OUT.QVw",
+            "repair every segment (time, range, limits) into a new file; old-format input is "
+            "converted",
+            {outputOption("OUT.QVw")},
+            {"output"},
+            1,
+            1,
+            run};
 }
 
 } // namespace quorvel::cli

@@ -1,38 +1,48 @@
-#include "cli/CompileOptions.h"
+#include "cli/Commands.h"
+#include "cli/CommonOptions.h"
 #include "compiler/Compiler.h"
-#include "session/SessionFiles.h"
 
 namespace quorvel::cli {
 
-int runStream(const QStringList& args, Io& io) {
-    ArgParser p(args, {"-o", "--update-rate", "--tracker"}, {"--white"});
-    const auto options = parseCompileOptions(
-        p, "stream", "stream SESSION.QVw [--white] [--update-rate HZ] -o OUT.bin [--tracker FILE]",
-        io);
-    if (!options) return 2;
-    const auto tracker = p.value("--tracker");
-    if (sameFile(options->input, options->output) ||
-        (tracker && sameFile(options->input, *tracker))) {
-        io.err << "quorvel-cli stream: the outputs must be other files than the session\n";
-        return 2;
-    }
+namespace {
+
+int run(Invocation& call) {
+    const QString input = call.positional()[0];
+    const QString output = *call.value("output");
+    const auto tracker = call.value("tracker");
+    int exitCode = 0;
+    const auto scale = scaleFactorsOption(call, &exitCode);
+    if (!scale) return exitCode;
     QString error;
+    if (!readSession(call, input, &exitCode)) return exitCode;
+    QStringList outputs{output};
+    if (tracker) outputs << *tracker;
+    if (!outputsAreSafe(call, {input, headerPathFor(input)}, outputs, &exitCode)) return exitCode;
     CompileBuffer uploadBuffer;
-    const auto image = sessionStreamForFile(options->input, uploadBuffer,
-                                            uploadSettings(options->white, options->scale), &error);
-    if (!image) {
-        io.err << "quorvel-cli stream: " << QString(error).replace('\n', ' ') << "\n";
-        return 1;
-    }
-    if (!writeFileSafely(options->output, image->bytes, &error)) {
-        io.err << "quorvel-cli stream: cannot write " << options->output << ": " << error << "\n";
-        return 1;
-    }
-    if (tracker && !writeFileSafely(*tracker, image->trackerText().toLatin1(), &error)) {
-        io.err << "quorvel-cli stream: cannot write " << *tracker << ": " << error << "\n";
-        return 1;
-    }
-    return 0;
+    const auto image = sessionStreamForFile(input, uploadBuffer,
+                                            uploadSettings(call.isSet("white"), *scale), &error);
+    if (!image) return call.fail(error);
+    // The stream and its tracker are written together or not at all.
+    FileSetWriter files;
+    files.add(output, image->bytes);
+    if (tracker) files.add(*tracker, image->trackerText().toLatin1());
+    return writeOutputs(call, files, &exitCode) ? 0 : exitCode;
+}
+
+} // namespace
+
+CommandSpec streamCommand() {
+    return {"stream",
+            "SESSION.QVw [--white] [--update-rate HZ] -o OUT.bin [--tracker FILE]",
+            "the session's byte stream as it is uploaded (header block, loop markers, packed "
+            "segments)",
+            {whiteOption(), updateRateOption(), outputOption("OUT.bin"),
+             QCommandLineOption("tracker", "also write the stream's tracker (what each byte is)",
+                                "FILE")},
+            {"output"},
+            1,
+            1,
+            run};
 }
 
 } // namespace quorvel::cli

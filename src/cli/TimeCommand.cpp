@@ -1,22 +1,15 @@
-#include "cli/ArgParser.h"
 #include "cli/Commands.h"
+#include "cli/CommonOptions.h"
 #include "compiler/SessionTime.h"
-#include "session/SessionFiles.h"
 
 namespace quorvel::cli {
 
-int runTime(const QStringList& args, Io& io) {
-    ArgParser p(args, {}, {});
-    if (!p.ok() || p.positional().size() != 1) {
-        io.err << "quorvel-cli time: usage: time SESSION.QVw\n";
-        return 2;
-    }
-    QString error;
-    const auto session = loadSessionFiles(p.positional()[0], &error);
-    if (!session) {
-        io.err << "quorvel-cli time: " << QString(error).replace('\n', ' ') << "\n";
-        return 1;
-    }
+namespace {
+
+int run(Invocation& call) {
+    int exitCode = 0;
+    const auto session = readSession(call, call.positional()[0], &exitCode);
+    if (!session) return exitCode;
     const NumberFormat fmt; // "." and ",": the separators before any locale test
     std::vector<TimedSegment> segments;
     for (const auto& r : session->records)
@@ -24,15 +17,26 @@ int runTime(const QStringList& args, Io& io) {
     const SessionTimeWalk walk = walkSessionTime(segments);
     switch (walk.outcome) {
     case SessionTimeWalk::Outcome::Completed:
-        io.out << sessionTimeText(walk.tenths) << "\n";
+        call.io.out << sessionTimeText(walk.tenths) << "\n";
         return 0;
     case SessionTimeWalk::Outcome::NestingTooDeep:
-        io.err << loopNestingMessage(walk.segment) << "\n";
-        return 1;
+        return call.fail(loopNestingMessage(walk.segment));
     default:
-        io.err << sessionTimeLimitMessage(fmt) << "\n";
-        return 1;
+        return call.fail(sessionTimeLimitMessage(fmt));
     }
+}
+
+} // namespace
+
+CommandSpec timeCommand() {
+    return {"time",
+            "SESSION.QVw",
+            "total session time through the loops, as the editor shows it",
+            {},
+            {},
+            1,
+            1,
+            run};
 }
 
 } // namespace quorvel::cli

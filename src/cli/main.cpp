@@ -8,47 +8,22 @@
 
 using namespace quorvel::cli;
 
-namespace {
-
-struct Subcommand {
-    const char* name;
-    const char* usage;
-    int (*run)(const QStringList&, Io&);
-};
-
-const Subcommand subcommands[] = {
-    {"info", "info SESSION.QVw", runInfo},
-    {"normalize", "normalize IN.QVw -o OUT.QVw", runNormalize},
-    {"time", "time SESSION.QVw", runTime},
-    {"compile", "compile SESSION.QVw [--white] [--update-rate HZ] -o OUT.QVd", runCompile},
-    {"stream", "stream SESSION.QVw [--white] [--update-rate HZ] -o OUT.bin [--tracker FILE]",
-     runStream},
-    {"s19", "s19 IN.S19 [-o OUT.QV2] [--nonhex zero|abort]", runS19},
-    {"unit", "unit --port PATH", runUnit},
-};
-
-void usage(QTextStream& err) {
-    err << "usage: quorvel-cli COMMAND ...\n";
-    for (const auto& s : subcommands)
-        err << "  quorvel-cli " << s.usage << "\n";
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QUORVEL_VERSION);
     QTextStream out(stdout);
     QTextStream err(stderr);
     Io io{out, err};
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        usage(err);
-        return 2;
+    const QList<CommandSpec> commands = {infoCommand(),    normalizeCommand(), timeCommand(),
+                                         compileCommand(), streamCommand(),    s19Command(),
+                                         unitCommand()};
+    const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
+    // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
+    out.flush();
+    if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        err << "quorvel-cli: the output could not be written\n";
+        err.flush();
+        return ExitFailed;
     }
-    const QString name = args.takeFirst();
-    for (const auto& s : subcommands)
-        if (name == s.name) return s.run(args, io);
-    err << "quorvel-cli: unknown command '" << name << "'\n";
-    usage(err);
-    return 2;
+    return code;
 }

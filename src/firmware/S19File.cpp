@@ -1,8 +1,7 @@
 #include "firmware/S19File.h"
 
-#include "session/SessionFiles.h"
+#include "platform/LocalFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace quorvel {
@@ -32,24 +31,15 @@ QString codeUpdateFileName(const QString& inputPath) {
 S19FileResult convertS19File(const QString& inputPath, const QString& outputPath,
                              const NonHexPrompt& onNonHex) {
     S19FileResult result;
-    QFile input(inputPath);
-    if (!input.open(QIODevice::ReadOnly)) {
-        result.fileError = readError(inputPath, input.errorString());
+    const FileRead input = readRegularFile(inputPath, MaxInputSize);
+    if (!input.ok()) {
+        result.fileError = readError(inputPath, input.reason);
         return result;
     }
-    if (input.size() > MaxInputSize) {
-        result.fileError = readError(inputPath, "the file is too large");
-        return result;
-    }
-    const QByteArray text = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
-        result.fileError = readError(inputPath, input.errorString());
-        return result;
-    }
-    result.conversion = convertS19(text, onNonHex);
+    result.conversion = convertS19(input.bytes, onNonHex);
     if (!result.conversion.keepOutput()) return result;
     QString reason;
-    if (!writeFileSafely(outputPath, result.conversion.fileBytes(), &reason))
+    if (!writeFileAtomically(outputPath, result.conversion.fileBytes(), &reason))
         result.fileError = "Cannot write the code-update file " + outputPath + ": " + reason;
     return result;
 }

@@ -67,7 +67,9 @@ bool Link::openPort() {
 
     const int n = c_.settings.portNumber;
     const PortOpenResult result = openPortAt(n, s_.baud.toInt());
+    s_.portOpenError.clear();
     if (!result.ok()) {
+        s_.portOpenError = result.description;
         c_.host.status("Can't connect to Port" + QString::number(n), 3);
         if (result.error == PortOpenError::InUse || result.error == PortOpenError::NoSuchPort)
             c_.host.message(comName() + " is not available.\n" + result.description +

@@ -139,6 +139,10 @@ void Link::memoryContents(QString& logText) {
         s_.view.aboutTexts[AboutLabel::Gain] = info.gainLabel;
         s_.view.aboutTexts[AboutLabel::Colours] = info.colourLabel;
         std::copy(info.block.begin(), info.block.end(), s_.settingsBlock.begin());
+    } else if (s_.settingsRequested) {
+        // The read of the settings was answered with something else: the settings stay unknown,
+        // and whoever waits for them hears of it at once.
+        s_.settingsReplyUnusable = true;
     }
 }
 

@@ -57,6 +57,7 @@ bool Link::showVersionAndQuery(bool quiet) {
     if (!checkPortOpen()) return false;
     queue(controlMessage(ControlSubCode::RequestVersion));
     s_.settingsRequested = true;
+    s_.settingsReplyUnusable = false;
     queue(addressMessage(CommandCode::ReadMemory, SettingsBlockAddress));
     return true;
 }

@@ -94,6 +94,7 @@ struct LinkState {
     // Port.
     QString baud = "19200";
     bool portOk = false;
+    QString portOpenError; // why the last open of the port failed, empty after a good open
     bool portClosedByUser = false;
     bool openRequested = false;
     bool lookForCp2102 = true;
@@ -131,6 +132,7 @@ struct LinkState {
     // Incoming.
     ReceiveState rx;
     bool settingsRequested = false;
+    bool settingsReplyUnusable = false; // a reply to the settings read that could not be taken
     bool readingSessionTable = false;
     bool errorDataRequested = false;
     bool dumpRequested = false;

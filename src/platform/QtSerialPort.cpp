@@ -1,5 +1,6 @@
 #include "platform/QtSerialPort.h"
 
+#include <QFileInfo>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -12,6 +13,22 @@ namespace {
 
 // The largest receive backlog kept; a device that floods the line loses the excess.
 constexpr qint64 ReadBufferSize = 64 * 1024;
+
+// Why a device would not open, in words a user can act on.
+QString describeOpenError(QSerialPort::SerialPortError error, const QString& device,
+                          const QString& qtText) {
+    const QFileInfo info(device);
+    if (error == QSerialPort::DeviceNotFoundError || !info.exists())
+        return QStringLiteral("There is no such device.");
+    if (error == QSerialPort::PermissionError || error == QSerialPort::OpenError) {
+        if (!info.isReadable() || !info.isWritable())
+            return QStringLiteral("You have no permission to use the device. Install the unit's "
+                                  "udev rule, or ask to be added to the dialout group.");
+        return QStringLiteral("The device is in use by another program.");
+    }
+    if (info.isFile() || info.isDir()) return QStringLiteral("It is not a serial device.");
+    return qtText;
+}
 
 PortOpenError openErrorOf(QSerialPort::SerialPortError error) {
     switch (error) {
@@ -51,7 +68,8 @@ PortOpenResult QtSerialPort::open(const QString& device, int baud) {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
-        const PortOpenResult result{openErrorOf(port_.error()), port_.errorString()};
+        const PortOpenResult result{openErrorOf(port_.error()),
+                                    describeOpenError(port_.error(), device, port_.errorString())};
         port_.clearError();
         events_.clear();
         return result;

@@ -1,5 +1,6 @@
 #include "session/SessionCommands.h"
 
+#include "platform/LocalFile.h"
 #include "session/HeaderFile.h"
 #include "session/SessionFiles.h"
 
@@ -164,15 +165,16 @@ bool SessionCommands::openPending() {
         s_.currentFile = files_.scratchPath();
         title = WorkFileName::Scratch;
     }
-    QFile source(s_.currentFile);
-    if (!source.open(QIODevice::ReadOnly)) {
-        host_.message("Can't open " + s_.currentFile + "\n" + source.errorString() +
+    // A folder, a device, a pipe or a file far larger than any session is refused before it
+    // is read.
+    const FileRead probe = readRegularFile(s_.currentFile, MaxSegmentFileBytes);
+    if (!probe.ok()) {
+        host_.message("Can't open " + s_.currentFile + "\n" + probe.reason +
                           "\n'Open File' aborted",
                       Buttons::Ok, Icon::Warning);
         abandonToScratch();
         return false;
     }
-    source.close();
     return loadWorkingCopy(title, 0);
 }
 
@@ -246,9 +248,9 @@ bool SessionCommands::convertOldFormat(const QString& title) {
         r.loopRepeat = r.loopLength = 0;
     const QByteArray converted = encodeSegmentFile(records);
     files_.closeAll();
-    writeFileSafely(files_.path(WorkFileName::Reference), converted);
+    writeFileAtomically(files_.path(WorkFileName::Reference), converted);
     // The converted file replaces the old one in one step; the old one stays whole until then.
-    if (!writeFileSafely(original, converted, &error)) {
+    if (!writeFileAtomically(original, converted, &error)) {
         host_.message("Can't write the converted file " + original + "\n" + error +
                           "\n'Open File' aborted",
                       Buttons::Ok, Icon::Warning);
@@ -317,13 +319,13 @@ bool SessionCommands::saveTo(const QString& segmentPath) {
     // The user's files are replaced through temporary files, so an interruption leaves them whole.
     QString error;
     const QString base = baseOf(segmentPath);
-    if (!writeFileSafely(base + "QVw", segmentBytes, &error) ||
-        !writeFileSafely(base + "QVh", headerBytes, &error)) {
+    if (!writeFileAtomically(base + "QVw", segmentBytes, &error) ||
+        !writeFileAtomically(base + "QVh", headerBytes, &error)) {
         host_.message("The session could not be saved to\n" + segmentPath + "\n" + error,
                       Buttons::Ok, Icon::Critical);
         return false;
     }
-    writeFileSafely(files_.path(WorkFileName::Copy), segmentBytes);
+    writeFileAtomically(files_.path(WorkFileName::Copy), segmentBytes);
     resetWorkingCopies(segmentBytes, "mnuSave");
 
     s_.currentFile = segmentPath;
@@ -337,8 +339,9 @@ bool SessionCommands::saveTo(const QString& segmentPath) {
 void SessionCommands::resetWorkingCopies(const QByteArray& segmentBytes, const QString& proc) {
     files_.closeAll();
     QString error;
-    const bool ok = writeFileSafely(files_.path(WorkFileName::Reference), segmentBytes, &error) &&
-                    writeFileSafely(files_.path(WorkFileName::Working), segmentBytes, &error);
+    const bool ok =
+        writeFileAtomically(files_.path(WorkFileName::Reference), segmentBytes, &error) &&
+        writeFileAtomically(files_.path(WorkFileName::Working), segmentBytes, &error);
     if (!files_.openAll() && error.isEmpty()) error = "the working files could not be opened";
     if (!ok || !error.isEmpty()) host_.status("'" + proc + "' Error : " + error, 5);
 }
@@ -352,7 +355,7 @@ bool SessionCommands::writeHeaderStaging() {
     const int total = headerTotalLength(s_.headerLines);
     if (total > MaxHeaderCharacters) host_.message(headerSizeMessage(total), Buttons::Ok);
     QString error;
-    if (!writeFileSafely(headerStagingPath(), encodeHeader(s_.headerLines), &error)) {
+    if (!writeFileAtomically(headerStagingPath(), encodeHeader(s_.headerLines), &error)) {
         host_.message("The session header could not be written.\n" + error, Buttons::Ok,
                       Icon::Critical);
         return false;

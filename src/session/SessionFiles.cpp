@@ -1,13 +1,41 @@
 #include "session/SessionFiles.h"
 
+#include "platform/LocalFile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quorvel {
 
+namespace {
+
+const QString SegmentSuffix = ".QVw";
+const QString HeaderSuffix = ".QVh";
+
+bool hasSegmentSuffix(const QString& path) {
+    return path.endsWith(SegmentSuffix, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString sessionBasePath(const QString& segmentPath) {
+    return hasSegmentSuffix(segmentPath) ? segmentPath.chopped(SegmentSuffix.size()) : segmentPath;
+}
+
+QString segmentPathFor(const QString& userPath) {
+    return hasSegmentSuffix(userPath) ? userPath : userPath + SegmentSuffix;
+}
+
 QString headerPathFor(const QString& segmentPath) {
-    return segmentPath.chopped(3) + "QVh";
+    const QString exact = sessionBasePath(segmentPath) + HeaderSuffix;
+    if (fileIdentity(exact)) return exact;
+    const QFileInfo info(exact);
+    const QDir folder = info.dir();
+    const QStringList alike =
+        folder.entryList({info.fileName()}, QDir::Files | QDir::System | QDir::Hidden,
+                         QDir::Name); // name filters ignore case
+    return alike.isEmpty() ? exact : folder.filePath(alike.first());
 }
 
 QByteArray readWholeFile(const QString& path, bool* ok) {
@@ -17,30 +45,31 @@ QByteArray readWholeFile(const QString& path, bool* ok) {
     return opened ? f.readAll() : QByteArray();
 }
 
-bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
-    if (error) *error = f.errorString();
-    return false;
+std::optional<QByteArray> readSegmentFile(const QString& segmentPath, QString* error) {
+    FileRead read = readRegularFile(segmentPath, MaxSegmentFileBytes);
+    if (read.ok()) return std::move(read.bytes);
+    if (error) *error = "cannot read " + segmentPath + ": " + read.reason;
+    return std::nullopt;
 }
 
 std::optional<LoadedSession> loadSessionFiles(const QString& segmentPath, QString* error) {
-    QFile f(segmentPath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = "cannot read " + segmentPath + ": " + f.errorString();
+    const auto bytes = readSegmentFile(segmentPath, error);
+    if (!bytes) return std::nullopt;
+    LoadedSession s;
+    s.format = detectSegmentFile(*bytes);
+    if (bytes->isEmpty()) {
+        if (error) *error = QFileInfo(segmentPath).fileName() + " holds no segments.";
         return std::nullopt;
     }
-    const QByteArray bytes = f.readAll();
-    LoadedSession s;
-    s.format = detectSegmentFile(bytes);
-    if (s.format == SegmentFileFormat::Incompatible || bytes.isEmpty()) {
+    if (s.format == SegmentFileFormat::Incompatible) {
         if (error) *error = incompatibleFileMessage(QFileInfo(segmentPath).fileName());
         return std::nullopt;
     }
-    s.records = decodeSegmentFile(bytes, s.format);
-    bool headerRead = false;
-    const QByteArray header = readWholeFile(headerPathFor(segmentPath), &headerRead);
-    if (headerRead) s.header = decodeHeader(header);
+    s.records = decodeSegmentFile(*bytes, s.format);
+    s.recordsInFile = int(s.records.size());
+    if (s.records.size() > size_t(MaxSegments)) s.records.resize(MaxSegments);
+    const FileRead header = readRegularFile(headerPathFor(segmentPath), MaxHeaderFileBytes);
+    if (header.ok()) s.header = decodeHeader(header.bytes);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "session/Settings.h"
 
+#include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
 
 #include <QFileInfo>
@@ -229,7 +230,7 @@ SettingsLoad loadSettings(const AppFolder& folder, const WindowFit& fit) {
         const QString text = settingsToText(Settings::defaults(folder.path()));
         SettingsLoad load = settingsFromText(text, folder.path(), fit);
         QString error;
-        load.created = writeFileSafely(path, text.toUtf8(), &error);
+        load.created = writeFileAtomically(path, text.toUtf8(), &error);
         if (!load.created)
             load.problem = "The settings file " + path + " could not be created: " + error;
         return load;
@@ -248,7 +249,8 @@ SettingsLoad loadSettings(const AppFolder& folder, const WindowFit& fit) {
 }
 
 bool saveSettings(const AppFolder& folder, const Settings& settings, QString* error) {
-    return writeFileSafely(folder.file(SettingsFileName), settingsToText(settings).toUtf8(), error);
+    return writeFileAtomically(folder.file(SettingsFileName), settingsToText(settings).toUtf8(),
+                               error);
 }
 
 } // namespace quorvel

@@ -1,7 +1,6 @@
 #include "sim/SimOptions.h"
 
-#include <algorithm>
-#include <iterator>
+#include <QCommandLineParser>
 
 namespace quorvel {
 
@@ -12,7 +11,9 @@ const char* const SimUsage =
     "                   [--shutdown-after K] [--wait-tenths T]\n"
     "Serves a simulated unit on a pseudo-terminal reached through the symbolic link PATH.\n"
     "IMAGE is the unit's 64 KiB memory, loaded at start (created when missing) and saved.\n"
-    "Signals: SIGUSR1 presses the unit's power switch, SIGUSR2 pulls its cable.\n";
+    "Signals: SIGUSR1 presses the unit's power switch, SIGUSR2 pulls its cable.\n"
+    "  -h, --help    this text\n"
+    "  --version     the version\n";
 
 namespace {
 
@@ -62,41 +63,47 @@ bool setNumber(const NumberOption& option, const QString& value, SimOptions* opt
 } // namespace
 
 bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString* error) {
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& name = arguments[i];
-        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-            options->help = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            *error = name.startsWith(QLatin1String("--"))
-                         ? QStringLiteral("%1 needs a value").arg(name)
-                         : QStringLiteral("unexpected argument '%1'").arg(name);
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
+    const QCommandLineOption link("link", "", "PATH");
+    const QCommandLineOption flash("flash", "", "IMAGE");
+    const QCommandLineOption baud("baud", "", "RATE");
+    parser.addOptions({help, version, link, flash, baud});
+    for (const NumberOption& o : numberOptions)
+        parser.addOption(QCommandLineOption(QString(o.name).mid(2), "", "N"));
+    if (!parser.parse(QStringList{"quorvel-sim"} + arguments)) {
+        *error = parser.errorText();
+        return false;
+    }
+    options->help = parser.isSet(help);
+    options->version = parser.isSet(version);
+    if (options->help || options->version) return true;
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]);
+        return false;
+    }
+    for (const QString& name : parser.optionNames()) {
+        if (parser.values(name).size() > 1) {
+            *error = QStringLiteral("--%1 is given more than once").arg(name);
             return false;
         }
-        const QString value = arguments[++i];
-        if (name == QLatin1String("--link")) {
-            options->linkPath = value;
-        } else if (name == QLatin1String("--flash")) {
-            options->flashImage = value;
-        } else if (name == QLatin1String("--baud")) {
-            if (value != QLatin1String("19200") && value != QLatin1String("115200")) {
-                *error = QStringLiteral("--baud is 19200 or 115200, not '%1'").arg(value);
-                return false;
-            }
-            options->config.baud = value.toInt();
-        } else {
-            const auto option =
-                std::find_if(std::begin(numberOptions), std::end(numberOptions),
-                             [&](const NumberOption& o) { return name == QLatin1String(o.name); });
-            if (option == std::end(numberOptions)) {
-                *error = QStringLiteral("unknown option '%1'").arg(name);
-                return false;
-            }
-            if (!setNumber(*option, value, options, error)) return false;
-        }
     }
-    if (!options->help && options->linkPath.isEmpty()) {
+    options->linkPath = parser.value(link);
+    options->flashImage = parser.value(flash);
+    if (parser.isSet(baud)) {
+        const QString value = parser.value(baud);
+        if (value != QLatin1String("19200") && value != QLatin1String("115200")) {
+            *error = QStringLiteral("--baud is 19200 or 115200, not '%1'").arg(value);
+            return false;
+        }
+        options->config.baud = value.toInt();
+    }
+    for (const NumberOption& o : numberOptions) {
+        const QString name = QString(o.name).mid(2);
+        if (parser.isSet(name) && !setNumber(o, parser.value(name), options, error)) return false;
+    }
+    if (options->linkPath.isEmpty()) {
         *error = QStringLiteral("--link PATH is required");
         return false;
     }

@@ -14,6 +14,7 @@ struct SimOptions {
     UnitConfig config;
     UnitFaults faults;
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const SimUsage;

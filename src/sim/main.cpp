@@ -56,13 +56,20 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SimOptions options;
     QString error;
-    if (!parseSimOptions(app.arguments().mid(1), &options, &error)) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parseSimOptions(arguments, &options, &error)) {
         printLine(stderr, QStringLiteral("quorvel-sim: ") + error);
         std::fputs(SimUsage, stderr);
         return 2;
     }
     if (options.help) {
         std::fputs(SimUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        printLine(stdout, QStringLiteral("quorvel-sim " QUORVEL_VERSION));
         return 0;
     }
 

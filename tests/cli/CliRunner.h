@@ -14,5 +14,8 @@ struct CliResult {
 };
 
 CliResult runCli(const QStringList& args, const QString& workingFolder = {});
+// Runs a shell script in which $CLI is quorvel-cli: for file names given as raw bytes, and for
+// outputs a QProcess cannot set up (a full disk, a closed stdout).
+CliResult runShell(const QString& script, const QString& workingFolder = {});
 
 } // namespace quorvel::test

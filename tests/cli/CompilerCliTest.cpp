@@ -46,8 +46,8 @@ TEST(CliTime, RefusalsPrintTheirMessage) {
     dir.write("nested.QVw", encodeSegmentFile(nested));
     const auto r = runCli({"time", dir.file("nested.QVw")});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ(QString("Segment 4 refers to a forth nested loop.\n"
-                      "Quorvel handles a maximum of three nested loops.\n"
+    EXPECT_EQ(QString("quorvel-cli time: Segment 4 refers to a forth nested loop. "
+                      "Quorvel handles a maximum of three nested loops. "
                       "Please edit the Looping Table to correct this error.\n"),
               r.err);
     EXPECT_TRUE(r.out.isEmpty());
@@ -60,9 +60,10 @@ TEST(CliTime, RefusalsPrintTheirMessage) {
     dir.write("long.QVw", encodeSegmentFile(tooLong));
     const auto l = runCli({"time", dir.file("long.QVw")});
     EXPECT_EQ(1, l.exitCode);
-    EXPECT_TRUE(l.err.startsWith("The total session time has exceeded\nthe maximum time of "
-                                 "604,800 seconds. (1 week)\n"))
+    EXPECT_TRUE(l.err.startsWith("quorvel-cli time: The total session time has exceeded the "
+                                 "maximum time of 604,800 seconds. (1 week) "))
         << l.err.toStdString();
+    EXPECT_EQ(1, l.err.count('\n'));
 }
 
 TEST(CliCompile, WritesTheWorkingCompileOfEverySegment) {
@@ -120,13 +121,13 @@ TEST(CliCompilerCommands, RefuseBadInputWithAClearMessage) {
         {{"compile", dir.file("corrupt.QVw"), "-o", out}, 1, "isn't compatible"},
         {{"stream", dir.file("corrupt.QVw"), "-o", out}, 1, "isn't compatible"},
         {{"stream", dir.file("missing.QVw"), "-o", out}, 1, "cannot read"},
-        {{"compile", dir.file("copy.QVw")}, 2, "usage: compile SESSION.QVw"},
+        {{"compile", dir.file("copy.QVw")}, 2, "Usage: quorvel-cli compile SESSION.QVw"},
         {{"stream", dir.file("copy.QVw"), "--update-rate", "99", "-o", out},
          2,
-         "update rate must be a whole number of Hz from 5000 to 10000"},
+         "the update rate in Hz must be a whole number from 5000 to 10000"},
         {{"compile", dir.file("copy.QVw"), "-o", dir.file("copy.QVw")},
          2,
-         "the output must be another file"},
+         "would replace the input"},
     };
     for (const auto& c : cases) {
         const auto r = runCli(c.args);

@@ -45,8 +45,7 @@ TEST(CliS19, EveryStopPrintsItsMessageOnOneLineAndWritesNothing) {
         dir.write("STOP.S19", c.text);
         const auto r = runCli({"s19", dir.file("STOP.S19")}, dir.path());
         EXPECT_EQ(1, r.exitCode) << c.message;
-        EXPECT_TRUE(r.err.contains(QString("quorvel-cli s19: ") + c.message + "\n"))
-            << r.err.toStdString();
+        EXPECT_EQ(r.err, QString("quorvel-cli s19: ") + c.message + "\n");
         EXPECT_FALSE(dir.exists("STOP.QV2")) << c.message;
     }
 }
@@ -69,10 +68,10 @@ TEST(CliS19, NonHexCharactersAbortUnlessToldToReadThemAsZero) {
     EXPECT_TRUE(zero.err.contains(found + " Treated as a ZERO.")) << zero.err.toStdString();
     EXPECT_TRUE(dir.read("HEX.QV2").startsWith("163,52,7,16,0,0,238\r\n163,54,8,"));
 
-    text[8] = '\x1b'; // shown by its code, not sent to the terminal
+    text[8] = '\x1b'; // shown escaped, not sent to the terminal
     dir.write("ESC.S19", text);
     const auto escape = runCli({"s19", dir.file("ESC.S19")}, dir.path());
-    EXPECT_TRUE(escape.err.contains("A nonHEX value ( 0x1b )")) << escape.err.toStdString();
+    EXPECT_TRUE(escape.err.contains("A nonHEX value ( \\x1b )")) << escape.err.toStdString();
     EXPECT_FALSE(escape.err.contains('\x1b'));
 }
 
@@ -84,7 +83,8 @@ TEST(CliS19, BadArgumentsAndUnreadableInput) {
           QStringList{"s19", dir.file("A.S19"), "extra"}}) {
         const auto r = runCli(args, dir.path());
         EXPECT_EQ(2, r.exitCode) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("usage: s19 IN.S19 [-o OUT.QV2] [--nonhex zero|abort]"));
+        EXPECT_TRUE(
+            r.err.contains("Usage: quorvel-cli s19 IN.S19 [-o OUT.QV2] [--nonhex zero|abort]"));
     }
     const auto missing = runCli({"s19", dir.file("none.S19")}, dir.path());
     EXPECT_EQ(1, missing.exitCode);

@@ -247,3 +247,22 @@ TEST_F(SessionCommandsTest, HeaderSizeWarningAboveWhatTheCountByteHolds) {
     EXPECT_EQ(char(0), h[0]);
     EXPECT_EQ(QString("c"), decodeHeader(h)[2]); // written all the same
 }
+
+TEST_F(SessionCommandsTest, OpenRefusesWhatIsNoSessionFileBeforeReadingIt) {
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {dir.path(), "not a regular file"},
+        {dir.file("gone.QVw"), "no such file"},
+    };
+    for (const auto& c : cases) {
+        host.fileAnswers.push_back(c.path);
+        host.messages.clear();
+        EXPECT_FALSE(commands.openSession());
+        EXPECT_EQ(QStringList{"Can't open " + c.path + "\n" + c.reason + "\n'Open File' aborted"},
+                  host.messageTexts());
+        EXPECT_EQ(1, state.segmentCount); // back on a scratch session
+    }
+}

@@ -34,11 +34,12 @@ TEST(SimOptions, RejectsBadCommandLines) {
         const char* error;
     } cases[] = {
         {"--flash f", "--link PATH is required"},
-        {"--link", "--link needs a value"},
+        {"--link", "Missing value after '--link'."},
+        {"--link x --link y", "--link is given more than once"},
         {"--link x --baud 9600", "--baud is 19200 or 115200, not '9600'"},
         {"--link x --reject-every 0",
          "--reject-every takes a number from 1 to 1073741824, not '0'"},
-        {"--link x --colour red", "unknown option '--colour'"},
+        {"--link x --colour red", "Unknown option 'colour'."},
     };
     for (const auto& c : cases) {
         SimOptions options;

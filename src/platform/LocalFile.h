@@ -1,0 +1,67 @@
+#pragma once
+// Files named by the user, read and written under their own names. The system stores a file name
+// as bytes; Qt holds it as text and cannot name a file whose bytes are not valid UTF-8. Such a
+// name keeps each odd byte as one code point U+DC80..U+DCFF, so the text turns back into the very
+// same bytes, and the functions here reach the file through the system's own calls.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace quorvel {
+
+// A command-line argument or a name the system gave, as text that keeps every byte.
+QString pathFromLocalBytes(const QByteArray& bytes);
+// The bytes the system knows the file by.
+QByteArray localBytesOfPath(const QString& path);
+
+// The file a path names, after following symbolic links: two paths name one file when their
+// identities are equal (hard links included). Nothing when there is no such file.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const QString& path);
+
+// Whether two paths name one file: the same file when both exist, else the same absolute path
+// (an output that does not exist yet, named twice).
+bool sameFile(const QString& a, const QString& b);
+
+struct FileRead {
+    enum class Problem { None, Missing, NotRegular, TooLarge, Unreadable };
+    Problem problem = Problem::None;
+    QByteArray bytes;
+    QString reason; // what went wrong, in words, without the file's name
+
+    bool ok() const { return problem == Problem::None; }
+};
+
+// Reads a regular file of at most `maxBytes`. Anything else (a folder, a device, a pipe) is refused
+// before a byte is read, so a file that never ends or never answers cannot hold the program.
+FileRead readRegularFile(const QString& path, qint64 maxBytes);
+
+// Writes a file through a temporary file beside it that replaces the old one in one step, so an
+// interrupted write leaves the old file whole.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Several files written together: each goes to a temporary file first, and the files replace the
+// old ones only once every one of them was written in full. Nothing is written when one fails.
+class FileSetWriter {
+  public:
+    void add(const QString& path, const QByteArray& bytes) { files_.push_back({path, bytes}); }
+    bool commit(QString* error = nullptr);
+    // The file that could not be written, after a failed commit.
+    const QString& failedPath() const { return failedPath_; }
+
+  private:
+    struct Pending {
+        QString path;
+        QByteArray bytes;
+    };
+    std::vector<Pending> files_;
+    QString failedPath_;
+};
+
+} // namespace quorvel
