@@ -287,6 +287,16 @@ void GraphCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 bool GraphCanvas::eventFilter(QObject* watched, QEvent* event) {
+    // Undo and Redo act on the session, not on the box's own text, so the history and the open
+    // value stay in step.
+    if (watched == floater_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == floater_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Equal && graphKey(key)) {
