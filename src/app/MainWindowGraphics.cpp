@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 
@@ -126,6 +127,9 @@ void MainWindow::showGraphicsEditor(bool on) {
         grid_->hide();
         graphicsView_->show();
         letEditorAreaGrow(editorArea_, true);
+        // The window's least size follows the editor now shown before the stored size is applied.
+        centralWidget()->layout()->activate();
+        layout()->activate();
         // The size the graphics editor was last used at, never below what it needs nor past the
         // screen.
         QSize size(ctx_.settings.graphicsWindowWidth / TwipsPerScreenPixel,
