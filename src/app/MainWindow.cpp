@@ -4,7 +4,9 @@
 #include "app/MenuTable.h"
 #include "compiler/ui/LoopingManagerPanel.h"
 #include "control/DeviceControl.h"
+#include "editor/GraphicsEditor.h"
 #include "editor/TextEditor.h"
+#include "editor/ui/GraphicsEditorView.h"
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ConvertS19Command.h"
 #include "firmware/MemoryDump.h"
@@ -43,6 +45,7 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     connectSessionCommands();
     wireCompiler();
     wireEditor();
+    wireGraphics();
     wireLink();
     wireTransfer();
     wireControl();

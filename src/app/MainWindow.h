@@ -41,6 +41,8 @@ class SimulatedPort;
 class SimulatedUnit;
 class TextEditor;
 class TextEditorGrid;
+class GraphicsEditor;
+class GraphicsEditorView;
 class HeaderPanelWidget;
 class LoopingManagerPanel;
 class StorePanel;
@@ -105,6 +107,11 @@ class MainWindow : public QMainWindow {
     void hideEditingPanels();
     void wireCompiler();
     void wireEditor();
+    void wireGraphics();
+    // Puts the graphics editor (or the text editor grid) into the editor area.
+    void showGraphicsEditor(bool on);
+    // The editor-type caption and the View menu's graphics items as the editor in use has them.
+    void refreshGraphicsMenus();
     void wireLink();
     void wireTransfer();
     void refreshTransferViews();
@@ -149,6 +156,9 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<TextEditor> editor_;
     // Owned here as well as by its parent widget, so it goes before the editor it shows.
     std::unique_ptr<TextEditorGrid> grid_;
+    // The graphics editor edits through the text editor, so it and its view go before it.
+    std::unique_ptr<GraphicsEditor> graphicsEditor_;
+    std::unique_ptr<GraphicsEditorView> graphicsView_;
     QLabel* sessionTimeLabel_ = nullptr;
     QLabel* loopIndicator_ = nullptr;
     QHBoxLayout* infoRow_ = nullptr;

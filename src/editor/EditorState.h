@@ -1,8 +1,10 @@
 #pragma once
-// The text editor's own state: the one pending edit, the slider panel, the segment navigation
-// and what the boxes show. Owned by the application object and passed by reference.
+// The editors' own state: the text editor's one pending edit, the slider panel, the segment
+// navigation and what the boxes show, and the graphics editor's grid. Owned by the application
+// object and passed by reference.
 
 #include "editor/FieldCode.h"
+#include "editor/GraphicsState.h"
 #include "editor/SegmentView.h"
 
 #include <QString>
@@ -70,6 +72,8 @@ struct EditorState {
     SegmentSlider segmentSlider;
 
     SegmentView view;
+
+    GraphicsState graphics;
 };
 
 } // namespace quorvel

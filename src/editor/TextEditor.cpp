@@ -45,6 +45,16 @@ bool TextEditor::editRecord(int n, const QString& what, Follow follow,
     return true;
 }
 
+bool TextEditor::editSegment(int n, const QString& what,
+                             const std::function<void(SegmentRecord&)>& change, int mergeId) {
+    if (!editRecord(n, what, Follow::Compile, change, mergeId)) return false;
+    // The boxes keep showing the current segment as it is now, and Undo knows it has work.
+    if (n == session_.currentSegment)
+        if (const auto r = files_.working().read(n)) fillSegmentView(s_.view, *r, session_);
+    notify();
+    return true;
+}
+
 void TextEditor::recordChange(int n, const QString& what, const QByteArray& before, int mergeId) {
     QByteArray after = files_.working().readBytes(n);
     if (before.isEmpty() || after.isEmpty() || before == after) return;
@@ -91,6 +101,7 @@ void TextEditor::hideOtherPanels() {
 }
 void TextEditor::notify() {
     if (viewChanged) viewChanged();
+    if (graphicsChanged) graphicsChanged();
 }
 
 // --- Showing a segment
@@ -173,7 +184,9 @@ void TextEditor::setBoxText(FieldCode field, int index, const QString& text) {
 
 void TextEditor::commitPendingEdit() {
     hideLoopingManager();
-    if (s_.closingDown || s_.editField == FieldCode::None) return;
+    if (s_.closingDown) return;
+    if (commitGraphEdit) commitGraphEdit();
+    if (s_.editField == FieldCode::None) return;
     commitBox(s_.editField, s_.editIndex);
 }
 

@@ -31,6 +31,19 @@ class TextEditor {
     std::function<void()> viewChanged;
     // Shows a pop-up menu and returns the item chosen, or nothing when it was dismissed.
     std::function<std::optional<PopupItem>(const PopupMenuModel&)> runPopup;
+    // The graphics editor edits the same records: it redraws after every change too, and its
+    // open value is committed wherever the pending edit is.
+    std::function<void()> graphicsChanged;
+    std::function<void()> commitGraphEdit;
+
+    // --- Changes made by the graphics editor: the same record path and history as the boxes
+    // Reads segment n, lets `change` edit it, writes it back, compiles it and records the change
+    // for undo; successive changes with the same `mergeId` (other than 0) are one change. The
+    // boxes then show the current segment as stored.
+    bool editSegment(int n, const QString& what, const std::function<void(SegmentRecord&)>& change,
+                     int mergeId = 0);
+    // A merge id no change has used yet.
+    int newMergeId() { return ++s_.sliderSession; }
 
     // --- Showing a segment (TextEditor.cpp)
     void showSegment(int n);

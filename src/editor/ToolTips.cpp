@@ -6,12 +6,6 @@ namespace quorvel {
 
 namespace {
 
-// A number in the "##0" form: rounded to a whole number.
-QString wholeNumber(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 1e15) return "0"; // a damaged record's float
-    return QString::number(static_cast<long long>(std::round(v)));
-}
-
 // "#0.0" or "#0.000" in the user's decimal separator.
 QString decimals(double v, int places, const NumberFormat& fmt) {
     QString t = QString::number(v, 'f', places);
@@ -32,6 +26,11 @@ QString soundPrefix(int slot) {
 
 } // namespace
 
+QString wholeNumberText(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > 1e15) return "0"; // a damaged record's float
+    return QString::number(static_cast<long long>(std::round(v)));
+}
+
 QString toolTipText(FieldCode field, int index, const SegmentRecord& r, bool fineFreq,
                     const NumberFormat& fmt) {
     if (index < 0 || index >= boxCount(field)) return {};
@@ -40,19 +39,21 @@ QString toolTipText(FieldCode field, int index, const SegmentRecord& r, bool fin
         return ledPrefix(index) +
                "Frequency = " + decimals(r.frequency[index], fineFreq ? 3 : 1, fmt) + "Hz";
     case FieldCode::Amplitude:
-        return ledPrefix(index) + "Amplitude = " + wholeNumber(r.amplitude[index] / 2.55) + "%";
+        return ledPrefix(index) + "Amplitude = " + wholeNumberText(r.amplitude[index] / 2.55) + "%";
     case FieldCode::DcOffset:
-        return ledPrefix(index) + "DC Offset = " + wholeNumber((r.dcOffset[index] - 127) / 1.28) +
-               "%";
+        return ledPrefix(index) +
+               "DC Offset = " + wholeNumberText((r.dcOffset[index] - 127) / 1.28) + "%";
     case FieldCode::DutyCycle:
-        return ledPrefix(index) + "Duty Cycle = " + wholeNumber(r.dutyCycle[index] / 2.55) + "%";
+        return ledPrefix(index) + "Duty Cycle = " + wholeNumberText(r.dutyCycle[index] / 2.55) +
+               "%";
     case FieldCode::Phase:
-        return ledPrefix(index) + "phase = " + wholeNumber(r.phase[index] * 3.6 / 2.55) +
+        return ledPrefix(index) + "phase = " + wholeNumberText(r.phase[index] * 3.6 / 2.55) +
                QChar(0x00B0);
     case FieldCode::Pitch:
-        return soundPrefix(index) + "Sound Pitch = " + wholeNumber(r.pitch[index]) + "Hz";
+        return soundPrefix(index) + "Sound Pitch = " + wholeNumberText(r.pitch[index]) + "Hz";
     case FieldCode::Volume:
-        return soundPrefix(index) + "Sound Volume = " + wholeNumber(r.volume[index] / 2.55) + "%";
+        return soundPrefix(index) + "Sound Volume = " + wholeNumberText(r.volume[index] / 2.55) +
+               "%";
     default:
         return {};
     }

@@ -13,4 +13,7 @@ namespace quorvel {
 QString toolTipText(FieldCode field, int index, const SegmentRecord& r, bool fineFreq,
                     const NumberFormat& fmt);
 
+// A value in the descriptions' "##0" form: rounded to a whole number.
+QString wholeNumberText(double v);
+
 } // namespace quorvel

@@ -1,8 +1,5 @@
-#include "app/MainWindow.h"
-
-#include "platform/ScriptedHost.h"
+#include "MainWindowFixture.h"
 #include "session/SessionFiles.h"
-#include "support/TempAppFolder.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -19,21 +16,8 @@ using namespace quorvel;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::MainWindowFixture {
   protected:
-    test::TempAppFolder dir;
-    AppContext ctx{dir.folder()};
-    ScriptedHost host;
-    std::unique_ptr<MainWindow> window;
-
-    void start() {
-        window = std::make_unique<MainWindow>(ctx, &host);
-        window->start();
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get())) ADD_FAILURE() << "the window is not active";
-    }
-    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
     QStringList logLines() { return QString(dir.read("StartUpLog.QVL")).split('\n'); }
 };
 
