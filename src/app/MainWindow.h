@@ -46,7 +46,6 @@ class GraphicsEditorView;
 class HeaderPanelWidget;
 class LoopingManagerPanel;
 class StorePanel;
-class UploadProgressPanel;
 class MemoryDump;
 class MemoryReadout;
 class MemoryReadoutPanel;
@@ -174,10 +173,12 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<BridgeDiscovery> discovery_;
     std::unique_ptr<Link> link_;
     QPushButton* editHeaderButton_ = nullptr;
+    // One transfer panel for every long exchange with the unit (uploads, code updates).
+    TransferPanel* transferPanel_ = nullptr;
+    bool transferPanelForUpload_ = false; // the session upload shows it now
     TransferState transferState_;
     std::unique_ptr<StoreCommands> storeCommands_;
     StorePanel* storePanel_ = nullptr;
-    UploadProgressPanel* uploadPanel_ = nullptr;
     // Device control: live runs, stop, pause, mode, error data, the unit's session header.
     ControlState controlState_;
     std::unique_ptr<DeviceControl> control_;
@@ -187,7 +188,6 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<OsUpdateSender> osUpdate_;
     std::unique_ptr<MemoryDump> memoryDump_;
     std::unique_ptr<MemoryReadout> memoryReadout_;
-    TransferPanel* osTransferPanel_ = nullptr;
     MemoryReadoutPanel* readoutPanel_ = nullptr;
     std::unique_ptr<AudioParts> audio_; // codec, audio-strobe and biofeedback set-up
 };

@@ -134,7 +134,6 @@ void MainWindow::refreshControlViews() {
     modePanel_->refresh(controlState_.modePanel);
     const LinkView& v = ctx_.link.view;
     channelReportPanel_->refresh(v.channelReportVisible, v.channelReportText);
-    if (readoutPanel_) readoutPanel_->refresh(v.readoutText);
     // While the unit's header is on show the request is not offered again; "Okay" on the
     // header panel ends that.
     const bool unitHeaderShown = ctx_.session.headerFromUnit && ctx_.session.headerPanelVisible;

@@ -8,8 +8,8 @@
 #include "firmware/UpdateOsCommand.h"
 #include "firmware/ui/MemoryDumpWindow.h"
 #include "firmware/ui/MemoryReadoutPanel.h"
-#include "firmware/ui/TransferPanel.h"
 #include "link/Link.h"
+#include "link/ui/TransferPanel.h"
 
 namespace quorvel {
 
@@ -24,9 +24,7 @@ void MainWindow::wireFirmware() {
     memoryDump_ = std::make_unique<MemoryDump>(*link_, host_, ctx_.folder.file(DumpFileName));
     memoryReadout_ = std::make_unique<MemoryReadout>(*link_, host_, ctx_.session.format);
 
-    osTransferPanel_ = new TransferPanel(centralWidget());
-    addSidePanel(osTransferPanel_);
-    connect(osTransferPanel_, &TransferPanel::cancelled, this, [this] { osUpdate_->cancel(); });
+    connect(transferPanel_, &TransferPanel::cancelled, this, [this] { osUpdate_->cancel(); });
 
     readoutPanel_ = new MemoryReadoutPanel(*memoryReadout_, centralWidget());
     addSidePanel(readoutPanel_);
@@ -44,7 +42,7 @@ void MainWindow::wireFirmware() {
     auto hideOthers = link_->hooks.hideTransferPanels;
     link_->hooks.hideTransferPanels = [this, hideOthers] {
         if (hideOthers) hideOthers();
-        osTransferPanel_->hide();
+        transferPanel_->hide();
         const uint8_t last = ctx_.link.lastCommand;
         if (last >= 0x3A && last <= 0x3D) memoryReadout_->hide();
         refreshFirmwareViews();
@@ -54,8 +52,11 @@ void MainWindow::wireFirmware() {
         if (commitPendingEdit) commitPendingEdit();
         hideEditingPanels();
         TransferPanelHooks panel;
-        panel.setVisible = [this](bool visible) { osTransferPanel_->setVisible(visible); };
-        panel.setProgress = [this](int percent) { osTransferPanel_->setProgress(percent); };
+        panel.setVisible = [this](bool visible) {
+            transferPanel_->setCaption({});
+            transferPanel_->setVisible(visible);
+        };
+        panel.setProgress = [this](int percent) { transferPanel_->setProgress(percent); };
         updateOsInteractively(host_, ctx_.settings, *link_, *osUpdate_, panel);
         refreshLinkViews();
     });

@@ -5,6 +5,7 @@
 #include "link/Link.h"
 #include "link/ui/LinkIndicator.h"
 #include "link/ui/PortPanel.h"
+#include "link/ui/TransferPanel.h"
 #include "platform/QtSerialPort.h"
 #include "session/ui/HeaderPanelWidget.h"
 #include "sim/SimulatedPort.h"
@@ -45,6 +46,13 @@ void MainWindow::wireLink() {
     portStatusLabel_ = new PortStatusLabel(centralWidget());
     infoRow_->addWidget(linkIndicator_);
     infoRow_->addWidget(portStatusLabel_);
+
+    // The Cancel button of the transfer panel cancels the command that shows it (the upload
+    // checks the cancel flag; the code update adds its own handler).
+    transferPanel_ = new TransferPanel(centralWidget());
+    addSidePanel(transferPanel_);
+    connect(transferPanel_, &TransferPanel::cancelled, this,
+            [this] { ctx_.wait.cancelRequested = true; });
 
     portPanel_ = new PortPanel(centralWidget());
     addSidePanel(portPanel_);

@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "compiler/Compiler.h"
+#include "link/ui/TransferPanel.h"
 #include "transfer/StoreCommands.h"
 #include "transfer/ui/StorePanel.h"
 
@@ -42,8 +43,6 @@ void MainWindow::wireTransfer() {
 
     storePanel_ = new StorePanel(centralWidget());
     addSidePanel(storePanel_);
-    uploadPanel_ = new UploadProgressPanel(centralWidget());
-    addSidePanel(uploadPanel_);
     connect(storePanel_, &StorePanel::choiceMade, this,
             [this](StoreChoice choice) { storeCommands_->runStoreChoice(choice); });
     connect(storePanel_, &StorePanel::verifyChanged, this,
@@ -68,7 +67,15 @@ void MainWindow::wireTransfer() {
 
 void MainWindow::refreshTransferViews() {
     storePanel_->refresh(transferState_, ctx_.link.view.sessionInfo);
-    uploadPanel_->refresh(transferState_.progress);
+    // The panel is shared with the operating-code update: only an upload's own progress
+    // shows or hides it here.
+    const TransferProgress& p = transferState_.progress;
+    if (p.visible || transferPanelForUpload_) {
+        transferPanel_->setCaption(p.caption);
+        transferPanel_->setProgress(p.percent);
+        transferPanel_->setVisible(p.visible);
+        transferPanelForUpload_ = p.visible;
+    }
 }
 
 } // namespace quorvel

@@ -115,13 +115,13 @@ std::vector<MessageRecord> restoreMessages(const Archive& archive) {
             nextPage = (block.address / PageSize + 1) * PageSize;
         }
         messages.push_back(
-            addressDataMessage(CommandCode::ProgramSessionFlash, block.address, block.data));
+            *addressDataMessage(CommandCode::ProgramSessionFlash, block.address, block.data));
     }
     const QByteArray table = restoreTableBytes(archive);
     for (int at = 0; at < table.size(); at += MessageDataBytes)
-        messages.push_back(addressDataMessage(CommandCode::ProgramSessionFlash,
-                                              SessionTableAddress + at,
-                                              table.mid(at, MessageDataBytes)));
+        messages.push_back(*addressDataMessage(CommandCode::ProgramSessionFlash,
+                                               SessionTableAddress + at,
+                                               table.mid(at, MessageDataBytes)));
     return messages;
 }
 

@@ -26,15 +26,15 @@ UploadMessages uploadMessages(const UploadPlan& plan, bool eraseTable) {
         if (address % PageSize == 0)
             block.push_back(addressMessage(CommandCode::EraseFlashPage, address));
         for (int half = 0; half < UploadBlockSize; half += MessageDataBytes)
-            block.push_back(addressDataMessage(CommandCode::ProgramSessionFlash, address + half,
-                                               image.mid(at + half, MessageDataBytes)));
+            block.push_back(*addressDataMessage(CommandCode::ProgramSessionFlash, address + half,
+                                                image.mid(at + half, MessageDataBytes)));
         m.blocks.push_back(std::move(block));
     }
     const QByteArray table = tableEntryBytes(plan.tableEntries);
     const int perMessage = 2 * MaxTableEntriesPerMessage;
     for (int at = 0; at < table.size(); at += perMessage)
-        m.table.push_back(addressDataMessage(CommandCode::ProgramSessionFlash,
-                                             plan.tableAddress + at, table.mid(at, perMessage)));
+        m.table.push_back(*addressDataMessage(CommandCode::ProgramSessionFlash,
+                                              plan.tableAddress + at, table.mid(at, perMessage)));
     return m;
 }
 

@@ -1,7 +1,6 @@
 // quorvel-cli codec and settings against quorvel-sim on a pseudo-terminal.
 
 #include "CliRunner.h"
-#include "CliSim.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,6 @@
 // quorvel-cli flash-os, dump and read against quorvel-sim on a pseudo-terminal.
 
 #include "CliRunner.h"
-#include "CliSim.h"
 #include "firmware/CodeUpdateLine.h"
 #include "firmware/MemoryListing.h"
 #include "firmware/S19Conversion.h"

@@ -14,16 +14,10 @@
 
 using namespace quorvel;
 using quorvel::test::runCli;
+using quorvel::test::Sim;
+using quorvel::test::simExecutable;
 
 namespace {
-
-QString simExecutable() {
-    return QFileInfo(QUORVEL_CLI).dir().absoluteFilePath("../sim/quorvel-sim");
-}
-
-struct Sim : test::SimProcess {
-    Sim() : test::SimProcess(simExecutable()) {}
-};
 
 // A session of `segments` segments whose first segment ramps by `step`.
 QString writeSession(const test::TempAppFolder& dir, const QString& name, int segments, int step) {
@@ -173,8 +167,7 @@ TEST_F(TransferCli, FilesTheUploadCannotUseStopItBeforeTheUnitIsTouched) {
           QStringList{"upload", "--port", "x", "--archive", "y.QVk", a},
           QStringList{"archive", "--port", "x"}, QStringList{"restore", "--port", "x"},
           QStringList{"image", a}, QStringList{"image", "notes.txt", "-o", "x"},
-          QStringList{"image", a, "--append", "3", "-o", "x"},
-          QStringList{"image", a, "-o", a}})
+          QStringList{"image", a, "--append", "3", "-o", "x"}, QStringList{"image", a, "-o", a}})
         EXPECT_EQ(runCli(args).exitCode, 2) << args.join(' ').toStdString();
     for (const char* command : {"image", "upload", "archive", "restore"}) {
         const auto help = runCli({command, "--help"});

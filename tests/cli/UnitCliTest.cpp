@@ -1,7 +1,6 @@
 // quorvel-cli unit against quorvel-sim on a pseudo-terminal.
 
 #include "CliRunner.h"
-#include "CliSim.h"
 
 #include <QDir>
 #include <QFile>

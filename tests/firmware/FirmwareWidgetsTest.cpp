@@ -4,7 +4,6 @@
 #include "FirmwareRig.h"
 #include "firmware/ui/MemoryDumpWindow.h"
 #include "firmware/ui/MemoryReadoutPanel.h"
-#include "firmware/ui/TransferPanel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -75,19 +74,6 @@ TEST(FirmwareWidgets, ReadoutPanelReadsWithTheMouseAndEnter) {
     panel.refresh(rig.state.view.readoutText);
     EXPECT_FALSE(panel.findChild<QRadioButton*>("optMem_0")->isVisibleTo(&panel));
     EXPECT_TRUE(panel.findChild<QRadioButton*>("optMem_2")->isChecked());
-}
-
-TEST(FirmwareWidgets, TransferPanelCancelHidesItAndSaysSo) {
-    TransferPanel panel;
-    EXPECT_EQ(panel.objectName(), "fraUpload");
-    EXPECT_EQ(panel.title(), "Sending data to the Quorvel unit");
-    panel.show();
-    panel.setProgress(140);
-    EXPECT_EQ(panel.findChild<QProgressBar*>("prgbUpload")->value(), 100);
-    QSignalSpy cancelled(&panel, &TransferPanel::cancelled);
-    QTest::mouseClick(panel.findChild<QPushButton*>("cmdCnclDL"), Qt::LeftButton);
-    EXPECT_EQ(cancelled.count(), 1);
-    EXPECT_FALSE(panel.isVisible());
 }
 
 TEST(FirmwareWidgets, DumpWindowRunsTheDumpAndClosesWhenCancelled) {

@@ -128,7 +128,7 @@ TEST(MemoryReadout, Gb60ReadsAskForTheBlockAndShowItsListing) {
 TEST(MemoryReadout, Dac32RegistersAreReadOneByOneAndListed) {
     ReadoutRig rig;
     ASSERT_TRUE(rig.ready);
-    rig.link.queue(addressDataMessage(0x32, 0x0577, {})); // register 5 := 0x77
+    rig.link.queue(*addressDataMessage(0x32, 0x0577, {})); // register 5 := 0x77
     rig.runFor(0.2);
     rig.readout.choose(MemoryChoice::Dac32);
     rig.readout.setHexAddress(false);

@@ -2,9 +2,13 @@
 
 #include "link/ui/LinkIndicator.h"
 #include "link/ui/PortPanel.h"
+#include "link/ui/TransferPanel.h"
 
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -47,4 +51,21 @@ TEST(LinkIndicator, ShowsTheStateColour) {
     EXPECT_EQ(indicator.colour(), 0x00FF00u);
     EXPECT_EQ(label.objectName(), "lblPortStat");
     EXPECT_EQ(label.text(), "Port 3 115200");
+}
+
+TEST(TransferPanel, ShowsProgressUpTo100AndItsCancelHidesItAndSaysSo) {
+    TransferPanel panel;
+    EXPECT_EQ(panel.objectName(), "fraUpload");
+    EXPECT_EQ(panel.title(), "Sending data to the Quorvel unit");
+    panel.setCaption("Archiving");
+    EXPECT_EQ(panel.title(), "Archiving");
+    panel.setCaption({});
+    EXPECT_EQ(panel.title(), "Sending data to the Quorvel unit");
+    panel.show();
+    panel.setProgress(140);
+    EXPECT_EQ(panel.findChild<QProgressBar*>("prgbUpload")->value(), 100);
+    QSignalSpy cancelled(&panel, &TransferPanel::cancelled);
+    QTest::mouseClick(panel.findChild<QPushButton*>("cmdCnclDL"), Qt::LeftButton);
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_FALSE(panel.isVisible());
 }

@@ -52,22 +52,4 @@ void StorePanel::refresh(const TransferState& state, const std::array<QString, 3
     }
 }
 
-UploadProgressPanel::UploadProgressPanel(QWidget* parent)
-    : QGroupBox("Sending data to the Quorvel unit", parent) {
-    setObjectName("fraUpload");
-    auto* layout = new QVBoxLayout(this);
-    bar_ = new QProgressBar(this);
-    bar_->setObjectName("prgbUpload");
-    bar_->setRange(0, 100);
-    layout->addWidget(bar_);
-    hide();
-}
-
-void UploadProgressPanel::refresh(const TransferProgress& progress) {
-    setTitle(progress.caption.isEmpty() ? QString("Sending data to the Quorvel unit")
-                                        : progress.caption);
-    bar_->setValue(progress.percent);
-    setVisible(progress.visible);
-}
-
 } // namespace quorvel

@@ -1,7 +1,6 @@
 #pragma once
-// The store panel fraProgFLASH ("Store Sessions in Quorvel"): what the unit holds, the choices
-// cmdPF (append, overwrite, cancel) and the "Verify after storing" check box; and the progress
-// panel fraUpload with its bar prgbUpload.
+// The store panel ("Store Sessions in Quorvel", object name "fraProgFLASH"): what the unit holds,
+// the three choices (append, overwrite, cancel) and the "Verify after storing" check box.
 
 #include "transfer/StoreCommands.h"
 
@@ -30,16 +29,6 @@ class StorePanel : public QGroupBox {
     std::array<QPushButton*, 3> buttons_{};
     std::array<QLabel*, 3> info_{};
     QCheckBox* verify_ = nullptr;
-};
-
-class UploadProgressPanel : public QGroupBox {
-    Q_OBJECT
-  public:
-    explicit UploadProgressPanel(QWidget* parent = nullptr);
-    void refresh(const TransferProgress& progress);
-
-  private:
-    QProgressBar* bar_ = nullptr;
 };
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
-// The transfer panel fraUpload ("Sending data to the Quorvel unit") of the operating-code update:
-// the progress bar prgbUpload and the Cancel button cmdCnclDL.
+// The transfer panel ("Sending data to the Quorvel unit", object name "fraUpload") that every long
+// exchange with the unit shows: a session upload, archive or restore, an operating-code update.
+// Its progress bar "prgbUpload" and its Cancel button "cmdCnclDL".
 
 #include <QGroupBox>
 
@@ -16,6 +17,8 @@ class TransferPanel : public QGroupBox {
 
     void setProgress(int percent);
     int progress() const;
+    // The panel's title; an empty one is "Sending data to the Quorvel unit".
+    void setCaption(const QString& caption);
 
   signals:
     // The user pressed Cancel; the panel has hidden itself.

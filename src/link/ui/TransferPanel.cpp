@@ -1,4 +1,4 @@
-#include "firmware/ui/TransferPanel.h"
+#include "link/ui/TransferPanel.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +32,10 @@ void TransferPanel::setProgress(int percent) {
 
 int TransferPanel::progress() const {
     return progress_->value();
+}
+
+void TransferPanel::setCaption(const QString& caption) {
+    setTitle(caption.isEmpty() ? QStringLiteral("Sending data to the Quorvel unit") : caption);
 }
 
 } // namespace quorvel
