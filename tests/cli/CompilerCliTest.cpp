@@ -137,3 +137,22 @@ TEST(CliCompilerCommands, RefuseBadInputWithAClearMessage) {
     EXPECT_FALSE(dir.exists("out.bin"));
     EXPECT_EQ(encodeSegmentFile({segment(1)}), dir.read("copy.QVw"));
 }
+
+TEST(CliCompile, RaisesSlowFrequenciesAsTheEditorDoesUnlessFineFrequenciesAreAsked) {
+    test::TempAppFolder dir;
+    SegmentRecord slow = segment(1);
+    slow.frequency[0] = 0.05f;
+    SegmentRecord tenth = slow;
+    tenth.frequency[0] = 0.1f;
+    dir.write("slow.QVw", encodeSegmentFile({slow}));
+    dir.write("tenth.QVw", encodeSegmentFile({tenth}));
+    const auto codeOf = [&](const QStringList& extra, const QString& session) {
+        EXPECT_EQ(0,
+                  runCli(QStringList{"compile", dir.file(session), "-o", dir.file("o.QVd")} + extra)
+                      .exitCode);
+        return decodeCompiled(dir.read("o.QVd")).frequencyCodes[0];
+    };
+    const int raised = codeOf({}, "tenth.QVw");
+    EXPECT_EQ(raised, codeOf({}, "slow.QVw"));
+    EXPECT_NE(raised, codeOf({"--fine-freq"}, "slow.QVw"));
+}
