@@ -184,6 +184,7 @@ TEST_F(DiagnosticsWindowTest, TheIdPanelSendsTheIdToTheUnit) {
     EXPECT_TRUE(idBox->hasFocus());
     QTest::keyClicks(idBox, "SES200");
     screenshot("id-panel", panel);
+    screenshot("window-with-id-panel", window.get());
     host.answers.push_back(Answer::Ok);  // use session 0
     host.answers.push_back(Answer::Yes); // open the port
     QTest::mouseClick(send, Qt::LeftButton);
