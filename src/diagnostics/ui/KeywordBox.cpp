@@ -17,10 +17,13 @@ KeywordBox::KeywordBox(QWidget* parent) : QFrame(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(box_);
+    locked_ = true;
     setLocked(false);
 }
 
 void KeywordBox::setLocked(bool locked) {
+    if (locked_ == locked) return;
+    locked_ = locked;
     QPalette p = box_->palette();
     p.setColor(QPalette::Base,
                locked ? QColor(0xE0, 0xE0, 0xE0) : palette().color(QPalette::Button));

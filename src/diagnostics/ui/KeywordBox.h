@@ -25,6 +25,7 @@ class KeywordBox : public QFrame {
 
   private:
     QLineEdit* box_ = nullptr;
+    bool locked_ = false;
 };
 
 } // namespace quorvel
