@@ -1,5 +1,5 @@
 #pragma once
-// The panel "DAS header generator" (fraDAS): the ID box and its two buttons.
+// The panel "DAS header generator" ("fraDAS"): the ID box and its two buttons.
 
 #include "diagnostics/IdPanel.h"
 

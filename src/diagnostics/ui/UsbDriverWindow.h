@@ -1,5 +1,5 @@
 #pragma once
-// The window "USB Driver Installation" (frmUSBdriver): what this computer has and lacks for the
+// The window "USB Driver Installation" ("frmUSBdriver"): what this computer has and lacks for the
 // USB link to the unit, and what to do. Its "No" and "Yes" buttons close it.
 
 #include "diagnostics/UsbSetupAdvice.h"
