@@ -3,6 +3,8 @@
 #include "app/AudioParts.h"
 #include "app/MenuTable.h"
 #include "compiler/ui/LoopingManagerPanel.h"
+#include "diagnostics/DeveloperOptions.h"
+#include "diagnostics/IdPanel.h"
 #include "control/DeviceControl.h"
 #include "editor/GraphicsEditor.h"
 #include "editor/TextEditor.h"
@@ -55,6 +57,7 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);
     wireAudio();
     wireBiofeedback();
+    wireDiagnostics();
 }
 
 MainWindow::~MainWindow() = default;

@@ -51,6 +51,10 @@ class MemoryReadout;
 class MemoryReadoutPanel;
 class OsUpdateSender;
 class TransferPanel;
+class DeveloperOptions;
+class IdPanel;
+class IdPanelWidget;
+class KeywordBox;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -120,6 +124,10 @@ class MainWindow : public QMainWindow {
     void refreshFirmwareViews();
     void wireAudio();
     void wireBiofeedback();
+    void wireDiagnostics();
+    void refreshDiagnosticsViews();
+    // The white channel's controls in both editors after they were shown or hidden.
+    void refreshWhiteChannel();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -191,6 +199,11 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<MemoryReadout> memoryReadout_;
     MemoryReadoutPanel* readoutPanel_ = nullptr;
     std::unique_ptr<AudioParts> audio_; // codec, audio-strobe and biofeedback set-up
+    // The keyword box with the maintenance levels, and the session ID panel.
+    std::unique_ptr<DeveloperOptions> developer_;
+    KeywordBox* keywordBox_ = nullptr;
+    std::unique_ptr<IdPanel> idPanel_;
+    IdPanelWidget* idPanelWidget_ = nullptr;
 };
 
 } // namespace quorvel

@@ -40,7 +40,7 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"&Quorvel", "mnuAccessCommPort", "Open COM Port", ""},
         {"", "mnuSetCommPort", "Set COM Port", ""},
         {"", "mnuTryAutoPortOpen", "Allow auto port detect", "", L::Normal, true},
-        {"", "mnuInstallUSB", "Install USB driver", ""},
+        {"", "mnuInstallUSB", "Manually install USB drivers", ""},
         {"", "-", "", ""},
         {"", "mnuRunSeg", "Run Segments", ""},
         {"", "mnuRunSession", "Run entire Session", ""},

@@ -26,5 +26,7 @@ CommandSpec dumpCommand();      // list the unit's code memory
 CommandSpec readCommand();      // one memory block or codec register of the unit
 CommandSpec codecCommand();     // one DAC32 register
 CommandSpec settingsCommand();  // the unit's settings block
+CommandSpec idCommand();        // send a session ID to the unit
+CommandSpec idRawCommand();     // a session's ID line as a raw audio file
 
 } // namespace quorvel::cli

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
                                          archiveCommand(), restoreCommand(),   runCommand(),
                                          stopCommand(),    modeCommand(),      headerCommand(),
                                          flashOsCommand(), dumpCommand(),      readCommand(),
-                                         codecCommand(),   settingsCommand()};
+                                         codecCommand(),   settingsCommand(),
+                                         idCommand(),      idRawCommand()};
     const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
     // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
     out.flush();

@@ -10,14 +10,6 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-int toCp1252(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
-    for (int i = 0; i < 32; ++i)
-        if (Cp1252High[i] != 0 && Cp1252High[i] == u) return 0x80 + i;
-    return -1;
-}
-
 QChar fromCp1252(uint8_t b) {
     if (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0) return QChar(Cp1252High[b - 0x80]);
     return QChar(b);
@@ -42,6 +34,14 @@ QString lookAlike(int byte) {
 }
 
 } // namespace
+
+int toCp1252(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (int i = 0; i < 32; ++i)
+        if (Cp1252High[i] != 0 && Cp1252High[i] == u) return 0x80 + i;
+    return -1;
+}
 
 QString sanitizeHeaderLine(const QString& line) {
     QString out;

@@ -14,6 +14,9 @@ constexpr int HeaderEndMarker = 154;
 // The count byte holds the characters plus the 7 markers, so at most 248 characters fit.
 constexpr int MaxHeaderCharacters = 248;
 
+// The Windows-1252 byte of a character, or -1 when the code page has none.
+int toCp1252(QChar c);
+
 // The byte form of a line has no escape for the marker bytes 148..154; characters that would
 // encode to them (” • – — ˜ ™ š) are replaced by plain look-alikes, and characters outside the
 // code page by "?". The header panel applies this as the user types.

@@ -1,6 +1,7 @@
 #include "session/ui/HeaderPanelWidget.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -40,9 +41,17 @@ HeaderPanelWidget::HeaderPanelWidget(HeaderPanel& panel, SessionState& session, 
         refresh();
         emit closed();
     });
+    makeRawFileButton_ = new QPushButton("Make ID raw file", this);
+    makeRawFileButton_->setObjectName("cmdMakRawFile");
+    connect(makeRawFileButton_, &QPushButton::clicked, this,
+            &HeaderPanelWidget::makeRawFileClicked);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(makeRawFileButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(okayButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(okayButton_, 0, Qt::AlignRight);
+    layout->addLayout(buttons);
     setToolTip("Shift-click Title, Author, Date or Session Time to fill it in.");
     refresh();
 }
@@ -57,6 +66,7 @@ void HeaderPanelWidget::refresh() {
         lines_[i]->setReadOnly(!v.editable);
     }
     sizeLabel_->setText(v.sizeText);
+    makeRawFileButton_->setEnabled(v.makeRawFileEnabled);
     refreshing_ = false;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The header panel: six labelled lines, the size label and "Okay".
+// The header panel: six labelled lines, the size label, "Make ID raw file" and "Okay".
 
 #include "session/HeaderPanel.h"
 
@@ -22,6 +22,8 @@ class HeaderPanelWidget : public QGroupBox {
 
   signals:
     void closed();
+    // "Make ID raw file": the session ID line as a raw audio file.
+    void makeRawFileClicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,6 +34,7 @@ class HeaderPanelWidget : public QGroupBox {
     std::array<QLineEdit*, HeaderLineCount> lines_{};
     QLabel* sizeLabel_ = nullptr;
     QPushButton* okayButton_ = nullptr;
+    QPushButton* makeRawFileButton_ = nullptr;
     bool refreshing_ = false;
 };
 
