@@ -2,6 +2,7 @@
 
 #include "app/AudioParts.h"
 #include "app/MenuTable.h"
+#include "app/WindowPreferences.h"
 #include "compiler/ui/LoopingManagerPanel.h"
 #include "control/DeviceControl.h"
 #include "editor/GraphicsEditor.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -55,6 +57,8 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);
     wireAudio();
     wireBiofeedback();
+    wireTimeline();
+    wireDesktop();
 }
 
 MainWindow::~MainWindow() = default;
@@ -89,12 +93,21 @@ void MainWindow::applyMenuLevels() {
 
 void MainWindow::buildCentralArea() {
     auto* central = new QWidget(this);
-    auto* outer = new QHBoxLayout(central);
-    auto* left = new QVBoxLayout;
-    outer->addLayout(left, 1);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 2);
+    column->setSpacing(4);
 
-    editorArea_ = new QVBoxLayout;
-    left->addLayout(editorArea_);
+    // The editor takes the room the window has; in a small window it scrolls rather than
+    // making the window grow.
+    editorScroll_ = new QScrollArea(central);
+    editorScroll_->setObjectName("editorScroll");
+    editorScroll_->setWidgetResizable(true);
+    editorScroll_->setFrameShape(QFrame::NoFrame);
+    auto* editorHost = new QWidget(editorScroll_);
+    editorArea_ = new QVBoxLayout(editorHost);
+    editorArea_->setContentsMargins(0, 0, 0, 0);
+    editorScroll_->setWidget(editorHost);
+    column->addWidget(editorScroll_, 1);
 
     auto* infoRow = new QHBoxLayout;
     infoRow->addWidget(new QLabel("Session time:", central));
@@ -106,38 +119,26 @@ void MainWindow::buildCentralArea() {
     loopIndicator_ = new QLabel("Looping", central);
     loopIndicator_->setObjectName("lblLoopInd");
     infoRow->addWidget(loopIndicator_);
-    infoRow->addStretch(1);
-    left->addLayout(infoRow);
-    infoRow_ = infoRow;
 
-    auto* buttons = new QHBoxLayout;
     auto* newSessionButton = new QPushButton("New Session", central);
     newSessionButton->setObjectName("cmdNewSeshn");
     connect(newSessionButton, &QPushButton::clicked, this, [this] {
         commands_.newSession();
         refreshSessionViews();
     });
-    buttons->addWidget(newSessionButton);
+    infoRow->addWidget(newSessionButton);
     editHeaderButton_ = new QPushButton("Edit Session Header", central);
     editHeaderButton_->setObjectName("cmdEditHdr");
-    buttons->addWidget(editHeaderButton_);
-    buttons->addStretch(1);
-    left->addLayout(buttons);
-    left->addStretch(1);
+    infoRow->addWidget(editHeaderButton_);
+    infoRow->addStretch(1);
+    column->addLayout(infoRow);
+    infoRow_ = infoRow;
+    setCentralWidget(central);
 
-    sidePanels_ = new QVBoxLayout;
-    outer->addLayout(sidePanels_);
+    buildSideArea();
     headerPanelWidget_ = new HeaderPanelWidget(headerPanel_, ctx_.session, central);
-    headerPanelWidget_->setMinimumWidth(360);
-    sidePanels_->addStretch(1);
     addSidePanel(headerPanelWidget_);
     connect(headerPanelWidget_, &HeaderPanelWidget::closed, this, &MainWindow::refreshSessionViews);
-
-    setCentralWidget(central);
-}
-
-void MainWindow::addSidePanel(QWidget* panel) {
-    sidePanels_->insertWidget(0, panel);
 }
 
 void MainWindow::bindAction(const QString& name, std::function<void(bool)> handler) {
@@ -191,8 +192,11 @@ void MainWindow::hideEditingPanels() {
 }
 
 void MainWindow::refreshSessionViews() {
-    setWindowTitle(ctx_.session.caption);
+    // "[*]" is where the window system marks unsaved changes.
+    setWindowTitle(ctx_.session.caption + "[*]");
     headerPanelWidget_->refresh();
+    refreshRecentMenu();
+    scheduleSessionRefresh();
 }
 
 void MainWindow::onTimerTick() {
