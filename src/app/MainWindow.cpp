@@ -107,7 +107,17 @@ void MainWindow::buildCentralArea() {
     editorArea_ = new QVBoxLayout(editorHost);
     editorArea_->setContentsMargins(0, 0, 0, 0);
     editorScroll_->setWidget(editorHost);
-    column->addWidget(editorScroll_, 1);
+    column->addWidget(editorScroll_, 4);
+
+    // Under the editor: the timeline (added when it is wired) with the link and the run
+    // buttons beside it, then the session's time and commands.
+    timelineRow_ = new QHBoxLayout;
+    auto* linkColumn = new QVBoxLayout;
+    infoRow_ = new QHBoxLayout;
+    linkColumn->addLayout(infoRow_);
+    linkColumn->addStretch(1);
+    timelineRow_->addLayout(linkColumn);
+    column->addLayout(timelineRow_, 1);
 
     auto* infoRow = new QHBoxLayout;
     infoRow->addWidget(new QLabel("Session time:", central));
@@ -132,7 +142,6 @@ void MainWindow::buildCentralArea() {
     infoRow->addWidget(editHeaderButton_);
     infoRow->addStretch(1);
     column->addLayout(infoRow);
-    infoRow_ = infoRow;
     setCentralWidget(central);
 
     buildSideArea();

@@ -73,6 +73,8 @@ class MainWindow : public QMainWindow {
     SessionCompiler& compiler() { return compiler_; }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     const ControlState& controlState() const { return controlState_; }
+    // The unit the "Simulated unit" port choice reaches (tests pull its cable).
+    SimulatedUnit& simulatedUnit() { return *simulatedUnit_; }
     // Opens a session file named on the command line, as File > Open does after its dialog.
     void openFile(const QString& path);
     // Shows the state of the open session: caption, header panel.
@@ -198,7 +200,8 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<GraphicsEditorView> graphicsView_;
     QLabel* sessionTimeLabel_ = nullptr;
     QLabel* loopIndicator_ = nullptr;
-    QHBoxLayout* infoRow_ = nullptr;
+    QHBoxLayout* infoRow_ = nullptr;     // the link's displays and the run buttons
+    QHBoxLayout* timelineRow_ = nullptr; // the timeline, with infoRow_ beside it
     LinkIndicator* linkIndicator_ = nullptr;
     PortStatusLabel* portStatusLabel_ = nullptr;
     PortPanel* portPanel_ = nullptr;

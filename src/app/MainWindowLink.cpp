@@ -37,6 +37,9 @@ void MainWindow::wireLink() {
     ctx_.link.editorVersion = {0, 1, 0};
     ctx_.consistency.logLine = link_->logLineSink();
     link_->hooks.hideEditorPanels = [this] { hideEditingPanels(); };
+    link_->hooks.refreshViews = [this] {
+        if (aboutPanel_) refreshLinkViews();
+    };
     link_->hooks.sessionHeaderReceived = [this] {
         ctx_.session.headerPanelVisible = true;
         headerPanelWidget_->refresh();

@@ -18,9 +18,6 @@ namespace quorvel {
 
 namespace {
 
-// The room the editor keeps beside the side area.
-constexpr int EditorKeepsWidth = 420;
-
 // The buttons by which the panels close themselves, in the order they are looked for: the same
 // click a user would make, so each panel closes by its own rules.
 const char* const CloseCaptions[] = {"Close", "Cancel", "Return to Main Screen", "Okay"};
@@ -101,7 +98,8 @@ void MainWindow::refreshSideArea() {
     const QMargins margins = sidePanels_->contentsMargins();
     wanted +=
         margins.left() + margins.right() + sideScroll_->verticalScrollBar()->sizeHint().width();
-    const int room = std::max(160, width() - EditorKeepsWidth);
+    // The editor keeps the least room it can work in.
+    const int room = std::max(160, width() - centralWidget()->minimumSizeHint().width() - 8);
     if (opening || sideDock_->width() < std::min(wanted, room))
         resizeDocks({sideDock_}, {std::min(wanted, room)}, Qt::Horizontal);
 }

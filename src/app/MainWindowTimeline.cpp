@@ -14,9 +14,7 @@ namespace quorvel {
 void MainWindow::wireTimeline() {
     timeline_ = new SessionTimelineView(centralWidget());
     timeline_->setToolTip({});
-    auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout());
-    column->insertWidget(column->indexOf(editorScroll_) + 1, timeline_, 1);
-    column->setStretchFactor(editorScroll_, 4);
+    timelineRow_->insertWidget(0, timeline_, 1);
     connect(timeline_, &SessionTimelineView::segmentClicked, this, &MainWindow::goToSegment);
 
     // Edits come in bursts (a typed value, a segment shown, the time recomputed): the strip and

@@ -56,8 +56,6 @@ TimelineSegment timelineSegmentOf(const SegmentRecord& r, const NumberFormat& fm
 void SessionTimeline::computeLoops() {
     const int n = count();
     loops.clear();
-    for (TimelineSegment& s : segments)
-        s.plays = 1;
     for (int m = 1; m <= n; ++m) {
         const TimelineSegment& s = segments[m - 1];
         if (!s.loopStart || s.loopRepeat <= 0 || s.loopLength <= 0) continue;
@@ -65,14 +63,33 @@ void SessionTimeline::computeLoops() {
         for (const TimelineLoop& outer : loops)
             if (outer.first < m && outer.last >= m) ++loop.depth;
         loops.push_back(loop);
-        for (int k = loop.first; k <= loop.last; ++k) {
-            int64_t& plays = segments[k - 1].plays;
-            plays = std::min(PlaysCap, plays * (1 + loop.repeats));
-        }
+    }
+    // The session is played as its time is summed: the straight run plays every segment once
+    // and, at each loop start, the loop's body as often as it repeats; a pass over a body plays
+    // each of its segments once and repeats the loops starting inside it in the same way (a
+    // loop reaching past the end of the one around it takes its segments along). So a pass
+    // over loop m plays segment k pass[m][k] times, built from the last loop to the first.
+    std::vector<std::vector<double>> pass(loops.size());
+    for (size_t i = loops.size(); i-- > 0;) {
+        const TimelineLoop& loop = loops[i];
+        std::vector<double> counts(n + 1, 0.0);
+        for (int k = loop.first; k <= loop.last; ++k)
+            counts[k] = 1;
+        for (size_t j = i + 1; j < loops.size() && loops[j].first <= loop.last; ++j)
+            for (int k = loops[j].first; k <= n; ++k)
+                counts[k] += loops[j].repeats * pass[j][k];
+        for (double& c : counts)
+            c = std::min(c, double(PlaysCap));
+        pass[i] = std::move(counts);
     }
     totalTenths = 0;
-    for (const TimelineSegment& s : segments)
-        totalTenths += s.playedTenths();
+    for (int k = 1; k <= n; ++k) {
+        double plays = 1;
+        for (size_t i = 0; i < loops.size(); ++i)
+            plays += loops[i].repeats * pass[i][k];
+        segments[k - 1].plays = static_cast<int64_t>(std::min(plays, double(PlaysCap)));
+        totalTenths += segments[k - 1].playedTenths();
+    }
 }
 
 SessionTimeline readSessionTimeline(const RecordFile& working, int count, const NumberFormat& fmt) {

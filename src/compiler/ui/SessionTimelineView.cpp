@@ -202,13 +202,19 @@ void SessionTimelineView::paintEvent(QPaintEvent* event) {
     p.fillRect(dirty, palette().color(QPalette::Window));
     paintedSegments_ = 0;
     if (timeline_.count() == 0 || int(edges_.size()) != timeline_.count() + 1) return;
-    // Only the boxes the dirty area touches; the edges are sorted, so a binary search finds them.
-    const int first = std::max(1, timelineSegmentAt(edges_, dirty.left()));
-    const int last = timelineSegmentAt(edges_, dirty.right());
-    const int end = last > 0 ? last : timeline_.count();
-    for (int n = first; n <= end; ++n) {
-        paintSegment(p, n);
-        ++paintedSegments_;
+    // Only the boxes the dirty parts touch (two far-apart boxes are two parts, not the strip
+    // between them); the edges are sorted, so a binary search finds them.
+    std::vector<bool> painted(timeline_.count() + 1, false);
+    for (const QRect& part : event->region()) {
+        const int first = std::max(1, timelineSegmentAt(edges_, part.left()));
+        const int last = timelineSegmentAt(edges_, part.right());
+        const int end = last > 0 ? last : timeline_.count();
+        for (int n = first; n <= end; ++n) {
+            if (painted[n]) continue;
+            painted[n] = true;
+            paintSegment(p, n);
+            ++paintedSegments_;
+        }
     }
     paintLoops(p, dirty);
 }

@@ -53,6 +53,7 @@ QLabel* caption(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::A
 
 QLabel* columnHeading(const QString& text) {
     QLabel* l = caption(text, Qt::AlignCenter);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QFont f = l->font();
     f.setItalic(true);
     l->setFont(f);

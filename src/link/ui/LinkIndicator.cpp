@@ -42,7 +42,7 @@ void PortStatusLabel::refresh(const LinkState& state) {
     const bool connected = state.view.portOpen && !state.view.portStatusText.isEmpty();
     const QString wanted =
         connected ? state.view.portStatusText.toHtmlEscaped()
-                  : QString("No unit connected &ndash; <a href=\"connect\">Connect...</a>");
+                  : QString("No unit &ndash; <a href=\"connect\">Connect...</a>");
     if (text() == wanted) return;
     setText(wanted);
     setToolTip(connected ? QString()
