@@ -199,9 +199,9 @@ TEST_F(DesktopTest, TheToolbarCanBeHiddenAndStaysSoNextTime) {
     auto* item = window->action("mnuToolBar");
     ASSERT_NE(nullptr, item);
     EXPECT_TRUE(item->isChecked());
-    for (const char* name : {"mnuNewSession", "mnuOpen", "mnuSave", "mnuUndo", "mnuRedo",
-                             "mnuInsertSeg", "mnuDeleteSeg", "mnuAccessCommPort",
-                             "mnuUpLodSeshn", "mnuRunSeg", "mnuStop"})
+    for (const char* name :
+         {"mnuNewSession", "mnuOpen", "mnuSave", "mnuUndo", "mnuRedo", "mnuInsertSeg",
+          "mnuDeleteSeg", "mnuAccessCommPort", "mnuUpLodSeshn", "mnuRunSeg", "mnuStop"})
         EXPECT_FALSE(window->action(name)->icon().isNull()) << name;
     item->trigger();
     EXPECT_TRUE(find("mainToolBar")->isHidden());
@@ -229,8 +229,7 @@ namespace {
 class WatchingHost : public ScriptedHost {
   public:
     std::function<void()> onMessage;
-    Answer message(const QString& text, Buttons buttons, Icon icon,
-                   const QString& title) override {
+    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
         if (onMessage) onMessage();
         return ScriptedHost::message(text, buttons, icon, title);
     }

@@ -1,6 +1,7 @@
+#include "compiler/SessionTimeline.h"
+
 #include "CompilerTestSupport.h"
 #include "CompilerWorkbench.h"
-#include "compiler/SessionTimeline.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -114,8 +115,8 @@ TEST(SessionTimeline, ReadsTheWorkingCopyAndDescribesASegment) {
     first.soundActive = 0;
     first = test::withLoop(first, 2, 2);
     test::CompilerWorkbench bench({first, test::plainSegment(2)});
-    const SessionTimeline t =
-        readSessionTimeline(bench.files.working(), bench.session.segmentCount, bench.session.format);
+    const SessionTimeline t = readSessionTimeline(bench.files.working(), bench.session.segmentCount,
+                                                  bench.session.format);
     ASSERT_EQ(2, t.count());
     EXPECT_EQ((TimelineColour{255, 0, 0}), t.segments[0].startColour);
     EXPECT_EQ((TimelineColour{128, 0, 0}), t.segments[0].endColour);
