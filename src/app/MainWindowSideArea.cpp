@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QDockWidget>
-#include <QGroupBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -33,7 +32,8 @@ QAbstractButton* closeButtonOf(QWidget* panel) {
 } // namespace
 
 void MainWindow::buildSideArea() {
-    sideDock_ = new QDockWidget("Panels", this);
+    // The panels carry their own titles; the dock's says how to put them away.
+    sideDock_ = new QDockWidget("Panels (Esc closes them)", this);
     sideDock_->setObjectName("sideArea");
     sideDock_->setFeatures(QDockWidget::DockWidgetClosable);
     sideDock_->setAllowedAreas(Qt::RightDockWidgetArea);
@@ -80,14 +80,9 @@ QList<QWidget*> MainWindow::visibleSidePanels() const {
 void MainWindow::refreshSideArea() {
     if (!sideDock_ || sideAreaBusy_) return;
     const QList<QWidget*> shown = visibleSidePanels();
-    QStringList titles;
     int wanted = 0;
-    for (QWidget* panel : shown) {
+    for (QWidget* panel : shown)
         wanted = std::max(wanted, panel->sizeHint().width());
-        if (auto* box = qobject_cast<QGroupBox*>(panel); box && !box->title().isEmpty())
-            titles << box->title();
-    }
-    sideDock_->setWindowTitle(titles.isEmpty() ? QString("Panels") : titles.join(" / "));
     if (shown.isEmpty()) {
         if (!sideDock_->isHidden()) sideDock_->hide();
         return;

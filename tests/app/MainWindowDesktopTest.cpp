@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -275,4 +276,22 @@ TEST_F(LostUnitTest, TheWindowShowsTheUnitGoneBeforeTheBoxSaysSo) {
     EXPECT_EQ(IndicatorColour::Red, colourAtBox);
     EXPECT_TRUE(labelAtBox.startsWith("No unit")) << labelAtBox.toStdString();
     EXPECT_EQ(QString(), coreAtBox);
+}
+
+TEST_F(DesktopTest, EveryMenuItemGetsAMnemonicOfItsOwnAndTheSwapsReadAsActions) {
+    start();
+    EXPECT_EQ(QString("Swap Red and Green"), window->action("mnuSwapRG")->text());
+    EXPECT_EQ(QKeySequence("Ctrl+D"), window->action("mnuDeleteSeg")->shortcut());
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        QString letters;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible() || a->text().isEmpty()) continue;
+            const qsizetype amp = a->text().indexOf('&');
+            ASSERT_GE(amp, 0) << a->text().toStdString();
+            const QChar letter = a->text()[amp + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter)) << a->text().toStdString();
+            letters += letter;
+        }
+    }
 }
