@@ -6,10 +6,12 @@
 #include "link/StandaloneLink.h"
 #include "platform/ScriptedHost.h"
 #include "sim/SimulatedPort.h"
+#include "support/EventClock.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <utility>
 
 using namespace quorvel;
 
@@ -18,7 +20,6 @@ namespace {
 constexpr int Messages = 512;
 constexpr int MessageBytes = 71;
 constexpr int ReplyBytes = 6;
-constexpr double TickSeconds = 0.01;
 
 UnitConfig configAt(int baud) {
     UnitConfig c;
@@ -50,20 +51,7 @@ class ModelledLink : public ModelledParts, public StandaloneLink {
             advance();
     }
 
-    // Moves the clock to the next thing that happens: a byte on the wire or a timer tick.
-    void advance() {
-        const double wire = port.nextWireEvent();
-        if (wire < nextTick) {
-            t = std::max(t, wire);
-            host.clock = float(t);
-            if (port.bytesWaiting() > 0) link.bytesArrived();
-            return;
-        }
-        t = nextTick;
-        nextTick += TickSeconds;
-        host.clock = float(t);
-        link.tick();
-    }
+    void advance() { clock.advance(); }
     // Seconds of modelled time to program `Messages` blocks.
     double program() {
         const double start = t;
@@ -76,7 +64,7 @@ class ModelledLink : public ModelledParts, public StandaloneLink {
         return t - start;
     }
 
-    double nextTick = 100.0;
+    bench::EventClock clock{link, port, host, t};
 };
 
 void programMessages(benchmark::State& state) {
@@ -88,7 +76,8 @@ void programMessages(benchmark::State& state) {
         auto link = std::make_unique<ModelledLink>(baud);
         state.ResumeTiming();
         modelled = link->program();
-        benchmark::DoNotOptimize(modelled);
+        // The read-only form: the read-write one can clobber a double with this compiler.
+        benchmark::DoNotOptimize(std::as_const(modelled));
         if (link->unit.framesReceived() < Messages + 2) state.SkipWithError("messages were lost");
     }
     state.counters["wire_s"] = wire;

@@ -6,6 +6,7 @@
 #include "link/StandaloneLink.h"
 #include "platform/ScriptedHost.h"
 #include "sim/SimulatedPort.h"
+#include "support/EventClock.h"
 #include "transfer/UnitTransfer.h"
 
 #include <QTemporaryDir>
@@ -17,7 +18,6 @@ using namespace quorvel;
 namespace {
 
 constexpr int Baud = 115200;
-constexpr double TickSeconds = 0.01;
 
 // The simulated port, counting the bytes that cross the wire each way.
 class CountingPort : public SimulatedPort {
@@ -60,21 +60,9 @@ class ModelledTransfer : public ModelledParts, public StandaloneLink {
             advance();
     }
 
-    void advance() {
-        const double wire = port.nextWireEvent();
-        if (wire < nextTick) {
-            t = std::max(t, wire);
-            host.clock = float(t);
-            if (port.bytesWaiting() > 0) link.bytesArrived();
-            return;
-        }
-        t = nextTick;
-        nextTick += TickSeconds;
-        host.clock = float(t);
-        link.tick();
-    }
+    void advance() { clock.advance(); }
 
-    double nextTick = 100.0;
+    bench::EventClock clock{link, port, host, t};
     UnitTransfer transfer;
 };
 

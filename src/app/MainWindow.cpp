@@ -120,7 +120,9 @@ void MainWindow::buildCentralArea() {
     column->addLayout(timelineRow_, 1);
 
     auto* infoRow = new QHBoxLayout;
-    infoRow->addWidget(new QLabel("Session time:", central));
+    sessionTimeCaption_ = new QLabel("Session time:", central);
+    sessionTimeCaption_->setObjectName("Label1_15");
+    infoRow->addWidget(sessionTimeCaption_);
     sessionTimeLabel_ = new QLabel(central);
     sessionTimeLabel_->setObjectName("lblTotSesTime");
     sessionTimeLabel_->setMinimumWidth(90);

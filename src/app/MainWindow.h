@@ -198,6 +198,7 @@ class MainWindow : public QMainWindow {
     // The graphics editor edits through the text editor, so it and its view go before it.
     std::unique_ptr<GraphicsEditor> graphicsEditor_;
     std::unique_ptr<GraphicsEditorView> graphicsView_;
+    QLabel* sessionTimeCaption_ = nullptr;
     QLabel* sessionTimeLabel_ = nullptr;
     QLabel* loopIndicator_ = nullptr;
     QHBoxLayout* infoRow_ = nullptr;     // the link's displays and the run buttons

@@ -12,8 +12,8 @@
 
 namespace quorvel {
 
-constexpr int ColourBoxes = 7; // chkASclr 0..2 right R, G, B; 3 "xtra"; 4..6 left R, G, B
-constexpr int RightGain = 0;   // sldrASgain index
+constexpr int ColourBoxes = 7; // "chkASclr" 0..2 right R, G, B; 3 "xtra"; 4..6 left R, G, B
+constexpr int RightGain = 0;   // "sldrASgain" index
 constexpr int LeftGain = 1;
 constexpr int NoiseFloorMaximum = 25;
 

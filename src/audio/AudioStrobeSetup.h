@@ -1,5 +1,5 @@
 #pragma once
-// The panel fraAS_Bal ("Adjust Tonaflicker Colors and Balance") without its widgets: colours,
+// The panel "fraAS_Bal" ("Adjust Tonaflicker Colors and Balance") without its widgets: colours,
 // gains and noise floor loaded from the settings block, tried on the unit ("Test") and stored as
 // its defaults ("Save as default").
 

@@ -15,24 +15,24 @@ constexpr int ClassicSelections = 11; // registers 0..9 and the reset register
 constexpr int ClassicResetSelection = 10;
 constexpr int ClassicResetRegister = 15;
 
-// The controls of fraSndComm, by their form arrays. Lists hold -1 while nothing is selected.
+// The controls of "fraSndComm", by their form arrays. Lists hold -1 while nothing is selected.
 struct ClassicCodecControls {
     std::array<bool, 4> line{}; // chk_Line: 2r "simult. L/R", 2r + 1 "mute" (r 0 left, 1 right)
     std::array<QString, 2> lineText{"0 dB", "0 dB"}; // txt_Line
-    std::array<bool, 4> headphone{};                 // chkHP: 2r "simult. L/R", 2r + 1 "0 X detect"
+    std::array<bool, 4> headphone{}; // "chkHP": 2r "simult. L/R", 2r + 1 "0 X detect"
     std::array<QString, 2> headphoneText{"0 dB", "0 dB"}; // txt_HP
-    int sidetone = -1;                                    // cmboSidetone
+    int sidetone = -1;                                    // "cmboSidetone"
     std::array<bool, 5> analogPath{};                     // chk_APC
-    int deEmphasis = -1;                                  // cmboDeEmph
-    std::array<bool, 2> digitalPath{};                    // chkDPC: "DAC mute", "ADC HP filter"
-    std::array<bool, 8> powered{true, true, true, true, true, true, true, true}; // chkPwrCtrl
-    std::array<int, 2> interfaceFormat{-1, -1}; // cmboDAI: format, bit length
-    std::array<bool, 3> interfaceFlags{};       // chkDAI
-    std::array<bool, 3> sampleRateFlags{};      // chkSRC
+    int deEmphasis = -1;                                  // "cmboDeEmph"
+    std::array<bool, 2> digitalPath{};                    // "chkDPC": "DAC mute", "ADC HP filter"
+    std::array<bool, 8> powered{true, true, true, true, true, true, true, true}; // "chkPwrCtrl"
+    std::array<int, 2> interfaceFormat{-1, -1}; // "cmboDAI": format, bit length
+    std::array<bool, 3> interfaceFlags{};       // "chkDAI"
+    std::array<bool, 3> sampleRateFlags{};      // "chkSRC"
     QString sampleRateText = "0";               // Text1
-    int clockMode = -1;                         // cmboClkMode
-    bool activate = false;                      // chkDIA
-    bool reset = false;                         // chkRst
+    int clockMode = -1;                         // "cmboClkMode"
+    bool activate = false;                      // "chkDIA"
+    bool reset = false;                         // "chkRst"
 };
 
 const QStringList& sidetoneEntries();
@@ -76,7 +76,7 @@ int soundSliderPosition(SoundField field, const QString& text);
 QString soundFieldText(SoundField field, int position);
 int soundFieldRegister(SoundField field);
 
-// The register a label of lblCodx selects (its index 0..14).
+// The register a label of "lblCodx" selects (its index 0..14).
 int labelSelection(int labelIndex);
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
 #pragma once
-// The classic codec panel fraSndComm ("codex Communication") without its widgets: the register
-// selection, the shared value slider sldrSound, and the send and send-all buttons.
+// The classic codec panel "fraSndComm" ("codex Communication") without its widgets: the register
+// selection, the shared value slider "sldrSound", and the send and send-all buttons.
 
 #include "audio/AudioContext.h"
 #include "audio/ClassicCodec.h"
@@ -10,8 +10,8 @@ namespace quorvel {
 struct ClassicCodecView {
     bool visible = false;
     ClassicCodecControls controls;
-    int selection = 0;        // the register cmdSendSnd writes (10: reset)
-    int highlightedLabel = 0; // lblCodx shown in the highlight colour
+    int selection = 0;        // the register "cmdSendSnd" writes (10: reset)
+    int highlightedLabel = 0; // "lblCodx" shown in the highlight colour
     // The pop-up slider and the field it edits.
     bool sliderVisible = false;
     SoundField sliderField = SoundField::LeftLine;
@@ -34,7 +34,7 @@ class ClassicCodecSetup {
     void close() { view_.visible = false; }
     // A control of a register was clicked (or a list got the focus).
     void selectRegister(int selection);
-    // chk_Line(i) and chkHP(i) clicked. A "simult. L/R" box of the headphone group (even i)
+    // chk_Line(i) and "chkHP"(i) clicked. A "simult. L/R" box of the headphone group (even i)
     // gives both of them its value.
     void setLineBox(int index, bool on);
     void setHeadphoneBox(int index, bool on);
@@ -42,9 +42,9 @@ class ClassicCodecSetup {
     // A value field was clicked: its register is selected and the slider shows over it.
     void clickValueField(SoundField field);
     void moveSoundSlider(int position);
-    // cmdSendSnd. False when nothing was sent.
+    // "cmdSendSnd". False when nothing was sent.
     bool send();
-    // cmdSendAll: registers 0..9 in order; the reset register is never included.
+    // "cmdSendAll": registers 0..9 in order; the reset register is never included.
     void sendAll();
 
   private:

@@ -1,5 +1,5 @@
 #pragma once
-// The DAC32 panel fraDAC32 ("Adjust DAC32 regisyers") without its widgets: the volume sliders and
+// The DAC32 panel "fraDAC32" ("Adjust DAC32 regisyers") without its widgets: the volume sliders and
 // their L/R sync, the sample rate, the line bypass, the free register write, and the default
 // volumes per unit mode stored in the settings block. Every change goes to the unit at once as
 // "Update sound chip" words. With the port closed and the user declining to open it nothing is
@@ -20,12 +20,12 @@ struct Dac32View {
     std::array<int, Dac32Sliders> sliders{20, 20, 20, 20, 20, 20};
     bool slidersEnabled = true; // also the sync boxes
     std::array<bool, 3> sync{};
-    int modeEntry = -1; // cmboMode2Prog, -1 for no selection
+    int modeEntry = -1; // "cmboMode2Prog", -1 for no selection
     QString modeLabel = "SES";
     QString sampleRateText;
     QStringList sampleRateItems;
     int sampleRateEntry = -1;
-    int pageEntry = 0; // cmboPage: "0" or "1"
+    int pageEntry = 0; // "cmboPage": "0" or "1"
     QString registerText = "0";
     QString valueText = "255";
     bool registerRefused = false;
@@ -51,7 +51,7 @@ class Dac32Setup {
     void sendLineBypass();
     void sendFreeWrite();
     void pressButton(Button button, bool rightMouseButton = false);
-    // A mode of cmboMode2Prog: its stored defaults go onto the sliders (nothing is sent).
+    // A mode of "cmboMode2Prog": its stored defaults go onto the sliders (nothing is sent).
     void chooseMode(int entry);
 
   private:

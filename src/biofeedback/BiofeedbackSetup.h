@@ -13,10 +13,10 @@ struct BiofeedbackSetupView {
     bool visible = false;
     BioSliderValues sliders{};
     std::array<std::array<QString, BioChannels>, RangeKinds> labels;
-    bool colourChange = false; // chkColorChange; also whether cmboColorChange is enabled
-    int colourEntry = -1;      // cmboColorChange, -1 for no selection
-    bool repeat = false;       // chkMultiRepeat; also whether sldrReps is enabled
-    int repeats = 1;           // sldrReps
+    bool colourChange = false; // "chkColorChange"; also whether "cmboColorChange" is enabled
+    int colourEntry = -1;      // "cmboColorChange", -1 for no selection
+    bool repeat = false;       // "chkMultiRepeat"; also whether "sldrReps" is enabled
+    int repeats = 1;           // "sldrReps"
     QString repeatsLabel = "1";
 };
 

@@ -33,7 +33,7 @@ struct BioSegmentView {
     int selectorEntry = 0;
     bool sensitivitySliderVisible = false;
     int sensitivity = 0;
-    std::array<QString, SensitivityFields> sensitivityTexts; // txtSnsrSens
+    std::array<QString, SensitivityFields> sensitivityTexts; // "txtSnsrSens"
 
     BioSegmentView() { markers.fill("x"); }
 };

@@ -53,43 +53,43 @@ int topLevelUsageError(const QString& reason, const QList<CommandSpec>& commands
     return ExitUsage;
 }
 
-int runCommand(const CommandSpec& spec, const QStringList& args, Io& io) {
+int runCommand(const CommandSpec& command, const QStringList& args, Io& io) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{"h", "help"}, "this text");
     parser.addOption(help);
-    for (const QCommandLineOption& o : spec.options)
+    for (const QCommandLineOption& o : command.options)
         parser.addOption(o);
-    Invocation call(spec, parser, io);
+    Invocation call(command, parser, io);
     if (!parser.parse(QStringList{Program} + args)) return call.usageError(parser.errorText());
     if (parser.isSet(help)) {
-        io.out << commandUsage(spec);
+        io.out << commandUsage(command);
         return 0;
     }
-    for (const QCommandLineOption& o : spec.options) {
+    for (const QCommandLineOption& o : command.options) {
         if (!o.valueName().isEmpty() && parser.values(o).size() > 1)
             return call.usageError(optionSyntax(o).section(' ', 0, 0).remove(',') +
                                    " is given more than once");
     }
-    for (const QCommandLineOption& o : spec.options) {
-        if (spec.required.contains(o.names().last()) && !parser.isSet(o))
+    for (const QCommandLineOption& o : command.options) {
+        if (command.required.contains(o.names().last()) && !parser.isSet(o))
             return call.usageError(optionSyntax(o).section(' ', 0, 0).remove(',') + " is missing");
     }
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() < spec.minPositional)
-        return call.usageError(spec.minPositional == 1 && spec.maxPositional == 1
+    if (positional.size() < command.minPositional)
+        return call.usageError(command.minPositional == 1 && command.maxPositional == 1
                                    ? "a file is missing"
                                    : "arguments are missing");
-    if (spec.maxPositional >= 0 && positional.size() > spec.maxPositional)
+    if (command.maxPositional >= 0 && positional.size() > command.maxPositional)
         return call.usageError("too many arguments: " +
-                               positional.mid(spec.maxPositional).join(" "));
-    return spec.run(call);
+                               positional.mid(command.maxPositional).join(" "));
+    return command.run(call);
 }
 
 } // namespace
 
-Invocation::Invocation(const CommandSpec& spec, const QCommandLineParser& parser, Io& io_)
-    : io(io_), spec_(spec), parser_(parser) {}
+Invocation::Invocation(const CommandSpec& command, const QCommandLineParser& parser, Io& io_)
+    : io(io_), command_(command), parser_(parser) {}
 
 QStringList Invocation::positional() const {
     return parser_.positionalArguments();
@@ -106,7 +106,7 @@ std::optional<QString> Invocation::value(const QString& option) const {
 
 int Invocation::fail(const QString& reason) const {
     const QString line = oneLine(reason).trimmed();
-    io.err << Program << " " << spec_.name << ": " << (line.isEmpty() ? "failed" : line) << "\n";
+    io.err << Program << " " << command_.name << ": " << (line.isEmpty() ? "failed" : line) << "\n";
     io.err.flush();
     return ExitFailed;
 }
@@ -117,13 +117,13 @@ int Invocation::refuse(const QString& reason) const {
 }
 
 void Invocation::note(const QString& text) const {
-    io.err << Program << " " << spec_.name << ": " << oneLine(text) << "\n";
+    io.err << Program << " " << command_.name << ": " << oneLine(text) << "\n";
     io.err.flush();
 }
 
 int Invocation::usageError(const QString& reason) const {
-    io.err << Program << " " << spec_.name << ": " << oneLine(reason) << "\n"
-           << commandUsage(spec_);
+    io.err << Program << " " << command_.name << ": " << oneLine(reason) << "\n"
+           << commandUsage(command_);
     io.err.flush();
     return ExitUsage;
 }

@@ -38,9 +38,9 @@ struct CommandSpec {
 // One run of a subcommand: what its command line said, and the ways to end it.
 class Invocation {
   public:
-    Invocation(const CommandSpec& spec, const QCommandLineParser& parser, Io& io);
+    Invocation(const CommandSpec& command, const QCommandLineParser& parser, Io& io);
 
-    const CommandSpec& spec() const { return spec_; }
+    const CommandSpec& command() const { return command_; }
     QStringList positional() const;
     bool isSet(const QString& option) const;
     // The option's value, or nothing when it was not given.
@@ -60,7 +60,7 @@ class Invocation {
                                  const QString& what, int* exitCode) const;
 
   private:
-    const CommandSpec& spec_;
+    const CommandSpec& command_;
     const QCommandLineParser& parser_;
 };
 

@@ -21,7 +21,7 @@ struct GraphicsState {
     std::array<std::optional<SegmentRecord>, GraphColumns> records;
     GridGeometry geometry;
 
-    // The segment slider (sldrGrafix): shown with six segments or more.
+    // The segment slider ("sldrGrafix"): shown with six segments or more.
     int sliderMaximum = 1;
     int sliderValue = 1;
     bool redrawing = false; // the editor moves the slider itself; its change is ignored

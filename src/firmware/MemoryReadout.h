@@ -1,5 +1,5 @@
 #pragma once
-// The memory read-out panel fraDLdata ("Download data from Quorvel unit"): reads one 64-byte
+// The memory read-out panel "fraDLdata" ("Download data from Quorvel unit"): reads one 64-byte
 // block of the unit's memory ("GB60") or one register of its DAC32 codec per request. The
 // replies come back through the link: a codec register is added to the read-out text by the
 // link itself, a memory block is shown here in the listing form of the code-memory dump.
@@ -15,7 +15,7 @@ namespace quorvel {
 class Host;
 class Link;
 
-enum class MemoryChoice { Gb60 = 0, SerialFlash = 1, Dac32 = 2 }; // optMem 0..2
+enum class MemoryChoice { Gb60 = 0, SerialFlash = 1, Dac32 = 2 }; // "optMem" 0..2
 
 struct ReadoutState {
     bool visible = false;

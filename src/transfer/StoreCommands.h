@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-// The store panel fraProgFLASH and the progress panel fraUpload as the window shows them.
+// The store panel "fraProgFLASH" and the progress panel "fraUpload" as the window shows them.
 struct TransferState {
     bool albumMode = false;
     bool storePanelVisible = false;
@@ -23,7 +23,7 @@ struct TransferState {
     bool busy = false;
 };
 
-// Choices of the store panel (cmdPF).
+// Choices of the store panel ("cmdPF").
 enum class StoreChoice { Append = 0, Overwrite = 1, Cancel = 2, IncludeFile = 3 };
 
 struct StoreHooks {

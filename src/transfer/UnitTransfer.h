@@ -19,7 +19,7 @@ struct TransferContext {
     const AppFolder& folder;
 };
 
-// The progress panel fraUpload: its caption and the bar prgbUpload (0..100).
+// The progress panel "fraUpload": its caption and the bar prgbUpload (0..100).
 struct TransferProgress {
     bool visible = false;
     QString caption;

@@ -2,6 +2,7 @@
 // simulated unit (core 1500) and a simulated unit with core 1105 on a pseudo-terminal. With
 // QUORVEL_SCREENSHOT_DIR set, each panel and window is saved there as a picture.
 
+#include "UnitWindowFixture.h"
 #include "app/MainWindow.h"
 #include "link/SimProcess.h"
 #include "platform/ScriptedHost.h"
@@ -22,50 +23,12 @@ using namespace quorvel;
 
 namespace {
 
-class AudioWindowTest : public ::testing::Test {
+class AudioWindowTest : public test::UnitWindowFixture {
   protected:
-    test::TempAppFolder dir;
-    AppContext ctx{dir.folder()};
-    ScriptedHost host;
-    std::unique_ptr<MainWindow> window;
-    QElapsedTimer clock;
-
     // Opens COM1, pointed at `device`, and waits for the unit's version and settings.
     void startWith(const QString& device) {
-        dir.write("Ports.map", ("1=" + device + "\n").toUtf8());
-        window = std::make_unique<MainWindow>(ctx, &host);
-        window->start();
-        window->resize(1400, 900);
-        window->show();
-        ctx.settings.portNumber = 1;
-        clock.start();
-        // The link measures time with the host's clock, the simulated unit with the real one.
-        host.onYield = [this] {
-            host.clock = clock.elapsed() / 1000.0f;
-            QCoreApplication::processEvents();
-        };
-        window->action("mnuAccessCommPort")->trigger();
-        runUntil([this] {
-            return ctx.link.unitVersion != 0 && !ctx.link.settingsRequested &&
-                   ctx.link.queue.empty();
-        });
-    }
-    void runUntil(const std::function<bool()>& done, int limitMs = 20000) {
-        const qint64 until = clock.elapsed() + limitMs;
-        while (!done() && clock.elapsed() < until) {
-            host.clock = clock.elapsed() / 1000.0f;
-            QTest::qWait(10);
-        }
-    }
-    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
-    bool shown(const QString& name) {
-        auto* w = find<QWidget>(name);
-        return w && w->isVisibleTo(window.get());
-    }
-    void picture(QWidget* w, const QString& name) {
-        if (!qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_DIR")) return;
-        QTest::qWait(100);
-        w->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR") + "/" + name + ".png");
+        startOn(device, {1400, 900});
+        ASSERT_TRUE(openPort());
     }
     void pictureOfDialog(const QString& objectName, const QString& name) {
         QDialog* d = find<QDialog>(objectName);

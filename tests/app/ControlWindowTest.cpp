@@ -3,6 +3,7 @@
 // panel. QUORVEL_SCREENSHOT_DIR keeps a picture of each.
 
 #include "SimProcess.h"
+#include "UnitWindowFixture.h"
 #include "app/MainWindow.h"
 #include "control/StoredSession.h"
 #include "platform/ScriptedHost.h"
@@ -45,51 +46,21 @@ QString unitImage(const QString& folder) {
     return flash.saveImage(path, nullptr) ? path : QString();
 }
 
-class ControlWindowTest : public ::testing::Test {
+class ControlWindowTest : public test::UnitWindowFixture {
   protected:
-    test::TempAppFolder dir;
-    AppContext ctx{dir.folder()};
-    ScriptedHost host;
-    std::unique_ptr<MainWindow> window;
-    QElapsedTimer clock;
     test::SimProcess sim{QUORVEL_SIM};
 
     void SetUp() override {
         ASSERT_TRUE(sim.start({"--flash", unitImage(sim.dir.path())}));
-        dir.write("Ports.map", ("1=" + sim.link + "\n").toUtf8());
-        clock.start();
-        // The link measures time with the host's clock: make it the real one.
-        host.onYield = [this] {
-            host.clock = clock.elapsed() / 1000.0f;
-            QCoreApplication::processEvents();
-        };
-        window = std::make_unique<MainWindow>(ctx, &host);
-        window->start();
-        window->resize(1500, 900);
-        window->show();
-        ctx.settings.portNumber = 1;
+        startOn(sim.link);
         ctx.link.baud = "115200";
     }
-    void runUntil(const std::function<bool()>& done, int limitMs) {
-        const qint64 until = clock.elapsed() + limitMs;
-        while (!done() && clock.elapsed() < until) {
-            host.clock = clock.elapsed() / 1000.0f;
-            QTest::qWait(10);
-        }
-    }
-    void shot(const QString& name) {
-        if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_DIR"))
-            window->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR") + "/" + name);
-    }
-    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
 };
 
 } // namespace
 
 TEST_F(ControlWindowTest, RunsSegmentsSetsTheModeAndShowsTheUnitsHeader) {
-    window->action("mnuAccessCommPort")->trigger();
-    runUntil([&] { return ctx.link.unitVersion != 0 && ctx.link.queue.empty(); }, 10000);
-    ASSERT_NE(ctx.link.unitVersion, 0);
+    ASSERT_TRUE(openPort());
 
     QTest::mouseClick(find<QPushButton>("cmdRunSeg"), Qt::LeftButton);
     EXPECT_EQ(window->controlState().segmentsSent, 1);
@@ -97,14 +68,14 @@ TEST_F(ControlWindowTest, RunsSegmentsSetsTheModeAndShowsTheUnitsHeader) {
     runUntil([&] { return ctx.link.view.channelReportVisible; }, 3000);
     EXPECT_TRUE(ctx.link.view.channelReportText.contains("state ..."));
     QTest::qWait(50);
-    shot("control-run.png");
+    picture(window.get(), "control-run");
 
     window->action("mnuSetMode")->trigger();
     auto* panel = find<QWidget>("fraSlctMod");
     ASSERT_TRUE(panel->isVisible());
     EXPECT_TRUE(find<QRadioButton>("optSlctMod_1")->isChecked());
     find<QRadioButton>("optSlctMod_4")->click();
-    shot("control-mode.png");
+    picture(window.get(), "control-mode");
     QTest::mouseClick(find<QPushButton>("cmdSlctMod_0"), Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(window->controlState().rememberedMode, 4);
@@ -117,7 +88,7 @@ TEST_F(ControlWindowTest, RunsSegmentsSetsTheModeAndShowsTheUnitsHeader) {
     EXPECT_FALSE(find<QWidget>("cmdEditHdr")->isVisible());
     EXPECT_EQ(find<QLineEdit>("txtSesHedr_5")->text(), StoredHeader[5]);
     QTest::qWait(50);
-    shot("control-header.png");
+    picture(window.get(), "control-header");
     EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join('|').toStdString();
 }
 

@@ -1,6 +1,7 @@
 // The firmware tools in the main window against the simulated unit, in real time: "Update
 // Quorvel OS" with its transfer panel, the memory read-out panel and "Upload memory from GB60".
 
+#include "UnitWindowFixture.h"
 #include "app/MainWindow.h"
 #include "firmware/MemoryDump.h"
 #include "firmware/S19Conversion.h"
@@ -40,55 +41,15 @@ QByteArray codeS19() {
     return text + "S9030000FC\r\n";
 }
 
-class FirmwareWindowTest : public ::testing::Test {
+class FirmwareWindowTest : public test::UnitWindowFixture {
   protected:
-    test::TempAppFolder dir;
-    AppContext ctx{dir.folder()};
-    ScriptedHost host;
-    std::unique_ptr<MainWindow> window;
-    QElapsedTimer clock;
-
-    void SetUp() override {
-        dir.write("Ports.map", "1=Simulated unit\n");
-        window = std::make_unique<MainWindow>(ctx, &host);
-        window->start();
-        window->resize(1500, 900);
-        window->show();
-        ctx.settings.portNumber = 1;
-        clock.start();
-        // The link measures time with the host's clock, the simulated unit with the real one.
-        host.onYield = [this] {
-            host.clock = clock.elapsed() / 1000.0f;
-            QCoreApplication::processEvents();
-        };
-        host.clock = clock.elapsed() / 1000.0f;
-    }
-    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
-    bool runUntil(const std::function<bool()>& done, int limitMs = 20000) {
-        const qint64 until = clock.elapsed() + limitMs;
-        while (!done()) {
-            if (clock.elapsed() > until) return false;
-            host.clock = clock.elapsed() / 1000.0f;
-            QTest::qWait(5);
-        }
-        return true;
-    }
-    void openPort() {
-        window->action("mnuAccessCommPort")->trigger();
-        ASSERT_TRUE(runUntil([&] {
-            return ctx.link.unitVersion != 0 && ctx.link.queue.empty() && ctx.link.replyState == 2;
-        }));
-    }
-    void screenshot(const QString& name, QWidget* widget) {
-        if (!qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_DIR")) return;
-        widget->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR") + "/" + name + ".png");
-    }
+    void SetUp() override { startOn("Simulated unit"); }
 };
 
 } // namespace
 
 TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
-    openPort();
+    ASSERT_TRUE(openPort());
     dir.write("code.QV2", convertS19(codeS19(), nullptr).fileBytes());
     auto* panel = find<QWidget>("fraUpload");
     auto* progress = panel->findChild<QProgressBar*>("prgbUpload");
@@ -96,7 +57,7 @@ TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
     QObject::connect(progress, &QProgressBar::valueChanged, [&](int v) {
         seen.push_back(v);
         if (v >= 50 && seen.size() > 1 && seen[seen.size() - 2] < 50)
-            screenshot("update", window.get());
+            picture(window.get(), "update");
     });
     host.fileAnswers.push_back(dir.file("code.QV2"));
     window->action("mnuUpload")->trigger();
@@ -122,16 +83,16 @@ TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
     EXPECT_TRUE(data->toPlainText().startsWith("3020 : 20 21 22 23"))
         << data->toPlainText().toStdString();
     EXPECT_EQ(readout->findChild<QLabel*>("lblAV")->text(), "12320");
-    screenshot("readout", window.get());
+    picture(window.get(), "readout");
 }
 
 TEST_F(FirmwareWindowTest, UploadMemoryFromGb60WritesTheListingUntilCancelled) {
-    openPort();
+    ASSERT_TRUE(openPort());
     QTimer::singleShot(50, [this] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->objectName(), "frmUpchuckGB60");
-        screenshot("dump-start", dialog);
+        picture(dialog, "dump-start");
         dialog->findChild<QPushButton*>("cmdUpChk_0")->click();
     });
     // Cancel once a few blocks have come in.
@@ -141,7 +102,7 @@ TEST_F(FirmwareWindowTest, UploadMemoryFromGb60WritesTheListingUntilCancelled) {
         if (!dialog) return;
         auto* progress = dialog->findChild<QProgressBar*>("prgrsbarUpChuck");
         if (progress && progress->isVisible() && progress->value() >= 3) {
-            screenshot("dump-running", dialog);
+            picture(dialog, "dump-running");
             dialog->findChild<QPushButton*>("cmdUpChk_1")->click();
         }
     });

@@ -4,6 +4,8 @@
 #include "../transfer/TransferTestSupport.h"
 #include "app/MainWindow.h"
 #include "platform/ScriptedHost.h"
+#include "session/HeaderFile.h"
+#include "session/SegmentFile.h"
 #include "support/TempAppFolder.h"
 
 #include <QAction>
@@ -98,4 +100,32 @@ TEST_F(MainWindowTransferTest, UploadOfASessionShowsTheStorePanelAndTheProgressB
     ASSERT_FALSE(host.statusTexts.empty());
     EXPECT_EQ(host.statusTexts.back().text, "1 session stored in the Quorvel unit and verified.");
     EXPECT_EQ(ctx.link.view.sessionInfo[0], "0"); // as read before the upload
+}
+
+// The user's whole path: a session with its header is stored in the unit, and "Get Session
+// Header" shows that header in the header panel.
+TEST_F(MainWindowTransferTest, AStoredSessionsHeaderComesBackFromTheUnit) {
+    start();
+    SegmentRecord r = defaultSegment('.', true);
+    files.write("walk.QVw", encodeSegmentFile({r}));
+    files.write("walk.QVh", encodeHeader({"SES7", "Evening walk", "Ann", "", "0:00:10.0", ""}));
+    window->action("mnuAccessCommPort")->trigger();
+    ASSERT_TRUE(waitFor([&] { return ctx.link.unitVersion != 0 && ctx.link.queue.empty(); }));
+    window->action("mnuUpLodSeshn")->trigger();
+    host.answers = {Answer::Yes, Answer::No}; // erase the unit's sessions; no archive of them
+    host.fileAnswers = {files.file("walk.QVw")};
+    QTest::mouseClick(find<QPushButton>("cmdPF_1"), Qt::LeftButton);
+    ASSERT_FALSE(host.statusTexts.empty());
+    EXPECT_TRUE(host.statusTexts.back().text.startsWith("1 session stored"))
+        << host.statusTexts.back().text.toStdString();
+
+    window->action("mnuGetSesHdr")->trigger();
+    ASSERT_TRUE(
+        waitFor([&] { return ctx.session.headerFromUnit && ctx.session.headerPanelVisible; }));
+    EXPECT_EQ(ctx.session.headerLines[0], "SES7");
+    EXPECT_EQ(ctx.session.headerLines[1], "Evening walk");
+    EXPECT_EQ(ctx.session.headerLines[2], "Ann");
+    EXPECT_TRUE(find<QWidget>("fraSesHeader")->isVisible());
+    if (qEnvironmentVariableIsSet("QUORVEL_SHOTS"))
+        window->grab().save(qEnvironmentVariable("QUORVEL_SHOTS") + "/unit-header.png");
 }

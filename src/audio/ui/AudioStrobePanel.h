@@ -1,5 +1,5 @@
 #pragma once
-// The panel fraAS_Bal ("Adjust Tonaflicker Colors and Balance"): colour boxes per audio channel,
+// The panel "fraAS_Bal" ("Adjust Tonaflicker Colors and Balance"): colour boxes per audio channel,
 // the two gain sliders, the noise floor and the Test, Save as default and Close buttons. The
 // widgets mirror AudioStrobeView.
 

@@ -1,7 +1,7 @@
 #pragma once
-// The classic codec panel fraSndComm ("codex Communication") as the main window shows it: one row
+// The classic codec panel "fraSndComm" ("codex Communication") as the main window shows it: one row
 // per register with its label, check boxes, lists and value fields, the shared pop-up slider
-// sldrSound, and the send buttons. The widgets mirror ClassicCodecView.
+// "sldrSound", and the send buttons. The widgets mirror ClassicCodecView.
 
 #include "audio/ClassicCodecSetup.h"
 

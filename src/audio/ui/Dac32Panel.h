@@ -1,5 +1,5 @@
 #pragma once
-// The DAC32 panel fraDAC32 as the main window shows it. The widgets only mirror Dac32View and
+// The DAC32 panel "fraDAC32" as the main window shows it. The widgets only mirror Dac32View and
 // hand the user's actions to Dac32Setup.
 
 #include "audio/Dac32Setup.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The window frmBioSeg ("Bio-Sense Segment"), modal over the main window: the current segment's
 // parameters laid out as in the main window, each with a marker that shows the sensor input
-// assigned to it, the shared sensor selector cmboSensrCtrl and the sensitivity slider. The
+// assigned to it, the shared sensor selector "cmboSensrCtrl" and the sensitivity slider. The
 // widgets mirror BioSegmentView; nothing here changes the session.
 
 #include "biofeedback/SensorMarkers.h"

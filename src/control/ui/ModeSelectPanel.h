@@ -1,6 +1,7 @@
 #pragma once
-// The mode selection panel fraSlctMod ("Quorvel mode select"): one option button per mode
-// (optSlctMod_0..optSlctMod_5) and the buttons Okay (cmdSlctMod_0) and Cancel (cmdSlctMod_1).
+// The mode selection panel "fraSlctMod" ("Quorvel mode select"): one option button per mode
+// ("optSlctMod_0".."optSlctMod_5") and the buttons Okay ("cmdSlctMod_0") and Cancel
+// ("cmdSlctMod_1").
 
 #include "control/ControlState.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// Two panels that show what the unit reports: the calculations panel fraCalcs (its live channel
-// report in txtCalc, after "Pause and get status") and the memory read-out panel fraDLdata
-// ("Download data from Quorvel unit", the error report in txtDLdata).
+// Two panels that show what the unit reports: the calculations panel "fraCalcs" (its live channel
+// report in "txtCalc", after "Pause and get status") and the memory read-out panel "fraDLdata"
+// ("Download data from Quorvel unit", the error report in "txtDLdata").
 
 #include <QGroupBox>
 

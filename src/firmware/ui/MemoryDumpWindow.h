@@ -1,7 +1,7 @@
 #pragma once
 // The window frmUpchuckGB60 ("Upload Quorvel OS"): starts the code-memory dump with "Upload
 // Memory" (cmdUpChk_0), shows its progress in prgrsbarUpChuck and stops it with "Cancel"
-// (cmdUpChk_1). It closes itself when the dump ends; closing it by its frame cancels a dump
+// ("cmdUpChk_1"). It closes itself when the dump ends; closing it by its frame cancels a dump
 // that is running.
 
 #include "firmware/MemoryDump.h"

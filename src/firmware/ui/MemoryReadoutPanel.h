@@ -1,8 +1,8 @@
 #pragma once
-// The memory read-out panel fraDLdata ("Download data from Quorvel unit"): the memory choice
-// optMem_0..2, the buttons cmndDLdata_0..3 (the left mouse button on "Inc/Dec Addr Block" steps
-// up, the right one down), "Hex Addr" (chkHEX), the address box txtDLaddrs with Enter to read,
-// the decimal address lblAV and the data box txtDLdata.
+// The memory read-out panel "fraDLdata" ("Download data from Quorvel unit"): the memory choice
+// "optMem_0"..2, the buttons "cmndDLdata_0"..3 (the left mouse button on "Inc/Dec Addr Block" steps
+// up, the right one down), "Hex Addr" ("chkHEX"), the address box "txtDLaddrs" with Enter to read,
+// the decimal address "lblAV" and the data box "txtDLdata".
 
 #include "firmware/MemoryReadout.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The "Available Ports" panel portPanel: sixteen option buttons optPortNum_0..optPortNum_15
+// The "Available Ports" panel portPanel: sixteen option buttons "optPortNum_0".."optPortNum_15"
 // for COM1..COM16, each with the device its number stands for, coloured by what examining the
 // ports found (light yellow: in use, light red: no such port).
 
