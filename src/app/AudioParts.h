@@ -15,7 +15,6 @@
 #include "biofeedback/ui/BioSegmentWindow.h"
 #include "biofeedback/ui/BiofeedbackSetupWindow.h"
 
-#include <QSize>
 #include <memory>
 
 namespace quorvel {
@@ -33,8 +32,6 @@ struct AudioParts {
     SettingsBlockWatch settingsWatch;
     BiofeedbackSetup biofeedback;
     BioSegmentForm bioSegment;
-    // The main window's size before a codec panel made it grow.
-    QSize sizeBeforeCodec;
 
     std::unique_ptr<Dac32Panel> dac32Panel;
     std::unique_ptr<ClassicCodecPanel> classicCodecPanel;

@@ -2,6 +2,7 @@
 
 #include "app/AudioParts.h"
 #include "app/MenuTable.h"
+#include "app/WindowPreferences.h"
 #include "compiler/ui/LoopingManagerPanel.h"
 #include "diagnostics/DeveloperOptions.h"
 #include "diagnostics/IdPanel.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -58,6 +60,8 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     wireAudio();
     wireBiofeedback();
     wireDiagnostics();
+    wireTimeline();
+    wireDesktop();
 }
 
 MainWindow::~MainWindow() = default;
@@ -92,12 +96,31 @@ void MainWindow::applyMenuLevels() {
 
 void MainWindow::buildCentralArea() {
     auto* central = new QWidget(this);
-    auto* outer = new QHBoxLayout(central);
-    auto* left = new QVBoxLayout;
-    outer->addLayout(left, 1);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 2);
+    column->setSpacing(4);
 
-    editorArea_ = new QVBoxLayout;
-    left->addLayout(editorArea_);
+    // The editor takes the room the window has; in a small window it scrolls rather than
+    // making the window grow.
+    editorScroll_ = new QScrollArea(central);
+    editorScroll_->setObjectName("editorScroll");
+    editorScroll_->setWidgetResizable(true);
+    editorScroll_->setFrameShape(QFrame::NoFrame);
+    auto* editorHost = new QWidget(editorScroll_);
+    editorArea_ = new QVBoxLayout(editorHost);
+    editorArea_->setContentsMargins(0, 0, 0, 0);
+    editorScroll_->setWidget(editorHost);
+    column->addWidget(editorScroll_, 4);
+
+    // Under the editor: the timeline (added when it is wired) with the link and the run
+    // buttons beside it, then the session's time and commands.
+    timelineRow_ = new QHBoxLayout;
+    auto* linkColumn = new QVBoxLayout;
+    infoRow_ = new QHBoxLayout;
+    linkColumn->addLayout(infoRow_);
+    linkColumn->addStretch(1);
+    timelineRow_->addLayout(linkColumn);
+    column->addLayout(timelineRow_, 1);
 
     auto* infoRow = new QHBoxLayout;
     sessionTimeCaption_ = new QLabel("Session time:", central);
@@ -111,38 +134,25 @@ void MainWindow::buildCentralArea() {
     loopIndicator_ = new QLabel("Looping", central);
     loopIndicator_->setObjectName("lblLoopInd");
     infoRow->addWidget(loopIndicator_);
-    infoRow->addStretch(1);
-    left->addLayout(infoRow);
-    infoRow_ = infoRow;
 
-    auto* buttons = new QHBoxLayout;
     auto* newSessionButton = new QPushButton("New Session", central);
     newSessionButton->setObjectName("cmdNewSeshn");
     connect(newSessionButton, &QPushButton::clicked, this, [this] {
         commands_.newSession();
         refreshSessionViews();
     });
-    buttons->addWidget(newSessionButton);
+    infoRow->addWidget(newSessionButton);
     editHeaderButton_ = new QPushButton("Edit Session Header", central);
     editHeaderButton_->setObjectName("cmdEditHdr");
-    buttons->addWidget(editHeaderButton_);
-    buttons->addStretch(1);
-    left->addLayout(buttons);
-    left->addStretch(1);
+    infoRow->addWidget(editHeaderButton_);
+    infoRow->addStretch(1);
+    column->addLayout(infoRow);
+    setCentralWidget(central);
 
-    sidePanels_ = new QVBoxLayout;
-    outer->addLayout(sidePanels_);
+    buildSideArea();
     headerPanelWidget_ = new HeaderPanelWidget(headerPanel_, ctx_.session, central);
-    headerPanelWidget_->setMinimumWidth(360);
-    sidePanels_->addStretch(1);
     addSidePanel(headerPanelWidget_);
     connect(headerPanelWidget_, &HeaderPanelWidget::closed, this, &MainWindow::refreshSessionViews);
-
-    setCentralWidget(central);
-}
-
-void MainWindow::addSidePanel(QWidget* panel) {
-    sidePanels_->insertWidget(0, panel);
 }
 
 void MainWindow::bindAction(const QString& name, std::function<void(bool)> handler) {
@@ -196,8 +206,11 @@ void MainWindow::hideEditingPanels() {
 }
 
 void MainWindow::refreshSessionViews() {
-    setWindowTitle(ctx_.session.caption);
+    // "[*]" is where the window system marks unsaved changes.
+    setWindowTitle(ctx_.session.caption + "[*]");
     headerPanelWidget_->refresh();
+    refreshRecentMenu();
+    scheduleSessionRefresh();
 }
 
 void MainWindow::onTimerTick() {

@@ -17,11 +17,14 @@
 #include <memory>
 
 class QAction;
+class QDockWidget;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
+class QToolBar;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -55,6 +58,8 @@ class DeveloperOptions;
 class IdPanel;
 class IdPanelWidget;
 class KeywordBox;
+class SessionTimelineView;
+class WindowPreferences;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -72,6 +77,8 @@ class MainWindow : public QMainWindow {
     SessionCompiler& compiler() { return compiler_; }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     const ControlState& controlState() const { return controlState_; }
+    // The unit the "Simulated unit" port choice reaches (tests pull its cable).
+    SimulatedUnit& simulatedUnit() { return *simulatedUnit_; }
     // Opens a session file named on the command line, as File > Open does after its dialog.
     void openFile(const QString& path);
     // Shows the state of the open session: caption, header panel.
@@ -96,6 +103,11 @@ class MainWindow : public QMainWindow {
     std::function<void()> hideStorePanel;
     // Empties the read-out text and shows the memory read-out panel (set by the firmware tools).
     std::function<void()> showMemoryReadout;
+
+    // The side area's panels now shown (header, Looping Manager, ports, About, ...).
+    QList<QWidget*> visibleSidePanels() const;
+    // Escape: every side panel closes as its own close button would close it.
+    void closeSidePanels();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +140,24 @@ class MainWindow : public QMainWindow {
     void refreshDiagnosticsViews();
     // The white channel's controls in both editors after they were shown or hidden.
     void refreshWhiteChannel();
+    // The window as desktop programs have it (MainWindowDesktop.cpp): toolbar, shortcuts, the
+    // title's unsaved mark, recent sessions, geometry kept between runs.
+    void wireDesktop();
+    void restoreWindowPlacement();
+    void saveWindowPlacement();
+    void refreshRecentMenu();
+    void openRecentSession(const QString& path);
+    // A segment made current from outside the grid (timeline, Page Up/Down).
+    void goToSegment(int segment);
+    // The side area (MainWindowSideArea.cpp): a dock at the right that shows while a panel does.
+    void buildSideArea();
+    void refreshSideArea();
+    // The timeline of the whole session under the editor (MainWindowTimeline.cpp).
+    void wireTimeline();
+    void scheduleSessionRefresh();
+    void refreshTimeline();
+    // The port label's "connect" link: how to reach a unit.
+    void showConnectChoices();
     void refreshLinkViews();
     void pointPort(int number, const QString& path);
     // Puts a subsystem's own action in the place of the menu's placeholder item.
@@ -157,6 +187,16 @@ class MainWindow : public QMainWindow {
 
     QVBoxLayout* editorArea_ = nullptr; // the text editor grid goes here
     QVBoxLayout* sidePanels_ = nullptr; // header panel, Looping Manager, port panel, about
+    QDockWidget* sideDock_ = nullptr;
+    QScrollArea* sideScroll_ = nullptr;
+    QList<QWidget*> sidePanelList_;
+    bool sideAreaBusy_ = false;
+    QScrollArea* editorScroll_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    std::unique_ptr<WindowPreferences> preferences_;
+    SessionTimelineView* timeline_ = nullptr;
+    QTimer sessionRefresh_;
     HeaderPanelWidget* headerPanelWidget_ = nullptr;
     LoopingManagerPanel* loopingManager_ = nullptr;
     EncodedDataWindow* encodedDataWindow_ = nullptr;
@@ -169,7 +209,8 @@ class MainWindow : public QMainWindow {
     QLabel* sessionTimeCaption_ = nullptr;
     QLabel* sessionTimeLabel_ = nullptr;
     QLabel* loopIndicator_ = nullptr;
-    QHBoxLayout* infoRow_ = nullptr;
+    QHBoxLayout* infoRow_ = nullptr;     // the link's displays and the run buttons
+    QHBoxLayout* timelineRow_ = nullptr; // the timeline, with infoRow_ beside it
     LinkIndicator* linkIndicator_ = nullptr;
     PortStatusLabel* portStatusLabel_ = nullptr;
     PortPanel* portPanel_ = nullptr;

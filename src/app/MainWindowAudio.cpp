@@ -43,13 +43,11 @@ void MainWindow::wireAudio() {
     connect(a.dac32Panel.get(), &Dac32Panel::acted, this, linkChanged);
     connect(a.classicCodecPanel.get(), &ClassicCodecPanel::acted, this, linkChanged);
     connect(a.audioStrobePanel.get(), &AudioStrobePanel::acted, this, linkChanged);
+    // The codec panels show in the side area, which makes its own room: the window keeps its
+    // size, and "Return to Main Screen" gives back the editor's panels the DAC32 panel hid.
     connect(a.dac32Panel.get(), &Dac32Panel::returnRequested, this, [this] {
         for (QWidget* panel : panelsBesideDac32(this))
             panel->show();
-        if (audio_->sizeBeforeCodec.isValid()) resize(audio_->sizeBeforeCodec);
-    });
-    connect(a.classicCodecPanel.get(), &ClassicCodecPanel::closed, this, [this] {
-        if (audio_->sizeBeforeCodec.isValid()) resize(audio_->sizeBeforeCodec);
     });
 
     bindAction("mnuAdjCodec", [this](bool) {
@@ -74,9 +72,6 @@ void MainWindow::wireAudio() {
         }
         parts.dac32Panel->refresh();
         parts.classicCodecPanel->refresh();
-        // Room for the panel; "Return to Main Screen" gives the old size back.
-        parts.sizeBeforeCodec = size();
-        resize(size().expandedTo(sizeHint()));
         refreshLinkViews();
     });
     bindAction("mnuAdjAS", [this](bool) {

@@ -33,6 +33,7 @@ class ClickFilter : public QObject {
 QString MainWindow::refreshSessionTime() {
     const SessionTimeResult result = compiler_.computeSessionTime();
     sessionTimeLabel_->setText(ctx_.compiler.sessionTimeText);
+    scheduleSessionRefresh();
     return result.text;
 }
 

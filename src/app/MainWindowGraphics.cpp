@@ -130,11 +130,12 @@ void MainWindow::showGraphicsEditor(bool on) {
         // The window's least size follows the editor now shown before the stored size is applied.
         centralWidget()->layout()->activate();
         layout()->activate();
-        // The size the graphics editor was last used at, never below what it needs nor past the
-        // screen.
+        // The size the graphics editor was last used at, never below a size it can be worked in
+        // (the editor scrolls inside a smaller window, so the window's least size is no guide)
+        // nor past the screen.
         QSize size(ctx_.settings.graphicsWindowWidth / TwipsPerScreenPixel,
                    ctx_.settings.graphicsWindowHeight / TwipsPerScreenPixel);
-        size = size.expandedTo(minimumSizeHint());
+        size = size.expandedTo(minimumSizeHint()).expandedTo(QSize(900, 640));
         if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
         resize(size);
     } else {

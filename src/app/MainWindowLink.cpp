@@ -18,6 +18,16 @@
 
 namespace quorvel {
 
+namespace {
+
+// A new caption only when the words change: the menu gives the item its mnemonic ("&"), and
+// the toolbar would redraw its button on every tick of the link timer.
+void setCaption(QAction* item, const QString& caption) {
+    if (QString(item->text()).remove('&') != caption) item->setText(caption);
+}
+
+} // namespace
+
 void MainWindow::wireLink() {
     QStringList problems;
     ctx_.portMap = PortMap::load(ctx_.folder, &problems);
@@ -37,6 +47,9 @@ void MainWindow::wireLink() {
     ctx_.link.editorVersion = {0, 1, 0};
     ctx_.consistency.logLine = link_->logLineSink();
     link_->hooks.hideEditorPanels = [this] { hideEditingPanels(); };
+    link_->hooks.refreshViews = [this] {
+        if (aboutPanel_) refreshLinkViews();
+    };
     link_->hooks.sessionHeaderReceived = [this] {
         ctx_.session.headerPanelVisible = true;
         headerPanelWidget_->refresh();
@@ -127,10 +140,10 @@ void MainWindow::refreshLinkViews() {
         aboutLabels_[i]->setText(v.aboutTexts[i]);
         aboutLabels_[i]->setVisible(!v.aboutTexts[i].isEmpty());
     }
-    action("mnuAccessCommPort")->setText(v.openPortCaption);
+    setCaption(action("mnuAccessCommPort"), v.openPortCaption);
     action("mnuSetCommPort")->setEnabled(v.setPortEnabled);
     action("mnuInstallUSB")->setVisible(v.installUsbVisible);
-    action("mnuOpenLog")->setText(v.openLogCaption);
+    setCaption(action("mnuOpenLog"), v.openLogCaption);
 }
 
 } // namespace quorvel

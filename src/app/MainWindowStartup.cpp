@@ -53,8 +53,7 @@ void MainWindow::start() {
     const SettingsLoad loaded = loadSettings(ctx_.folder, fit);
     ctx_.settings = loaded.settings;
     if (!loaded.problem.isEmpty()) startupLog_.write(loaded.problem);
-    move(static_cast<int>(ctx_.settings.windowLeft / TwipsPerPixel),
-         static_cast<int>(ctx_.settings.windowTop / TwipsPerPixel));
+    restoreWindowPlacement();
     statusBar()->setVisible(ctx_.settings.statusBarVisible);
     action("mnuStatusBar")->setChecked(ctx_.settings.statusBarVisible);
     action("mnuTryAutoPortOpen")->setChecked(ctx_.settings.autoPortDetect);
@@ -100,8 +99,7 @@ bool MainWindow::confirmClose() {
     ctx_.wait.stopRequested = true;
     if (shutdownLink) shutdownLink();
 
-    ctx_.settings.windowTop = y() * TwipsPerPixel;
-    ctx_.settings.windowLeft = x() * TwipsPerPixel;
+    saveWindowPlacement();
     ctx_.settings.statusBarVisible = statusBar()->isVisible();
     ctx_.settings.autoPortDetect = action("mnuTryAutoPortOpen")->isChecked();
     ctx_.settings.developerMarkers = developerMarkersOf(ctx_);

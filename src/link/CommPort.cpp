@@ -53,8 +53,14 @@ PortOpenResult Link::openPortAt(int number, int baud) {
 }
 
 void Link::clearUnitLabels() {
-    s_.view.aboutTexts[AboutLabel::Os].clear();
-    s_.view.aboutTexts[AboutLabel::Core].clear();
+    // Everything About learnt from the unit goes with it; the editor's own version stays.
+    for (int i = 0; i < AboutLabel::Count; ++i)
+        if (i != AboutLabel::Editor) s_.view.aboutTexts[i].clear();
+}
+
+Answer Link::tellUser(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    if (hooks.refreshViews) hooks.refreshViews();
+    return c_.host.message(text, buttons, icon, title);
 }
 
 void Link::startupLine(const QString& text) {
@@ -74,9 +80,9 @@ bool Link::openPort(bool quiet) {
         c_.host.status("Can't connect to Port" + QString::number(n), 3);
         // Every failure the user asked for is said in a box; automatic detection tries quietly.
         if (!quiet)
-            c_.host.message(comName() + " is not available.\n" + result.description +
-                                "\nPlease selet a new COM port.",
-                            Buttons::Ok);
+            tellUser(comName() + " is not available.\n" + result.description +
+                         "\nPlease selet a new COM port.",
+                     Buttons::Ok);
         return false;
     }
 
@@ -104,11 +110,13 @@ bool Link::openPort(bool quiet) {
     setIndicator(IndicatorColour::Yellow);
     // When the port did not open this asks whether to try again; a retry that fails in turn
     // does not ask once more.
+    s_.view.portOpen = portOpen();
     if (portOpen() || openDepth_ == 0) {
         ++openDepth_;
         showVersionAndQuery(true);
         --openDepth_;
     }
+    s_.view.portOpen = portOpen();
     return portOpen();
 }
 
@@ -146,6 +154,7 @@ void Link::closePort(bool fromTimer) {
     s_.view.openPortCaption = "Open COM Port";
     clearUnitLabels();
     s_.shownSerial.clear();
+    s_.view.portOpen = false;
 }
 
 void Link::togglePort(bool fromAutoDetect) {

@@ -181,17 +181,17 @@ void Link::sessionTableBlock() {
             queue(addressMessage(CommandCode::ReadMemory, SessionTableAddress + 64 * next));
         } else {
             s_.readingSessionTable = false;
-            c_.host.message("The maximum number of sessions has been allocated.\n"
-                            "Erase the session memory if you want to store any new sessions.",
-                            Buttons::Ok);
+            tellUser("The maximum number of sessions has been allocated.\n"
+                     "Erase the session memory if you want to store any new sessions.",
+                     Buttons::Ok);
         }
         return;
     }
     s_.readingSessionTable = false;
     if (entries == 1) {
-        c_.host.message("The Session Address table isn't formatted properly\n"
-                        "All sessions should be reloaded.",
-                        Buttons::Ok);
+        tellUser("The Session Address table isn't formatted properly\n"
+                 "All sessions should be reloaded.",
+                 Buttons::Ok);
         return;
     }
     s_.sessionCount = entries == 0 ? 0 : entries - 1;

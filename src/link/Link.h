@@ -44,6 +44,9 @@ struct LinkHooks {
     std::function<void(int code, const QByteArray& data)> sessionHeaderBlock;
     // A memory block asked for by the code-memory dump (dumpRequested).
     std::function<void(int address, const QByteArray& data)> dumpBlock;
+    // Runs before every box the link shows, so the indicator, the port label and the unit's
+    // labels the user sees behind the box already tell what happened.
+    std::function<void()> refreshViews;
 };
 
 class Link {
@@ -120,6 +123,9 @@ class Link {
     QString comName() const;
     void setIndicator(uint32_t colour) { s_.view.indicatorColour = colour; }
     void clearUnitLabels();
+    // A message box about the link, shown after the displays are brought up to date.
+    Answer tellUser(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                    const QString& title = {});
     void logWithTime(const QString& text);
     void emptyQueue() { s_.queue.clear(); }
     void startupLine(const QString& text);

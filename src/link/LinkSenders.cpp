@@ -41,7 +41,7 @@ void Link::queue(const MessageRecord& m) {
 bool Link::checkPortOpen() {
     if (portOpen()) return true;
     const Answer a =
-        c_.host.message("The serial port is not open.\nDo you want to open it?", Buttons::YesNo);
+        tellUser("The serial port is not open.\nDo you want to open it?", Buttons::YesNo);
     if (a != Answer::Yes) return false;
     if (openPort()) s_.view.openPortCaption = "Close COM Port";
     return portOpen();
@@ -55,9 +55,9 @@ bool Link::sendModeChange(int mode) {
 
 bool Link::showVersionAndQuery(bool quiet) {
     const auto& v = s_.editorVersion;
-    s_.view.aboutTexts[AboutLabel::Editor] =
-        "Windows Editor Version ... " + QString::number(v.major) + "." + QString::number(v.minor) +
-        "." + QString("%1").arg(v.revision, 2, 10, QChar('0'));
+    s_.view.aboutTexts[AboutLabel::Editor] = "Editor Version ... " + QString::number(v.major) +
+                                             "." + QString::number(v.minor) + "." +
+                                             QString("%1").arg(v.revision, 2, 10, QChar('0'));
     s_.view.aboutPanelVisible = !quiet;
     if (!checkPortOpen()) return false;
     queue(controlMessage(ControlSubCode::RequestVersion));
@@ -115,7 +115,7 @@ void Link::writeHexLines(const QString& hex, int fallbackCut, const QString& ami
     bool amiss = false;
     for (const QString& line : wrapHexTrace(hex, fallbackCut, &amiss))
         s_.log.line(line);
-    if (amiss) c_.host.message(amissText, Buttons::Ok);
+    if (amiss) tellUser(amissText, Buttons::Ok);
 }
 
 void Link::logWithTime(const QString& text) {

@@ -67,6 +67,7 @@ struct PortPanelView {
 struct LinkView {
     uint32_t indicatorColour = IndicatorColour::Red;
     QString portStatusText;
+    bool portOpen = false; // the port label offers a way to connect while it is closed
     std::array<QString, AboutLabel::Count> aboutTexts;
     bool aboutPanelVisible = false;
     QString usbInfoText;

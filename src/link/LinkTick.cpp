@@ -39,6 +39,7 @@ void Link::tick() {
 
     // The status bar keeps its own display times (Host::status).
     s_.view.portStatusText = "Port " + QString::number(c_.settings.portNumber) + " " + s_.baud;
+    s_.view.portOpen = portOpen();
     if (s_.reconnecting)
         setIndicator(IndicatorColour::Yellow);
     else if (secondsSince(now(), s_.heartbeatTime) > 0.25f)
@@ -125,7 +126,7 @@ void Link::handleCommEvents(const std::vector<CommEvent>& events) {
             if (port_) port_->clearInput();
             break;
         case CommEvent::TransmitFull:
-            c_.host.message("Transmit Buffer Full", Buttons::Ok, Icon::None, "ERROR!");
+            tellUser("Transmit Buffer Full", Buttons::Ok, Icon::None, "ERROR!");
             break;
         default:
             break; // line errors only spoil bytes; the checksum catches them
@@ -141,7 +142,7 @@ void Link::lostContact() {
     c_.host.status(text, 3);
     emptyQueue();
     logWithTime(text);
-    c_.host.message(text, Buttons::Ok);
+    tellUser(text, Buttons::Ok);
 }
 
 void Link::replyHandling(bool openAtStart) {
@@ -182,8 +183,8 @@ void Link::replyHandling(bool openAtStart) {
                 return;
             }
             logWithTime("Quorvel unit can not process message.");
-            c_.host.message("Quorvel unit can not process message.", Buttons::Ok, Icon::None,
-                            "Error sending message");
+            tellUser("Quorvel unit can not process message.", Buttons::Ok, Icon::None,
+                     "Error sending message");
             s_.linkFlowState = Flow::Failed;
             s_.linkAbort = true;
             emptyQueue();
@@ -191,8 +192,8 @@ void Link::replyHandling(bool openAtStart) {
             return;
         case Reply::Fatal:
             logWithTime("Quorvel unit Programming error.");
-            c_.host.message("Quorvel unit Programming error.\nUpload aborted!", Buttons::Ok,
-                            Icon::None, "Error sending message");
+            tellUser("Quorvel unit Programming error.\nUpload aborted!", Buttons::Ok, Icon::None,
+                     "Error sending message");
             s_.linkAbort = true;
             emptyQueue();
             s_.replyState = Reply::Ready;
@@ -283,9 +284,7 @@ void Link::replyTimeout(bool openAtStart) {
         setIndicator(IndicatorColour::Red);
         s_.noReplyCount = 0;
         logWithTime("The Quorvel unit is not responding.");
-        c_.host.message("The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
-                        "Check the USB connection.",
-                        Buttons::Ok, Icon::None, "Unable to communicate with Quorvel!");
+        // The link is given up before the box shows, so the window behind it says so already.
         s_.linkFlowState = Flow::Failed;
         s_.view.setPortEnabled = true;
         emptyQueue();
@@ -295,6 +294,9 @@ void Link::replyTimeout(bool openAtStart) {
         s_.portClosedByUser = true;
         s_.linkAbort = true;
         s_.replyState = Reply::Ready;
+        tellUser("The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
+                 "Check the USB connection.",
+                 Buttons::Ok, Icon::None, "Unable to communicate with Quorvel!");
         return;
     }
     if (s_.noReplyCount == 1) s_.savedMessage = s_.sentMessage;

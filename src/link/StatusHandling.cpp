@@ -14,16 +14,16 @@ void Link::statusResponse(QString& logText) {
     using Action = StatusResponse::Action;
 
     if (r.action == Action::ProgrammingError) {
-        if (!r.boxText.isEmpty()) c_.host.message(r.boxText, Buttons::Ok);
+        if (!r.boxText.isEmpty()) tellUser(r.boxText, Buttons::Ok);
         if (r.emptyQueue) emptyQueue();
         c_.host.status("Quorvel encountered an error during programming" + logText, 3);
     } else {
         if (!r.statusText.isEmpty()) c_.host.status(r.statusText, r.statusSeconds);
         if (r.action == Action::WrongMode) {
             if (hooks.hideTransferPanels) hooks.hideTransferPanels();
-            c_.host.message(wrongModeText(s_.lastCommand), Buttons::Ok);
+            tellUser(wrongModeText(s_.lastCommand), Buttons::Ok);
         } else if (!r.boxText.isEmpty()) {
-            c_.host.message(r.boxText, Buttons::Ok);
+            tellUser(r.boxText, Buttons::Ok);
         }
     }
 

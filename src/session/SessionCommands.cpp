@@ -167,6 +167,11 @@ bool SessionCommands::openSession() {
     return openPending();
 }
 
+QString emptySessionFileMessage(const QString& title) {
+    return "The session file " + title +
+           " holds no segments.\nIt opens with one new segment in their place.";
+}
+
 bool SessionCommands::openPending() {
     s_.currentFile = s_.pendingOpenPath;
     QString title = s_.pendingOpenTitle;
@@ -223,6 +228,8 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
     if (top < 1) {
         reportInconsistency(consistency_, "mnuOpen_Click ",
                             " 'TopSegNum' (" + QString::number(top) + ") < 1 .", host_.timeOfDay());
+        // The flash alone does not say why the session came up with one new segment.
+        host_.message(emptySessionFileMessage(title), Buttons::Ok, Icon::Information);
         newSessionRecord(true);
         top = 1;
     }

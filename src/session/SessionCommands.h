@@ -77,6 +77,8 @@ class SessionCommands {
 };
 
 QString fileTitle(const QString& path);
+// Told when a session file holds not one whole segment.
+QString emptySessionFileMessage(const QString& title);
 // The session's name as the caption shows it: the file name without ".QVw".
 QString sessionTitle(const QString& segmentPath);
 // The backup name for converting an old-format file: "walk.QVw" -> "walk_old1.QVw" (the first

@@ -23,7 +23,8 @@ struct Settings {
     // Initial folders of the file dialogs: 1 session files, 2 S-record files, 3 album images,
     // 4 code-update files, 5 archives to restore, 6 raw data files. Index 0 is unused.
     std::array<QString, 7> dialogFolders;
-    bool statusBarVisible = false;
+    // Shown unless the user hid it: it is where the program says what it did.
+    bool statusBarVisible = true;
     std::array<QString, 4> developerMarkers{"False", "False", "False", "False"};
     int layoutValue1 = 815;
     int layoutValue2 = 135;

@@ -12,11 +12,12 @@
 
 namespace quorvel::test {
 
-class MainWindowFixture : public ::testing::Test {
+// HostType: a ScriptedHost, or one that does more when the window talks to it.
+template <class HostType = ScriptedHost> class MainWindowFixtureWith : public ::testing::Test {
   protected:
     TempAppFolder dir;
     AppContext ctx{dir.folder()};
-    ScriptedHost host;
+    HostType host;
     std::unique_ptr<MainWindow> window;
 
     void start() {
@@ -30,5 +31,7 @@ class MainWindowFixture : public ::testing::Test {
         return window->findChild<T*>(name);
     }
 };
+
+using MainWindowFixture = MainWindowFixtureWith<>;
 
 } // namespace quorvel::test

@@ -25,7 +25,8 @@ class MainWindowTest : public test::MainWindowFixture {
 
 TEST_F(MainWindowTest, StartsOnAScratchSessionWithDefaultSettings) {
     start();
-    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), window->windowTitle());
+    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw[*]"), window->windowTitle());
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(encodeRecord(defaultSegment('.', true)), dir.read("temp.QVq"));
     EXPECT_EQ(47, QString(dir.read("Quorvel.In3")).trimmed().split('\n').size());
     const QStringList log = logLines();
@@ -78,7 +79,7 @@ TEST_F(MainWindowTest, OpenEditInTheGridAndSaveThroughTheMenus) {
     dir.write("walk.QVw", encodeRecord(r));
     host.fileAnswers.push_back(dir.file("walk.QVw"));
     window->action("mnuOpen")->trigger();
-    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), window->windowTitle());
+    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw[*]"), window->windowTitle());
     auto* amplitude = find<QLineEdit>("txtAmplitude_1");
     ASSERT_NE(nullptr, amplitude);
     EXPECT_EQ(QString("255"), amplitude->text());

@@ -63,7 +63,7 @@ TEST(LinkLogFile, OpeningAndClosingLines) {
     lines = rig.logLines();
     EXPECT_EQ(lines.mid(2, 6),
               (QStringList{"Using <,> as decimal separator", "Port 4 is open @ 115200 baud",
-                           "Windows Editor Version ... 0.1.00", "OS Version ...  2.0.03",
+                           "Editor Version ... 0.1.00", "OS Version ...  2.0.03",
                            "Core Version ...  1.5.00", ""}));
     const QString path = rig.state.log.path();
     rig.link.toggleLinkLog();

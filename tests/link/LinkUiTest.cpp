@@ -4,6 +4,7 @@
 #include "link/ui/PortPanel.h"
 #include "link/ui/TransferPanel.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,18 +40,59 @@ TEST(PortPanel, ShowsSixteenPortsWithTheirDevicesAndReportsTheChoice) {
     EXPECT_EQ(chosen.count(), 1);
 }
 
+TEST(PortPanel, RefreshingWithNothingChangedRestylesNothingAndTheHintsAreWhole) {
+    PortPanel panel;
+    PortPanelView view;
+    view.visible = true;
+    view.buttons[5].colour = PortButtonColour::Missing;
+    panel.refresh(view);
+    // The link timer refreshes the panel every 10 ms: only a change may cost a restyle.
+    int styleChanges = 0;
+    struct Count : QObject {
+        int& n;
+        explicit Count(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::StyleChange) ++n;
+            return false;
+        }
+    } count(styleChanges);
+    for (QRadioButton* b : panel.findChildren<QRadioButton*>())
+        b->installEventFilter(&count);
+    panel.installEventFilter(&count);
+    for (int tick = 0; tick < 20; ++tick)
+        panel.refresh(view);
+    EXPECT_EQ(0, styleChanges);
+    view.buttons[5].colour = PortButtonColour::Normal;
+    panel.refresh(view);
+    EXPECT_EQ(1, styleChanges);
+
+    auto* path = panel.findChild<QLineEdit*>("txtPointPath");
+    EXPECT_GE(path->minimumWidth(), path->fontMetrics().horizontalAdvance(path->placeholderText()));
+    EXPECT_TRUE(panel.toolTip().contains("light yellow"));
+    EXPECT_TRUE(panel.toolTip().contains("light red"));
+}
+
 TEST(LinkIndicator, ShowsTheStateColour) {
     LinkState state;
     LinkIndicator indicator;
     PortStatusLabel label;
     state.view.indicatorColour = IndicatorColour::Green;
     state.view.portStatusText = "Port 3 115200";
+    state.view.portOpen = true;
     indicator.refresh(state);
     label.refresh(state);
     EXPECT_EQ(indicator.objectName(), "shpCirkl");
     EXPECT_EQ(indicator.colour(), 0x00FF00u);
     EXPECT_EQ(label.objectName(), "lblPortStat");
     EXPECT_EQ(label.text(), "Port 3 115200");
+
+    // Without a unit the label says so and offers the way to connect one.
+    state.view.portOpen = false;
+    label.refresh(state);
+    EXPECT_TRUE(label.text().startsWith("No unit")) << label.text().toStdString();
+    QSignalSpy asked(&label, &PortStatusLabel::connectRequested);
+    emit label.linkActivated("connect");
+    EXPECT_EQ(1, asked.count());
 }
 
 TEST(TransferPanel, ShowsProgressUpTo100AndItsCancelHidesItAndSaysSo) {

@@ -46,7 +46,7 @@ TEST(LinkSupervision, OpeningReadsTheVersionAndSettingsBlock) {
     rig.runFor(0.3);
 
     const auto& about = rig.state.view.aboutTexts;
-    EXPECT_EQ(about[0], "Windows Editor Version ... 0.1.00");
+    EXPECT_EQ(about[0], "Editor Version ... 0.1.00");
     EXPECT_EQ(about[1], "OS Version ...  2.0.03");
     EXPECT_EQ(about[2], "Core Version ...  1.5.00");
     EXPECT_EQ(rig.state.unitSerialText, "123456");

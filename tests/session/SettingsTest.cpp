@@ -16,11 +16,11 @@ const QString App = "/home/ann/Quorvel";
 // The file a first start writes, spelled out line by line.
 QString defaultFileText(const QString& folder) {
     const QString f = '"' + folder + '"';
-    QStringList lines{"4",   "0",         "0",         f,           f,           f,
-                      f,     "\"False\"", "\"False\"", "\"False\"", "\"False\"", "\"False\"",
-                      "815", "135",       "3000",      "5000",      "0",         "0",
-                      "1",   "0",         "100",       "750",       "\"False\"", f,
-                      f,     "7812",      "\"False\""};
+    QStringList lines{"4",   "0",        "0",         f,           f,           f,
+                      f,     "\"True\"", "\"False\"", "\"False\"", "\"False\"", "\"False\"",
+                      "815", "135",      "3000",      "5000",      "0",         "0",
+                      "1",   "0",        "100",       "750",       "\"False\"", f,
+                      f,     "7812",     "\"False\""};
     for (int i = 0; i < 18; ++i)
         lines << "0";
     lines << "0"

@@ -1,5 +1,7 @@
 #include "editor/ui/TextEditorGrid.h"
 
+#include "editor/FieldCommit.h"
+#include "editor/SliderMapping.h"
 #include "editor/ui/SegmentPopupMenu.h"
 
 #include <QAction>
@@ -255,31 +257,69 @@ void TextEditorGrid::mirrorNavigation() {
 
 void TextEditorGrid::placeSliderPanel() {
     const SliderPanel& panel = state_.sliderPanel;
-    QWidget* over = nullptr;
-    switch (panel.placement) {
-    case SliderPlacement::LedColumn:
-        over = channelFrames_[std::clamp(panel.column, 0, 3)];
-        break;
-    case SliderPlacement::Sound:
-        over = soundFrame_;
-        break;
-    case SliderPlacement::Time:
-        over = segmentTimeBox_;
-        break;
-    }
-    const QRect strip = sliderStrip_->geometry();
-    const int width = std::min(std::max(over->width() + 80, 400), this->width());
-    int x = over->mapTo(this, QPoint(over->width() / 2, 0)).x() - width / 2;
-    x = std::clamp(x, 0, std::max(0, this->width() - width));
+    const int height = SliderPanelHeight;
     if (panel.placement == SliderPlacement::Time) {
-        // Just above the time box, kept inside the grid.
-        const QPoint boxTop = over->mapTo(this, QPoint(0, 0));
-        sliderPanel_->setGeometry(x, std::max(0, boxTop.y() - strip.height()), width,
-                                  strip.height());
-    } else {
-        sliderPanel_->setGeometry(x, strip.top(), width, strip.height());
+        // In the navigation row, between the segment boxes and the time box it adjusts.
+        const QRect lastBox(segmentBoxes_[1]->mapTo(this, QPoint(0, 0)), segmentBoxes_[1]->size());
+        const QRect timeBox(segmentTimeBox_->mapTo(this, QPoint(0, 0)), segmentTimeBox_->size());
+        const int left = lastBox.right() + 12;
+        const int right = timeBox.left() - 110;
+        const int y =
+            std::clamp(timeBox.center().y() - height / 2, 0, std::max(0, this->height() - height));
+        if (right - left >= 240) {
+            sliderPanel_->setGeometry(left, y, right - left, height);
+        } else {
+            // A narrow window: just above the time box.
+            const int width = std::min(400, this->width());
+            const int x =
+                std::clamp(timeBox.right() - width, 0, std::max(0, this->width() - width));
+            sliderPanel_->setGeometry(x, std::max(0, timeBox.top() - height - 2), width, height);
+        }
+        sliderPanel_->raise();
+        return;
     }
+    // Over the column of the value, just under its box (above it when there is no room below),
+    // so the box stays in sight while the slider moves.
+    QWidget* column = panel.placement == SliderPlacement::Sound
+                          ? static_cast<QWidget*>(soundFrame_)
+                          : channelFrames_[std::clamp(panel.column, 0, 3)];
+    QWidget* adjusted = box(state_.sliderField, state_.sliderIndex);
+    if (!adjusted) adjusted = column;
+    const QRect boxRect(adjusted->mapTo(this, QPoint(0, 0)), adjusted->size());
+    const int width = std::min(std::max(column->width() + 80, 400), this->width());
+    int x = column->mapTo(this, QPoint(column->width() / 2, 0)).x() - width / 2;
+    x = std::clamp(x, 0, std::max(0, this->width() - width));
+    int y = boxRect.bottom() + 3;
+    if (y + height > this->height()) y = std::max(0, boxRect.top() - height - 3);
+    sliderPanel_->setGeometry(x, y, width, height);
     sliderPanel_->raise();
+}
+
+void TextEditorGrid::followTypedValue(FieldCode field, int index, const QString& text) {
+    const SliderPanel& panel = state_.sliderPanel;
+    if (!panel.visible) return;
+    const SessionState& session = editor_.session();
+    const NumberFormat& fmt = session.format;
+    if (state_.sliderTimeMode) {
+        if (field != FieldCode::SegmentTime) return;
+        state_.sliderPanel.value = std::clamp(timeTextToTenths(normalizeTimeText(text, fmt), fmt),
+                                              panel.minimum, panel.maximum);
+        refresh();
+        return;
+    }
+    if (field != state_.sliderField || index != state_.sliderIndex) return;
+    SegmentRecord typed;
+    if (field == FieldCode::Frequency)
+        typed.frequency[index] =
+            commitFrequencyText(text, fmt, session.fineFrequency, session.minFrequency);
+    else if (field == FieldCode::Pitch)
+        typed.pitch[index] = static_cast<float>(commitPitchText(text, fmt));
+    else if (uint8_t* slot = byteSlot(field, index, typed))
+        *slot = commitByteText(text, fmt);
+    else
+        return;
+    state_.sliderPanel.value = sliderForValue(field, index, typed).value;
+    refresh();
 }
 
 void TextEditorGrid::resizeEvent(QResizeEvent* event) {

@@ -78,12 +78,15 @@ class TextEditorGrid : public QWidget {
     bool isEditorShortcut(QEvent* event) const;
     std::optional<PopupItem> runPopup(const PopupMenuModel& model);
     void placeSliderPanel();
+    // An open slider follows the value being typed into its box.
+    void followTypedValue(FieldCode field, int index, const QString& text);
     void mirrorBoxes();
     void mirrorNavigation();
     void setBoxColour(QWidget* w, bool highlighted, const Rgb& colour);
 
     TextEditor& editor_;
     EditorState& state_;
+    static constexpr int SliderPanelHeight = 40;
     bool mirroring_ = false;
     bool refreshAgain_ = false;
 
@@ -103,7 +106,6 @@ class TextEditorGrid : public QWidget {
     QLabel* segmentTimeCaption_ = nullptr;
     std::array<QLineEdit*, 2> segmentBoxes_{};
     QSlider* segmentSlider_ = nullptr;
-    QWidget* sliderStrip_ = nullptr;
     QFrame* sliderPanel_ = nullptr;
     QLabel* sliderCaption_ = nullptr;
     QSlider* adjustSlider_ = nullptr;

@@ -34,8 +34,6 @@ const ChannelLook channelLooks[] = {
 };
 const QColor soundColour(96, 64, 144);
 
-constexpr int SliderStripHeight = 46;
-
 // A frame whose border and title carry the channel's colour.
 void colourFrame(QGroupBox* frame, const QColor& c) {
     const QString rgb = QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
@@ -55,6 +53,7 @@ QLabel* caption(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::A
 
 QLabel* columnHeading(const QString& text) {
     QLabel* l = caption(text, Qt::AlignCenter);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QFont f = l->font();
     f.setItalic(true);
     l->setFont(f);
@@ -73,11 +72,17 @@ QLineEdit* TextEditorGrid::makeBox(FieldCode field, int index, const QString& na
     e->setObjectName(index < 0 ? name : name + "_" + QString::number(index));
     e->setAlignment(Qt::AlignRight);
     e->setMouseTracking(true);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance("000.000") + 14);
+    // The boxes grow with the window, up to twice the room their values need.
+    const int needed = e->fontMetrics().horizontalAdvance("00.000") + 14;
+    e->setMinimumWidth(needed);
+    e->setMaximumWidth(needed * 2);
+    e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const int i = std::max(index, 0);
     watch(e, field, i);
-    connect(e, &QLineEdit::textEdited, this,
-            [this, field, i](const QString& t) { editor_.setBoxText(field, i, t); });
+    connect(e, &QLineEdit::textEdited, this, [this, field, i](const QString& t) {
+        editor_.setBoxText(field, i, t);
+        followTypedValue(field, i, t);
+    });
     return e;
 }
 
@@ -104,7 +109,7 @@ QGroupBox* TextEditorGrid::buildChannelFrame(int c) {
     colourFrame(frame, look.colour);
     auto* grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
+    grid->setVerticalSpacing(3);
     grid->addWidget(columnHeading("Start"), 0, 1);
     grid->addWidget(columnHeading("End"), 0, 2);
     for (int f = 0; f < 5; ++f) {
@@ -136,6 +141,9 @@ QGroupBox* TextEditorGrid::buildChannelFrame(int c) {
     connect(active, &QCheckBox::clicked, this,
             [this, c](bool on) { editor_.setChannelActive(c, on); });
     grid->addWidget(active, 7, 0, 1, 3);
+    // A taller window spreads the rows evenly rather than leaving a gap under the title.
+    for (int row = 1; row <= 7; ++row)
+        grid->setRowStretch(row, 1);
     channelFrames_[c] = frame;
     return frame;
 }
@@ -146,7 +154,7 @@ QGroupBox* TextEditorGrid::buildSoundFrame() {
     colourFrame(frame, soundColour);
     auto* grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
+    grid->setVerticalSpacing(3);
     grid->addWidget(columnHeading("Left"), 0, 1, 1, 2);
     grid->addWidget(columnHeading("Right"), 0, 3, 1, 2);
     for (int col = 0; col < 4; ++col)
@@ -294,22 +302,19 @@ void TextEditorGrid::buildActions() {
 
 void TextEditorGrid::buildGrid() {
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 0, 6, 6);
+    v->setContentsMargins(6, 4, 6, 4);
     v->setSpacing(6);
-    // The slider panel appears in this strip, over the column of the value it adjusts.
-    sliderStrip_ = new QWidget(this);
-    sliderStrip_->setFixedHeight(SliderStripHeight);
-    v->addWidget(sliderStrip_);
-    // Red and green above blue and white, the sound frame beside them.
+    // Red and green above blue and white, the sound frame beside them; the frames share the
+    // room the window gives. The slider panel floats over them by the value it adjusts.
     auto* frames = new QGridLayout;
     frames->setSpacing(8);
     for (int c = 0; c < LedChannels; ++c)
         frames->addWidget(buildChannelFrame(c), c / 2, c % 2);
-    frames->addWidget(buildSoundFrame(), 0, 2, 2, 1, Qt::AlignTop);
-    frames->setColumnStretch(3, 1);
-    v->addLayout(frames);
+    frames->addWidget(buildSoundFrame(), 0, 2, 2, 1);
+    for (int column = 0; column < 3; ++column)
+        frames->setColumnStretch(column, 1);
+    v->addLayout(frames, 1);
     v->addWidget(buildNavigationRow());
-    v->addStretch(1);
     buildSliderPanel();
     buildActions();
     popup_ = std::make_unique<SegmentPopupMenu>(this);

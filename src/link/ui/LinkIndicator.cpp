@@ -33,10 +33,21 @@ void LinkIndicator::paintEvent(QPaintEvent*) {
 
 PortStatusLabel::PortStatusLabel(QWidget* parent) : QLabel(parent) {
     setObjectName("lblPortStat");
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(this, &QLabel::linkActivated, this, [this] { emit connectRequested(); });
 }
 
 void PortStatusLabel::refresh(const LinkState& state) {
-    if (text() != state.view.portStatusText) setText(state.view.portStatusText);
+    const bool connected = state.view.portOpen && !state.view.portStatusText.isEmpty();
+    const QString wanted =
+        connected ? state.view.portStatusText.toHtmlEscaped()
+                  : QString("No unit &ndash; <a href=\"connect\">Connect...</a>");
+    if (text() == wanted) return;
+    setText(wanted);
+    setToolTip(connected ? QString()
+                         : QString("Plug in the unit, choose its port in Quorvel > Set COM Port, "
+                                   "or use the simulated unit."));
 }
 
 } // namespace quorvel

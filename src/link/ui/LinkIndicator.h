@@ -27,11 +27,16 @@ class LinkIndicator : public QWidget {
     uint32_t bgr_ = IndicatorColour::Red;
 };
 
+// While the port is open: "Port 4 19200". While it is closed it says that no unit is connected
+// and offers, one click away, the ways to connect one.
 class PortStatusLabel : public QLabel {
     Q_OBJECT
   public:
     explicit PortStatusLabel(QWidget* parent = nullptr);
     void refresh(const LinkState& state);
+
+  signals:
+    void connectRequested();
 };
 
 } // namespace quorvel

@@ -19,6 +19,17 @@ QString buttonStyle(uint32_t bgr) {
         .arg((bgr >> 16) & 0xFF);
 }
 
+const QString ColoursExplained = "After the ports are examined:\n"
+                                 "light yellow - the port is there but in use by another program;\n"
+                                 "light red - there is no such port on this computer.\n"
+                                 "A path beside a number is the device that number stands for.";
+
+// Changes a widget only when the new value differs: restyling sixteen buttons on every tick of
+// the link timer costs far more than comparing.
+void setStyleIfChanged(QWidget* w, const QString& style) {
+    if (w->styleSheet() != style) w->setStyleSheet(style);
+}
+
 } // namespace
 
 PortPanel::PortPanel(QWidget* parent) : QGroupBox(parent) {
@@ -44,6 +55,9 @@ PortPanel::PortPanel(QWidget* parent) : QGroupBox(parent) {
     pointPath_ = new QLineEdit(this);
     pointPath_->setObjectName("txtPointPath");
     pointPath_->setPlaceholderText("device path, empty for none");
+    // Room for the whole hint, so the user reads what the box wants.
+    pointPath_->setMinimumWidth(
+        pointPath_->fontMetrics().horizontalAdvance(pointPath_->placeholderText()) + 24);
     auto* point = new QPushButton("Point", this);
     point->setObjectName("cmdPointPort");
     auto* simulated = new QPushButton("Simulated unit", this);
@@ -62,26 +76,31 @@ PortPanel::PortPanel(QWidget* parent) : QGroupBox(parent) {
     close_->setObjectName("cmdClosePorts");
     grid->addWidget(close_, 10, 0, 1, 2);
     connect(close_, &QPushButton::clicked, this, &PortPanel::cancelled);
+    setToolTip(ColoursExplained);
     hide();
 }
 
 void PortPanel::refresh(const PortPanelView& view) {
     refreshing_ = true;
-    setTitle(view.caption);
-    setStyleSheet(view.examining ? "QGroupBox#fraSelctPort { background-color: red; }" : "");
+    if (title() != view.caption) setTitle(view.caption);
+    setStyleIfChanged(this,
+                      view.examining ? "QGroupBox#fraSelctPort { background-color: red; }" : "");
     for (int i = 0; i < PortCount; ++i) {
         const PortButtonView& b = view.buttons[i];
         QRadioButton* button = buttons_[i];
         QString text = "COM" + QString::number(i + 1);
         if (!b.devicePath.isEmpty()) text += "  " + b.devicePath;
-        button->setText(text);
-        button->setStyleSheet(buttonStyle(b.colour));
-        button->setVisible(b.visible);
-        button->setAutoExclusive(false);
-        button->setChecked(view.selected == i + 1);
-        button->setAutoExclusive(true);
+        if (button->text() != text) button->setText(text);
+        setStyleIfChanged(button, buttonStyle(b.colour));
+        if (button->isHidden() == b.visible) button->setVisible(b.visible);
+        const bool checked = view.selected == i + 1;
+        if (button->isChecked() != checked) {
+            button->setAutoExclusive(false);
+            button->setChecked(checked);
+            button->setAutoExclusive(true);
+        }
     }
-    setVisible(view.visible);
+    if (isHidden() == view.visible) setVisible(view.visible);
     refreshing_ = false;
 }
 

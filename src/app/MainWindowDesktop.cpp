@@ -1,0 +1,266 @@
+// The main window as users of desktop programs expect it: a toolbar of the most used commands,
+// keyboard mnemonics and shortcuts, the title's mark of unsaved changes, "Open Recent", and a
+// window that comes back where it was left and never off the visible screens.
+
+#include "app/MainWindow.h"
+#include "app/ToolbarIcons.h"
+#include "app/WindowPreferences.h"
+#include "editor/GraphLayout.h"
+#include "editor/TextEditor.h"
+#include "link/Link.h"
+#include "link/ui/LinkIndicator.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace quorvel {
+
+namespace {
+
+struct ToolbarCommand {
+    const char* action;
+    ToolbarIcon icon;
+};
+
+const ToolbarCommand ToolbarCommands[] = {
+    {"mnuNewSession", ToolbarIcon::New},
+    {"mnuOpen", ToolbarIcon::Open},
+    {"mnuSave", ToolbarIcon::Save},
+    {nullptr, {}},
+    {"mnuUndo", ToolbarIcon::Undo},
+    {"mnuRedo", ToolbarIcon::Redo},
+    {nullptr, {}},
+    {"mnuInsertSeg", ToolbarIcon::InsertSegment},
+    {"mnuDeleteSeg", ToolbarIcon::DeleteSegment},
+    {nullptr, {}},
+    {"mnuAccessCommPort", ToolbarIcon::OpenPort},
+    {"mnuUpLodSeshn", ToolbarIcon::Upload},
+    {"mnuRunSeg", ToolbarIcon::Run},
+    {"mnuStop", ToolbarIcon::Stop},
+};
+
+// Gives every item of a menu that has none a mnemonic: the first letter of its caption not yet
+// taken in that menu. Captions change while the program runs (Open/Close COM Port), so this runs
+// each time the menu opens.
+void assignMnemonics(QMenu* menu) {
+    QString taken;
+    QList<QAction*> pending;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf('&');
+        if (amp >= 0 && amp + 1 < text.size())
+            taken += text[amp + 1].toLower();
+        else
+            pending << a;
+    }
+    for (QAction* a : pending) {
+        const QString text = a->text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i].toLower();
+            if (!c.isLetterOrNumber() || taken.contains(c)) continue;
+            taken += c;
+            a->setText(text.left(i) + '&' + text.mid(i));
+            break;
+        }
+    }
+}
+
+// Some part of the window's title bar lies on a screen the user can reach.
+bool titleBarOnScreen(const QRect& frame) {
+    const QRect titleBar(frame.left(), frame.top(), frame.width(), 24);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect visible = screen->availableGeometry().intersected(titleBar);
+        if (visible.width() >= 48 && visible.top() == titleBar.top()) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void MainWindow::wireDesktop() {
+    preferences_ = std::make_unique<WindowPreferences>(ctx_.folder);
+
+    toolBar_ = addToolBar("Toolbar");
+    toolBar_->setObjectName("mainToolBar");
+    toolBar_->setMovable(false);
+    toolBar_->setIconSize(QSize(22, 22));
+    for (const ToolbarCommand& c : ToolbarCommands) {
+        if (!c.action) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        if (QAction* a = action(c.action)) {
+            a->setIcon(toolbarIcon(c.icon));
+            toolBar_->addAction(a);
+        }
+    }
+    QAction* toolbarItem = toolBar_->toggleViewAction();
+    toolbarItem->setObjectName("mnuToolBar");
+    toolbarItem->setText("Toolbar");
+    QAction* statusBarItem = action("mnuStatusBar");
+    for (QObject* owner : statusBarItem->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            menu->insertAction(statusBarItem, toolbarItem);
+    actions_.insert("mnuToolBar", toolbarItem);
+
+    // File > Open Recent, after Open.
+    QAction* openItem = action("mnuOpen");
+    for (QObject* owner : openItem->associatedObjects()) {
+        auto* file = qobject_cast<QMenu*>(owner);
+        if (!file) continue;
+        recentMenu_ = new QMenu("Open Recent", file);
+        recentMenu_->setObjectName("mnuOpenRecent");
+        const QList<QAction*> items = file->actions();
+        const qsizetype at = items.indexOf(openItem);
+        file->insertMenu(at + 1 < items.size() ? items[at + 1] : nullptr, recentMenu_);
+    }
+    refreshRecentMenu();
+
+    // Keys that act on the window whichever box has the keyboard.
+    auto shortcut = [this](const QString& name, QKeySequence keys, std::function<void()> run) {
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, std::move(run));
+        addAction(a);
+    };
+    shortcut("actClosePanels", QKeySequence(Qt::Key_Escape), [this] { closeSidePanels(); });
+    shortcut("actPreviousSegment", QKeySequence(Qt::Key_PageUp),
+             [this] { goToSegment(ctx_.session.currentSegment - 1); });
+    shortcut("actNextSegment", QKeySequence(Qt::Key_PageDown),
+             [this] { goToSegment(ctx_.session.currentSegment + 1); });
+
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, menu, [menu] { assignMnemonics(menu); });
+
+    connect(portStatusLabel_, &PortStatusLabel::connectRequested, this,
+            &MainWindow::showConnectChoices);
+}
+
+void MainWindow::goToSegment(int segment) {
+    if (segment < 1 || segment > ctx_.session.segmentCount) return;
+    if (segment == ctx_.session.currentSegment) return;
+    // As if the segment slider had been moved there: a pending edit is committed first.
+    ctx_.editor.activeSegmentBox = 0;
+    editor_->onSegmentSliderChanged(segment);
+    scheduleSessionRefresh();
+}
+
+void MainWindow::restoreWindowPlacement() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect available = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (!restoreGeometry(preferences_->geometry())) {
+        // The first start: a comfortable size, at the place the settings file names (the
+        // window's outer corner), or in the middle of the screen.
+        // A small screen is given whole: the editor needs most of it.
+        const bool small = available.width() < 1280 || available.height() < 860;
+        QSize size = small ? available.size() - QSize(8, 32)
+                           : QSize(std::min(1180, available.width() * 9 / 10),
+                                   std::min(820, available.height() * 9 / 10));
+        resize(size.expandedTo(minimumSizeHint()).boundedTo(available.size()));
+        const QPoint stored(static_cast<int>(ctx_.settings.windowLeft / TwipsPerScreenPixel),
+                            static_cast<int>(ctx_.settings.windowTop / TwipsPerScreenPixel));
+        if (stored != QPoint(0, 0))
+            move(stored);
+        else
+            move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+    restoreState(preferences_->windowState());
+    if (!titleBarOnScreen(frameGeometry())) {
+        resize(size().boundedTo(available.size()));
+        move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+    refreshSideArea();
+}
+
+void MainWindow::saveWindowPlacement() {
+    preferences_->setPlacement(saveGeometry(), saveState());
+    if (!preferences_->save())
+        host_.status("The window's place could not be saved in " + WindowPreferencesFileName, 5);
+    // The settings file keeps the window's outer corner, which is what move() places.
+    ctx_.settings.windowTop = static_cast<float>(frameGeometry().top() * TwipsPerScreenPixel);
+    ctx_.settings.windowLeft = static_cast<float>(frameGeometry().left() * TwipsPerScreenPixel);
+}
+
+void MainWindow::refreshRecentMenu() {
+    if (!preferences_ || !recentMenu_) return;
+    if (!commands_.isScratch() && !ctx_.session.currentFile.isEmpty() &&
+        QFileInfo::exists(ctx_.session.currentFile)) {
+        const QString path = QFileInfo(ctx_.session.currentFile).absoluteFilePath();
+        if (preferences_->recentSessions().value(0) != path) {
+            preferences_->addRecentSession(path);
+            preferences_->save();
+        }
+    }
+    recentMenu_->clear();
+    const QStringList recent = preferences_->recentSessions();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString& path = recent[i];
+        const QString number = i < 9 ? "&" + QString::number(i + 1) : "1&0";
+        QAction* item = recentMenu_->addAction(number + "  " + QFileInfo(path).fileName());
+        item->setObjectName("mnuRecent_" + QString::number(i));
+        item->setToolTip(path);
+        item->setStatusTip(path);
+        connect(item, &QAction::triggered, this, [this, path] { openRecentSession(path); });
+    }
+    recentMenu_->setToolTipsVisible(true);
+    if (!recent.isEmpty()) recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction("Clear Menu");
+    clear->setObjectName("mnuClearRecent");
+    clear->setEnabled(!recent.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        preferences_->clearRecentSessions();
+        preferences_->save();
+        refreshRecentMenu();
+    });
+    recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+void MainWindow::openRecentSession(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        host_.message("The session file\n" + path +
+                          "\nis no longer there. It is taken off the list of recent sessions.",
+                      Buttons::Ok, Icon::Warning);
+        preferences_->removeRecentSession(path);
+        preferences_->save();
+        refreshRecentMenu();
+        return;
+    }
+    if (commitPendingEdit) commitPendingEdit();
+    // Opening offers to save the session now open, as File > Open does.
+    if (!commands_.saveChangesPrompt()) return;
+    openFile(path);
+}
+
+void MainWindow::showConnectChoices() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("connectMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSection("Plug in the unit, then:");
+    QAction* open = menu->addAction("Open COM" + QString::number(ctx_.settings.portNumber));
+    open->setObjectName("actConnectOpen");
+    connect(open, &QAction::triggered, this, [this] { action("mnuAccessCommPort")->trigger(); });
+    QAction* choose = menu->addAction("Choose a port (Quorvel > Set COM Port)");
+    choose->setObjectName("actConnectChoose");
+    choose->setEnabled(action("mnuSetCommPort")->isEnabled());
+    connect(choose, &QAction::triggered, this, [this] { action("mnuSetCommPort")->trigger(); });
+    menu->addSection("No unit at hand:");
+    QAction* simulated = menu->addAction("Use the simulated unit");
+    simulated->setObjectName("actConnectSimulated");
+    connect(simulated, &QAction::triggered, this, [this] {
+        pointPort(ctx_.settings.portNumber, PortMap::SimulatedUnitPath);
+        if (!link_->portOpen()) link_->togglePort();
+        refreshLinkViews();
+    });
+    menu->popup(portStatusLabel_->mapToGlobal(QPoint(0, portStatusLabel_->height())));
+}
+
+} // namespace quorvel
