@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     }
 
     AppContext context(folder);
+    context.lastEditorDidNotClose = lock.tookOverStaleLock();
     MainWindow window(context);
     window.start();
     window.show();
