@@ -97,7 +97,9 @@ void MainWindow::buildCentralArea() {
     left->addLayout(editorArea_);
 
     auto* infoRow = new QHBoxLayout;
-    infoRow->addWidget(new QLabel("Session time:", central));
+    sessionTimeCaption_ = new QLabel("Session time:", central);
+    sessionTimeCaption_->setObjectName("Label1_15");
+    infoRow->addWidget(sessionTimeCaption_);
     sessionTimeLabel_ = new QLabel(central);
     sessionTimeLabel_->setObjectName("lblTotSesTime");
     sessionTimeLabel_->setMinimumWidth(90);

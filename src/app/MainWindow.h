@@ -161,6 +161,7 @@ class MainWindow : public QMainWindow {
     // The graphics editor edits through the text editor, so it and its view go before it.
     std::unique_ptr<GraphicsEditor> graphicsEditor_;
     std::unique_ptr<GraphicsEditorView> graphicsView_;
+    QLabel* sessionTimeCaption_ = nullptr;
     QLabel* sessionTimeLabel_ = nullptr;
     QLabel* loopIndicator_ = nullptr;
     QHBoxLayout* infoRow_ = nullptr;

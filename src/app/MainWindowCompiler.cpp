@@ -47,6 +47,8 @@ void MainWindow::wireCompiler() {
         encodedDataWindow_->showSegment(segment);
     };
     compiler_.setCancelTips = [this](const QString& tip) {
+        // Every control that shows the session or segment time says how to stop the walk.
+        sessionTimeCaption_->setToolTip(tip);
         sessionTimeLabel_->setToolTip(tip);
         if (setSegmentTimeTip) setSegmentTimeTip(tip);
     };

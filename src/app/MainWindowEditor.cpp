@@ -36,6 +36,9 @@ void MainWindow::wireEditor() {
             if (hideOtherPanels) hideOtherPanels();
         },
     });
+    loopingManager_->asOneChange = [this](const std::function<bool()>& update) {
+        return editor_->recordChanges("Loop table", update);
+    };
     grid_ = std::make_unique<TextEditorGrid>(*editor_, centralWidget());
     editorArea_->addWidget(grid_.get());
 
@@ -45,6 +48,7 @@ void MainWindow::wireEditor() {
     sessionClosed = [this] { editor_->clearHistory(); };
     hidePanels = [this] { editor_->hideSliderPanel(); };
     setClosingDown = [this](bool closing) { grid_->setClosingDown(closing); };
+    setSegmentTimeTip = [this](const QString& tip) { grid_->setSegmentTimeTip(tip); };
 
     adoptAction("mnuInsertSeg", grid_->insertSegmentAction());
     adoptAction("mnuDeleteSeg", grid_->deleteSegmentAction());

@@ -22,7 +22,7 @@ void MainWindow::wireLink() {
     QStringList problems;
     ctx_.portMap = PortMap::load(ctx_.folder, &problems);
     for (const QString& p : problems)
-        host_.status(p, 5);
+        host_.message(p, Buttons::Ok, Icon::Warning);
 
     devicePort_ = std::make_unique<QtSerialPort>();
     simulatedUnit_ = std::make_unique<SimulatedUnit>();

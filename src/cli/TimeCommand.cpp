@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
 #include "compiler/SessionTime.h"
+#include "session/NormalizeSegment.h"
 
 namespace quorvel::cli {
 
@@ -10,10 +11,16 @@ int run(Invocation& call) {
     int exitCode = 0;
     const auto session = readSession(call, call.positional()[0], &exitCode);
     if (!session) return exitCode;
-    const NumberFormat fmt; // "." and ",": the separators before any locale test
+    const NormalizeOptions options; // "." and ",": the separators before any locale test
+    const NumberFormat& fmt = options.format;
+    // The editor repairs every record when it opens a session (the shortest time, the time
+    // range), so the time is that of the repaired records.
     std::vector<TimedSegment> segments;
-    for (const auto& r : session->records)
+    int n = 0;
+    for (SegmentRecord r : session->records) {
+        normalizeRecord(r, ++n, options);
         segments.push_back(timedSegmentOf(r, fmt));
+    }
     const SessionTimeWalk walk = walkSessionTime(segments);
     switch (walk.outcome) {
     case SessionTimeWalk::Outcome::Completed:

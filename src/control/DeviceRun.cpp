@@ -116,7 +116,8 @@ bool DeviceControl::playSegment(int segment, bool last) {
     if (stopped()) return false;
     const auto compiled = c_.compiler.previewSegment(segment);
     if (!compiled) {
-        c_.host.status("Segment " + QString::number(segment) + " could not be read.", 5);
+        c_.host.message("Segment " + QString::number(segment) + " could not be read.", Buttons::Ok,
+                        Icon::Warning);
         return false;
     }
     if (!askPermission()) return false;

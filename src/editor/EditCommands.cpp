@@ -35,6 +35,25 @@ bool RecordChangeCommand::mergeWith(const EditCommand& other) {
     return true;
 }
 
+RecordsChangeCommand::RecordsChangeCommand(QString text, std::vector<Change> changes,
+                                           int currentSegment)
+    : EditCommand(std::move(text)), changes_(std::move(changes)), currentSegment_(currentSegment) {}
+
+EditEffect RecordsChangeCommand::apply(EditTarget& t, bool back) {
+    bool ok = true;
+    for (const Change& c : changes_)
+        ok = t.working.writeBytes(c.segment, back ? c.before : c.after) && ok;
+    return {ok, currentSegment_, true};
+}
+
+EditEffect RecordsChangeCommand::undo(EditTarget& t) {
+    return apply(t, true);
+}
+
+EditEffect RecordsChangeCommand::redo(EditTarget& t) {
+    return apply(t, false);
+}
+
 InsertSegmentCommand::InsertSegmentCommand(int position, QByteArray inserted, NavigationMark before)
     : EditCommand("Insert Segment"), position_(position), inserted_(std::move(inserted)),
       before_(std::move(before)) {}

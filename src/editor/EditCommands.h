@@ -26,6 +26,26 @@ class RecordChangeCommand : public EditCommand {
     int mergeId_;
 };
 
+// A change of several records at once (the Looping Manager's "Update" writes the loop fields of
+// every segment): one step of the history.
+class RecordsChangeCommand : public EditCommand {
+  public:
+    struct Change {
+        int segment;
+        QByteArray before;
+        QByteArray after;
+    };
+    RecordsChangeCommand(QString text, std::vector<Change> changes, int currentSegment);
+
+    EditEffect undo(EditTarget& target) override;
+    EditEffect redo(EditTarget& target) override;
+
+  private:
+    EditEffect apply(EditTarget& target, bool back);
+    std::vector<Change> changes_;
+    int currentSegment_;
+};
+
 // Remembers where the navigation stood, so undoing a list change puts it back.
 struct NavigationMark {
     int currentSegment = 1;

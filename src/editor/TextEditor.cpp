@@ -30,7 +30,7 @@ bool TextEditor::writeRecord(int n, const SegmentRecord& r, const QString& proc)
 }
 
 void TextEditor::reportError(const QString& proc, const QString& description) const {
-    host_.status("'" + proc + "' Error : " + description, 5);
+    host_.message("'" + proc + "' Error : " + description, Buttons::Ok, Icon::Warning);
 }
 
 bool TextEditor::editRecord(int n, const QString& what, Follow follow,

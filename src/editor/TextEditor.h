@@ -82,6 +82,9 @@ class TextEditor {
     void swapChannels(int a, int b);
     // The segment option pop-up of a graph (the graphics editor's right click).
     void showSegmentMenu(const PopupTarget& target);
+    // Runs a change made outside the editor to several records (the Looping Manager's
+    // "Update") and records it as one undoable step. Returns what `change` returned.
+    bool recordChanges(const QString& what, const std::function<bool()>& change);
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
     const UndoHistory& history() const { return history_; }
@@ -92,6 +95,9 @@ class TextEditor {
     // --- Segment navigation (TextEditorNavigation.cpp)
     void setSegmentBoxText(int index, const QString& text);
     void activateSegmentBox(int index);
+    // The numbers typed into the segment boxes take effect (Enter, or leaving a box with Tab):
+    // box 0 becomes the current segment, box 1 the end of the run range.
+    void applySegmentBoxes();
     void onSegmentSliderChanged(int value);
     void onSegmentSliderMoved(int value);
     void onSegmentSliderPressed(bool rightButton);

@@ -4,6 +4,7 @@
 #include "editor/EditCommands.h"
 #include "editor/SegmentList.h"
 #include "editor/TextEditor.h"
+#include "session/SegmentFile.h"
 
 namespace quorvel {
 
@@ -135,11 +136,36 @@ void TextEditor::showSegmentMenu(const PopupTarget& target) {
 
 // --- Undo and redo
 
+bool TextEditor::recordChanges(const QString& what, const std::function<bool()>& change) {
+    commitPendingEdit();
+    std::vector<QByteArray> before;
+    for (int k = 1; k <= session_.segmentCount; ++k)
+        before.push_back(files_.working().readBytes(k));
+    const bool result = change();
+    std::vector<RecordsChangeCommand::Change> changes;
+    for (int k = 1; k <= session_.segmentCount; ++k) {
+        QByteArray after = files_.working().readBytes(k);
+        if (size_t(k) <= before.size() && after != before[size_t(k - 1)])
+            changes.push_back({k, before[size_t(k - 1)], std::move(after)});
+    }
+    if (!changes.empty())
+        history_.push(std::make_unique<RecordsChangeCommand>(what, std::move(changes),
+                                                             session_.currentSegment));
+    notify();
+    return result;
+}
+
 void TextEditor::applyEffect(const EditEffect& effect, const QString& proc) {
     if (!effect.ok) {
         reportError(proc, "the working copy could not be changed");
         return;
     }
+    // The loop table lives in the records' loop fields: whatever was restored, the table
+    // follows it.
+    std::vector<SegmentRecord> records;
+    for (int k = 1; k <= session_.segmentCount; ++k)
+        if (auto r = files_.working().read(k)) records.push_back(*r);
+    session_.loops = loopTableFromRecords(records);
     if (effect.listChanged) {
         compileSession();
     } else {

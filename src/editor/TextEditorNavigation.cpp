@@ -47,6 +47,10 @@ void TextEditor::activateSegmentBox(int index) {
     s_.activeSegmentBox = index;
     closeSliderPanel();
     hideOtherPanels();
+    applySegmentBoxes();
+}
+
+void TextEditor::applySegmentBoxes() {
     session_.segmentCount = repairSegmentCount(consistency_, "txtSegNo_Click ",
                                                session_.segmentCount, host_.timeOfDay());
     const int top = session_.segmentCount;

@@ -61,7 +61,7 @@ void Link::startupLine(const QString& text) {
     if (startupLog_) startupLog_->write(text);
 }
 
-bool Link::openPort() {
+bool Link::openPort(bool quiet) {
     s_.replyTimeout = 0.5f;
     if (portOpen()) return true;
 
@@ -72,7 +72,8 @@ bool Link::openPort() {
     if (!result.ok()) {
         s_.portOpenError = result.description;
         c_.host.status("Can't connect to Port" + QString::number(n), 3);
-        if (result.error == PortOpenError::InUse || result.error == PortOpenError::NoSuchPort)
+        // Every failure the user asked for is said in a box; automatic detection tries quietly.
+        if (!quiet)
             c_.host.message(comName() + " is not available.\n" + result.description +
                                 "\nPlease selet a new COM port.",
                             Buttons::Ok);
@@ -158,7 +159,7 @@ void Link::togglePort(bool fromAutoDetect) {
     } else if (fromAutoDetect || !c_.settings.autoPortDetect || !isBridgePort()) {
         // A port the user chose that is no bridge of the unit (a pseudo-terminal, the simulated
         // unit, a number pointed at a path) opens at once, whatever automatic detection does.
-        if (openPort()) {
+        if (openPort(fromAutoDetect)) {
             s_.view.openPortCaption = "Close COM Port";
             s_.portClosedByUser = false;
         }

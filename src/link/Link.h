@@ -67,7 +67,8 @@ class Link {
     bool portOpen() const;
 
     // Port commands.
-    bool openPort();
+    // `quiet`: automatic detection opens without a box when the port will not open.
+    bool openPort(bool quiet = false);
     void closePort(bool fromTimer = false);
     // "Open COM Port" / "Close COM Port": opens the chosen port, or closes the open one.
     void togglePort(bool fromAutoDetect = false);

@@ -31,9 +31,9 @@ void Link::toggleLinkLog() {
 
     QString error;
     if (!log.open(c_.folder, &error)) {
-        c_.host.status("'mnuOpenLog' Error : " + error + " : " +
-                           QString::number(int(QFileDevice::OpenError)),
-                       5);
+        c_.host.message("'mnuOpenLog' Error : " + error + " : " +
+                            QString::number(int(QFileDevice::OpenError)),
+                        Buttons::Ok, Icon::Warning);
         return;
     }
     s_.view.openLogCaption = "Close Log File";

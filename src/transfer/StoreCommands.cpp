@@ -126,7 +126,7 @@ std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
     if (built.outcome != UploadBuildResult::Outcome::Built) return std::nullopt;
     QString error;
     if (!writeUploadWorkFiles(c_.folder, built.plan, &error))
-        c_.host.status("'BuildUploadImage' Error : " + error, 5);
+        c_.host.message("'BuildUploadImage' Error : " + error, Buttons::Ok, Icon::Warning);
     lastAlbum_ = album;
     // The choice is made; the progress panel takes over.
     s_.storeButtonsEnabled = true;

@@ -117,6 +117,43 @@ TEST_F(MainWindowTest, ClosingAChangedSessionCanBeCancelled) {
     EXPECT_TRUE(dir.exists("temp.QVq"));
 }
 
+TEST_F(MainWindowTest, AfterACancelledQuitTypedValuesAreCommittedAgain) {
+    start();
+    auto r = *ctx.files.working().read(1);
+    r.volume[0] = 3;
+    ctx.files.working().write(1, r);
+    host.answers = {Answer::Cancel};
+    ASSERT_FALSE(window->close());
+
+    auto* amplitude = find<QLineEdit>("txtAmplitude_1");
+    amplitude->setFocus();
+    amplitude->selectAll();
+    QTest::keyClicks(amplitude, "12");
+    find<QLineEdit>("txtAmplitude_2")->setFocus(); // leaving the box commits it
+    EXPECT_EQ(12, ctx.files.working().read(1)->amplitude[1]);
+}
+
+TEST_F(MainWindowTest, EveryTimeControlSaysHowToCancelTheSessionTimeWalk) {
+    start();
+    window->compiler().setCancelTips("Press <F2> to cancel");
+    for (const QString& name : {"Label1_15", "lblTotSesTime", "fraSegTime", "txtSeshnTime"})
+        EXPECT_EQ(find(name)->toolTip(), "Press <F2> to cancel") << name.toStdString();
+    window->compiler().setCancelTips(QString());
+    EXPECT_TRUE(find("txtSeshnTime")->toolTip().isEmpty() ||
+                !find("txtSeshnTime")->toolTip().contains("F2"));
+}
+
+TEST_F(MainWindowTest, ASessionNamedOnTheCommandLineIsOpened) {
+    start();
+    SegmentRecord second = defaultSegment('.', true);
+    second.segmentNumber = 2;
+    dir.write("walk.QVw", encodeSegmentFile({defaultSegment('.', true), second}));
+    window->openFile(dir.file("walk.QVw"));
+    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), window->windowTitle())
+        << host.messageTexts().join('|').toStdString();
+    EXPECT_EQ(2, ctx.session.segmentCount);
+}
+
 TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersions) {
     dir.write("Ports.map", "1=Simulated unit\n");
     start();

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace quorvel;
 using quorvel::test::runCli;
@@ -136,4 +137,51 @@ TEST(CliCompilerCommands, RefuseBadInputWithAClearMessage) {
     }
     EXPECT_FALSE(dir.exists("out.bin"));
     EXPECT_EQ(encodeSegmentFile({segment(1)}), dir.read("copy.QVw"));
+}
+
+TEST(CliCompile, RaisesSlowFrequenciesAsTheEditorDoesUnlessFineFrequenciesAreAsked) {
+    test::TempAppFolder dir;
+    SegmentRecord slow = segment(1);
+    slow.frequency[0] = 0.05f;
+    SegmentRecord tenth = slow;
+    tenth.frequency[0] = 0.1f;
+    dir.write("slow.QVw", encodeSegmentFile({slow}));
+    dir.write("tenth.QVw", encodeSegmentFile({tenth}));
+    const auto codeOf = [&](const QStringList& extra, const QString& session) {
+        EXPECT_EQ(0,
+                  runCli(QStringList{"compile", dir.file(session), "-o", dir.file("o.QVd")} + extra)
+                      .exitCode);
+        return decodeCompiled(dir.read("o.QVd")).frequencyCodes[0];
+    };
+    const int raised = codeOf({}, "tenth.QVw");
+    EXPECT_EQ(raised, codeOf({}, "slow.QVw"));
+    EXPECT_NE(raised, codeOf({"--fine-freq"}, "slow.QVw"));
+}
+
+// On random sessions (minutes with a fraction, frequencies below 0.1 Hz) the commands agree with
+// each other: a normalized file is settled, keeps the session time, and compiles as the original.
+TEST(CliCommands, AgreeOnRandomSessions) {
+    test::TempAppFolder dir;
+    std::mt19937 random(20261213);
+    const QStringList times = {"1.5:00", ".5:00.0", "0:07.3", "2.25:10", "45", "0:00.1", "10:00"};
+    for (int round = 0; round < 12; ++round) {
+        std::vector<SegmentRecord> records;
+        const int count = 1 + int(random() % 6);
+        for (int n = 1; n <= count; ++n) {
+            SegmentRecord r = segment(n);
+            r.segmentTime = times[int(random() % times.size())];
+            for (float& f : r.frequency)
+                f = 0.002f + float(random() % 1000) / 10000.0f;
+            records.push_back(r);
+        }
+        dir.write("r.QVw", encodeSegmentFile(records));
+        ASSERT_EQ(0, runCli({"normalize", dir.file("r.QVw"), "-o", dir.file("n.QVw")}).exitCode);
+        ASSERT_EQ(0, runCli({"normalize", dir.file("n.QVw"), "-o", dir.file("m.QVw")}).exitCode);
+        EXPECT_EQ(dir.read("n.QVw"), dir.read("m.QVw")) << round;
+        EXPECT_EQ(runCli({"time", dir.file("r.QVw")}).out, runCli({"time", dir.file("n.QVw")}).out);
+        for (const QString& name : {"r", "n"})
+            ASSERT_EQ(0, runCli({"compile", dir.file(name + ".QVw"), "-o", dir.file(name + ".QVd")})
+                             .exitCode);
+        EXPECT_EQ(dir.read("r.QVd"), dir.read("n.QVd")) << round;
+    }
 }

@@ -164,3 +164,13 @@ TEST(GridList, UndoAllRestoresTheWorkingCopyByteForByte) {
     EXPECT_EQ(QString("0:45.2"), f.record(3).segmentTime.trimmed());
     EXPECT_EQ(9, f.record(3).volume[1]);
 }
+
+TEST(GridList, ASegmentNumberLeftWithTabTakesEffectLikeEnter) {
+    test::GridFixture f(5);
+    f.type("txtSegNo_0", "3");
+    EXPECT_EQ(3, f.session.currentSegment);
+    EXPECT_EQ(QString("3"), f.box("txtSegNo_1")->text()); // the range's end follows
+    f.type("txtSegNo_1", "9");
+    EXPECT_EQ(QString("5"), f.box("txtSegNo_1")->text()); // kept within the session
+    EXPECT_EQ(3, f.session.currentSegment);
+}

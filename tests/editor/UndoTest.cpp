@@ -49,3 +49,35 @@ TEST(Undo, UndoingAChangeOnAnotherSegmentShowsThatSegment) {
     EXPECT_EQ(QString("3"), f.state.segmentBoxTexts[0]);
     EXPECT_EQ(QString("3"), f.state.view.text(FieldCode::Frequency, 0));
 }
+
+// The Looping Manager's "Update" writes loop fields into the records outside the editor; made
+// one change of the history, undo and redo keep loops and values together.
+TEST(Undo, ALoopUpdateIsOneChangeAndUndoKeepsLoopsAndValuesInStep) {
+    test::EditorFixture f(3);
+    f.session.currentSegment = 2;
+    f.editor.showSegment(2);
+    f.editor.setSoundActive(false); // an edit of segment 2
+    const auto addLoop = [&] {
+        SegmentRecord r = f.record(2);
+        r.flags |= SegmentFlag::LoopStart;
+        r.loopRepeat = 4;
+        r.loopLength = 2;
+        return f.files.working().write(2, r);
+    };
+    EXPECT_TRUE(f.editor.recordChanges("Loop table", addLoop));
+    EXPECT_EQ(4, f.record(2).loopRepeat);
+
+    f.editor.undo(); // the loop goes, the edit stays
+    EXPECT_EQ(0, f.record(2).loopRepeat);
+    EXPECT_EQ(0, f.session.loops.count());
+    EXPECT_EQ(0, f.record(2).soundActive);
+    f.editor.undo();
+    EXPECT_NE(0, f.record(2).soundActive);
+    f.editor.redo();
+    f.editor.redo(); // both come back, and the loop table with them
+    EXPECT_EQ(0, f.record(2).soundActive);
+    EXPECT_EQ(4, f.record(2).loopRepeat);
+    ASSERT_EQ(1, f.session.loops.count());
+    EXPECT_EQ(2, f.session.loops.start[1]);
+    EXPECT_EQ(3, f.session.loops.finish[1]);
+}

@@ -46,6 +46,9 @@ TEST(Frame, ControlAndAddressMessagesAreChecksummedBigEndian) {
     MessageRecord tooLong;
     EXPECT_FALSE(buildFrame(tooLong, 0x35, QByteArray(128, 'x')));
     EXPECT_EQ(tooLong.length(), 0);
+    // An address and 125 bytes fill a frame; one byte more is refused, not cut off.
+    EXPECT_EQ(addressDataMessage(0x35, 0x6C00, QByteArray(125, 'x'))->length(), 132);
+    EXPECT_FALSE(addressDataMessage(0x35, 0x6C00, QByteArray(126, 'x')));
 }
 
 TEST(CommandLog, NamesEveryCommandAndControlCode) {

@@ -50,6 +50,7 @@ TEST(PortMenu, OpensClosesAndReportsAPortThatIsNotThere) {
     EXPECT_EQ(rig.host.statusTexts.back().text, "Can't connect to Port4");
     EXPECT_EQ(rig.host.messageTexts(), QStringList{"COM4 is not available.\nNo such file or "
                                                    "directory\nPlease selet a new COM port."});
+    EXPECT_EQ(rig.state.portOpenError, "No such file or directory");
 
     rig.scripted.openResults.clear();
     rig.link.togglePort();
@@ -79,11 +80,13 @@ TEST(PortMenu, ClosingWithASilentUnitWaitsAtMostFiveSeconds) {
 
 TEST(PortMenu, SendersAskToOpenAClosedPort) {
     LinkRig rig(LinkRig::Peer::Script);
-    rig.host.answers = {Answer::No};
+    rig.host.answers = {Answer::No, Answer::No};
     EXPECT_FALSE(rig.link.sendModeChange(3));
+    EXPECT_FALSE(rig.link.storeSettingsBlock());
     EXPECT_EQ(rig.host.messageTexts(),
-              QStringList{"The serial port is not open.\nDo you want to open it?"});
+              QStringList(2, "The serial port is not open.\nDo you want to open it?"));
     EXPECT_TRUE(rig.scripted.written.isEmpty());
+    EXPECT_TRUE(rig.state.queue.empty());
 
     rig.host.answers = {Answer::Yes};
     EXPECT_TRUE(rig.link.sendModeChange(9));
@@ -196,6 +199,41 @@ TEST(AutoDetection, OpensTheBridgeNoticesItLeavingAndComesBack) {
     rig.link.togglePort();
     rig.runFor(2);
     EXPECT_FALSE(rig.link.portOpen());
+}
+
+TEST(BridgeDiscovery, APluggedInUnitHasItsNumberWhateverAutomaticDetectionIsSetTo) {
+    LinkRig rig;
+    rig.link.setPorts(rig.simPort.get(), rig.simPort.get());
+    FakeBridge sys;
+    sys.plug("0001A2B3C4");
+    BridgeDiscovery discovery(sys.root(), "/dev");
+    rig.link.setBridgeDiscovery(&discovery);
+    ASSERT_FALSE(rig.settings.autoPortDetect);
+    rig.settings.portNumber = 1;
+    rig.link.togglePort(); // number 1 is the bridge only once it has been found
+    EXPECT_TRUE(rig.link.portOpen()) << rig.host.messageTexts().join('|').toStdString();
+    EXPECT_EQ(rig.ports.numberOf("/dev/ttyUSB0"), 1);
+    rig.link.togglePort();
+
+    // The port panel and the start-up test find it too.
+    rig.ports.setBridges({});
+    rig.link.showPortPanel();
+    EXPECT_EQ(rig.ports.numberOf("/dev/ttyUSB0"), 1);
+}
+
+TEST(AutoDetection, APortChosenByHandStaysOpen) {
+    LinkRig rig;
+    FakeBridge sys; // no bridge plugged in
+    BridgeDiscovery discovery(sys.root(), "/dev");
+    rig.link.setBridgeDiscovery(&discovery);
+    rig.settings.autoPortDetect = true;
+    rig.settings.portNumber = 4; // the simulated unit, no bridge
+    rig.state.baud = "115200";
+    rig.link.togglePort();
+    EXPECT_TRUE(rig.link.portOpen());
+    rig.runFor(3);
+    EXPECT_TRUE(rig.link.portOpen());
+    EXPECT_NE(rig.state.unitVersion, 0);
 }
 
 TEST(AutoDetection, AShutdownUnitIsNotReopened) {

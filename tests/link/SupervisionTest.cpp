@@ -160,6 +160,25 @@ TEST(LinkSupervision, TheQueueHoldsSixtyFourAndTheSixtyFifthSenderWaits) {
     EXPECT_EQ(rig.unit->flash().at(0x7C00), 0xFF);
 }
 
+TEST(LinkSupervision, AMessageQueuedInsideTheTickWhileTheQueueIsFullWaitsItsTurn) {
+    LinkRig rig;
+    openAndSettle(rig);
+    rig.ticksOnYield = false;
+    for (int i = 0; i < 64; ++i)
+        rig.queueProgram(0x6C00 + 64 * i);
+    // Inside the tick nobody can drain the queue, so a sender cannot wait: the message is held
+    // back, not dropped.
+    rig.state.inTick = true;
+    rig.queueProgram(0x7C00);
+    rig.state.inTick = false;
+    EXPECT_EQ(rig.state.queue.count(), 64);
+    EXPECT_EQ(rig.state.queue.heldBack(), 1);
+    rig.ticksOnYield = true;
+    ASSERT_TRUE(rig.runUntil([&] { return rig.idle(); }, 10));
+    EXPECT_EQ(rig.unit->flash().at(0x7C00), 0x00); // the 65th was stored too
+    EXPECT_EQ(rig.unit->flash().at(0x7C3F), 0x3F);
+}
+
 TEST(LinkSupervision, NoProbeIsQueuedWhileSixtyThreeMessagesWait) {
     LinkRig rig(LinkRig::Peer::Script);
     ASSERT_TRUE(rig.open());

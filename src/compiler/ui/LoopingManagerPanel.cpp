@@ -118,7 +118,8 @@ void LoopingManagerPanel::sliderMoved(int) {
 
 void LoopingManagerPanel::updateClicked() {
     readRows();
-    const bool written = compiler_.loopManager().update();
+    const auto update = [this] { return compiler_.loopManager().update(); };
+    const bool written = asOneChange ? asOneChange(update) : update();
     showRows();
     if (!written) return;
     hide();

@@ -32,6 +32,11 @@ class LoopingManagerPanel : public QGroupBox {
     // Puts the rows the table model holds into the boxes.
     void showRows();
 
+  public:
+    // Runs "Update"'s writing of the records; the window makes it one step of the editor's undo
+    // history. Unset, the update runs as it is.
+    std::function<bool(const std::function<bool()>&)> asOneChange;
+
   signals:
     // "Update" wrote the loops to the records and closed the panel; the session time and the
     // compiled session are to be brought up to date.

@@ -46,10 +46,19 @@ TextEditorGrid::TextEditorGrid(TextEditor& editor, QWidget* parent)
 TextEditorGrid::~TextEditorGrid() {
     editor_.viewChanged = nullptr;
     editor_.runPopup = nullptr;
+    // A box that loses the focus while the grid goes would still report its editing finished.
+    for (QLineEdit* box : segmentBoxes_)
+        box->disconnect(this);
 }
 
 void TextEditorGrid::commitPendingEdit() {
     editor_.commitPendingEdit();
+}
+
+void TextEditorGrid::setSegmentTimeTip(const QString& tip) {
+    state_.segmentTimeTip = tip;
+    segmentTimeCaption_->setToolTip(tip);
+    segmentTimeBox_->setToolTip(editor_.toolTip(FieldCode::SegmentTime, -1));
 }
 
 void TextEditorGrid::setClosingDown(bool closing) {

@@ -49,6 +49,9 @@ class TextEditorGrid : public QWidget {
     void setClosingDown(bool closing);
     // Mirrors EditorState into the widgets (also run after every editor change).
     void refresh();
+    // The tool tip of the segment time and its caption ("Press <F2> to cancel" while the session
+    // time is worked out; empty afterwards).
+    void setSegmentTimeTip(const QString& tip);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +100,7 @@ class TextEditorGrid : public QWidget {
     QList<QLabel*> soundCaptions_;
     QCheckBox* soundSwitch_ = nullptr;
     QLineEdit* segmentTimeBox_ = nullptr;
+    QLabel* segmentTimeCaption_ = nullptr;
     std::array<QLineEdit*, 2> segmentBoxes_{};
     QSlider* segmentSlider_ = nullptr;
     QWidget* sliderStrip_ = nullptr;

@@ -220,6 +220,8 @@ QWidget* TextEditorGrid::buildNavigationRow() {
         connect(e, &QLineEdit::textEdited, this,
                 [this, i](const QString& t) { editor_.setSegmentBoxText(i, t); });
         connect(e, &QLineEdit::returnPressed, this, [this, i] { editor_.activateSegmentBox(i); });
+        // Leaving an edited box (Tab, a click elsewhere) applies it too.
+        connect(e, &QLineEdit::editingFinished, this, [this] { editor_.applySegmentBoxes(); });
         segmentBoxes_[i] = e;
         h->addWidget(e);
         if (i == 0) h->addWidget(caption("to"));
@@ -238,7 +240,9 @@ QWidget* TextEditorGrid::buildNavigationRow() {
             [this](int v) { editor_.onSegmentSliderMoved(v); });
     h->addWidget(segmentSlider_, 1);
     h->addSpacing(16);
-    h->addWidget(caption("Segment Time"));
+    segmentTimeCaption_ = caption("Segment Time");
+    segmentTimeCaption_->setObjectName("fraSegTime");
+    h->addWidget(segmentTimeCaption_);
     segmentTimeBox_ = makeBox(FieldCode::SegmentTime, -1, "txtSeshnTime");
     h->addWidget(segmentTimeBox_);
     return row;
