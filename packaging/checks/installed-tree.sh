@@ -69,9 +69,25 @@ for type in application/x-quorvel-session application/x-quorvel-session-header; 
     [ "$answer" = "$id.desktop" ] || fail "xdg-mime names '$answer' for $type"
 done
 
-# The installed programs start and work on a session.
+# The installed programs start and work on a session; the editor answers --version without a
+# display.
 "$prefix/bin/quorvel-cli" info "$session" >/dev/null || fail "installed quorvel-cli info fails"
 "$prefix/bin/quorvel-sim" --help >/dev/null || fail "installed quorvel-sim --help fails"
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/quorvel" --version 2>&1) ||
+    fail "installed quorvel --version fails without a display: $answer"
+[ "$answer" = "Quorvel $version" ] || fail "installed quorvel --version says '$answer'"
+
+# The manual pages, made from the programs' help, render without a warning, and quorvel-cli's
+# names every command the program lists.
+for program in quorvel quorvel-cli quorvel-sim; do
+    page="$prefix/share/man/man1/$program.1.gz"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the manual page of $program has warnings: $warnings"
+done
+for command in $("$prefix/bin/quorvel-cli" --help | sed -n '/^Commands:$/,/^$/s/^  \([^ ]*\).*/\1/p'); do
+    zcat "$prefix/share/man/man1/quorvel-cli.1.gz" | grep -q "^\\\\fB${command//-/\\\\-}\\\\fR" ||
+        fail "the manual page of quorvel-cli lacks the command $command"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed tree in $prefix: all checks passed"

@@ -35,6 +35,9 @@ struct AppContext {
     // The maintenance levels revealed by the settings file's marker lines.
     bool enhancedOn = false;
     bool enhanceLocked = false;
+    // The application folder's last editor ended without closing (its lock was left behind):
+    // its working copies may hold unsaved work.
+    bool lastEditorDidNotClose = false;
 };
 
 } // namespace quorvel

@@ -193,6 +193,9 @@ void MainWindow::connectSessionCommands() {
 }
 
 void MainWindow::openFile(const QString& path) {
+    // A changed session (one taken back at start-up) is offered for saving before it is replaced.
+    if (commitPendingEdit) commitPendingEdit();
+    if (!commands_.saveChangesPrompt()) return;
     ctx_.session.openWithoutDialog = true;
     ctx_.session.pendingOpenPath = QFileInfo(path).absoluteFilePath();
     ctx_.session.pendingOpenTitle = fileTitle(path);
@@ -246,6 +249,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::deleteWorkingFiles() {
+    commands_.recovery().clear(); // a clean close leaves nothing to recover
     ctx_.files.closeAll();
     QDir dir(ctx_.folder.path());
     for (const QString& name : dir.entryList({"*.QVq"}, QDir::Files))

@@ -171,6 +171,9 @@ class MainWindow : public QMainWindow {
     void stepFlash();
     // confirmClose: false keeps the program running.
     bool confirmClose();
+    // The scratch session, or the session an editor that did not close left unsaved when the
+    // user takes it back (MainWindowRecovery.cpp).
+    void startSession();
     void deleteWorkingFiles();
 
     AppContext& ctx_;

@@ -80,8 +80,8 @@ void MainWindow::start() {
         runUsbDriverCheck(host_, [this](const QString& line) { startupLog_.write(line); });
     }
 
-    // 9-10: the scratch session.
-    commands_.newSessionRecord();
+    // 9-10: the scratch session, or the one the last editor left unsaved.
+    startSession();
     refreshSessionViews();
 
     // 11: the COM port test.

@@ -28,7 +28,15 @@ InstanceLock::InstanceLock(const AppFolder& folder)
 }
 
 bool InstanceLock::acquire() {
-    return lock_->tryLock(0);
+    // A lock file that is there before ours belongs to an editor that is still running (then
+    // tryLock fails) or to one that is gone, whose lock tryLock takes over.
+    qint64 pid = 0;
+    QString hostName;
+    QString appName;
+    const bool leftBehind = lock_->getLockInfo(&pid, &hostName, &appName);
+    const bool locked = lock_->tryLock(0);
+    tookOverStale_ = locked && leftBehind;
+    return locked;
 }
 
 QString userDocumentsFolder() {

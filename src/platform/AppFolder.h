@@ -33,9 +33,13 @@ class InstanceLock {
     explicit InstanceLock(const AppFolder& folder);
     // False when another running editor holds the folder.
     bool acquire();
+    // After acquire(): the folder's last editor ended without closing, so its lock was left
+    // behind (a crash, a kill, a power cut), and its working copies may hold unsaved work.
+    bool tookOverStaleLock() const { return tookOverStale_; }
 
   private:
     std::unique_ptr<QLockFile> lock_;
+    bool tookOverStale_ = false;
 };
 
 } // namespace quorvel

@@ -64,6 +64,7 @@ void SessionCommands::newSessionRecord(bool resetOnly) {
     s_.loops.clear();
     SegmentRecord first = defaultSegment(s_.format.decimalSeparator, s_.whiteEnabled);
     if (!resetOnly) {
+        recovery_.forget();
         files_.closeAll();
         QFile::remove(files_.path(WorkFileName::Working));
         QFile::remove(files_.path(WorkFileName::Compiled));
@@ -81,13 +82,20 @@ void SessionCommands::newSessionRecord(bool resetOnly) {
     if (hooks_.showSegment) hooks_.showSegment(1);
     call(hooks_.compileSession);
     call(hooks_.recomputeSessionTime);
+    if (!resetOnly) rememberSession();
+}
+
+const HeaderLines& SessionCommands::headerToSave() const {
+    return s_.headerFromUnit ? s_.savedHeader : s_.headerLines;
+}
+
+void SessionCommands::rememberSession() {
+    recovery_.remember(s_.currentFile, s_.headerBaseline, headerToSave());
 }
 
 bool SessionCommands::updateChangedState() {
     s_.unchanged = true;
-    // The header the session would be saved with: a header read from the unit is only shown.
-    const HeaderLines& header = s_.headerFromUnit ? s_.savedHeader : s_.headerLines;
-    if (header != s_.headerBaseline) s_.unchanged = false;
+    if (headerToSave() != s_.headerBaseline) s_.unchanged = false;
     if (!s_.unchanged || !files_.working().isOpen() || !files_.reference().isOpen())
         return s_.unchanged;
     // A different number of segments is a change even when the common ones are equal (deleting
@@ -111,8 +119,9 @@ void SessionCommands::takeAsBaseline() {
     files_.reference().truncate(0);
     for (int k = 1; k <= s_.segmentCount; ++k)
         files_.reference().writeBytes(k, files_.working().readBytes(k));
-    s_.headerBaseline = s_.headerFromUnit ? s_.savedHeader : s_.headerLines;
+    s_.headerBaseline = headerToSave();
     s_.unchanged = true;
+    rememberSession();
 }
 
 bool SessionCommands::saveChangesPrompt() {
@@ -134,6 +143,7 @@ bool SessionCommands::saveChangesPrompt() {
 bool SessionCommands::newSession() {
     call(hooks_.commitPendingEdit);
     if (!saveChangesPrompt()) return false;
+    recovery_.forget();
     files_.closeAll();
     QFile::remove(files_.path(WorkFileName::Reference));
     // A new session starts with an empty header rather than the previous session's.
@@ -205,6 +215,7 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
         return false;
     }
     const FileRead header = readRegularFile(headerPathFor(s_.currentFile), MaxHeaderFileBytes);
+    recovery_.forget();
     files_.closeAll();
     for (const QString& name :
          {WorkFileName::Working, WorkFileName::Reference, WorkFileName::Header})
@@ -360,6 +371,9 @@ bool SessionCommands::saveTo(const QString& segmentPath) {
                       Buttons::Ok, Icon::Critical);
         return false;
     }
+    // From here on the unsaved work is in the new file: a crash must not offer it back under the
+    // name it had before Save As.
+    recovery_.remember(segmentPath, s_.headerLines, s_.headerLines);
     writeFileAtomically(files_.path(WorkFileName::Copy), segmentBytes);
     resetWorkingCopies(segmentBytes, "mnuSave");
 
@@ -422,6 +436,7 @@ void SessionCommands::readHeaderStaging() {
 bool SessionCommands::closeSession() {
     call(hooks_.commitPendingEdit);
     if (!saveChangesPrompt()) return false;
+    recovery_.forget();
     const QByteArray segmentBytes = sessionRecordBytes();
     resetWorkingCopies(segmentBytes, "mnuClose");
     s_.currentFile = files_.scratchPath();
@@ -429,6 +444,49 @@ bool SessionCommands::closeSession() {
     s_.caption = "Quorvel project : Editing ... scratch.QVw";
     takeAsBaseline();
     return true;
+}
+
+void SessionCommands::restoreSession(const LeftSession& left) {
+    recovery_.forget();
+    files_.closeAll();
+    QFile::remove(files_.path(WorkFileName::Compiled));
+    files_.openAll();
+    // The records are put back where they are, numbered and without a broken last record; the
+    // reference copy stays the session as last opened or saved, so the changed test sees the
+    // recovered changes as changes.
+    std::vector<SegmentRecord> records;
+    const int count = int(left.segments.size() / RecordSize);
+    files_.working().truncate(count);
+    for (int k = 1; k <= count; ++k) {
+        const QByteArray bytes = left.segments.mid(qsizetype(k - 1) * RecordSize, RecordSize);
+        files_.working().writeBytes(k, bytes);
+        records.push_back(decodeRecord(bytes));
+    }
+    s_.segmentCount = count;
+    s_.currentSegment = 1;
+    s_.loops = loopTableFromRecords(records);
+
+    s_.headerFromUnit = false;
+    s_.headerPanelVisible = false;
+    s_.headerLines = left.header;
+    s_.savedHeader = left.header;
+    s_.headerBaseline = left.headerBaseline;
+
+    s_.currentFile = left.sessionFile;
+    if (isScratch()) {
+        s_.currentFile = files_.scratchPath();
+        s_.sessionName.clear();
+    } else {
+        s_.sessionName = sessionTitle(s_.currentFile);
+    }
+    setCaptionFor(fileTitle(s_.currentFile));
+    rememberSession();
+    updateChangedState();
+
+    call(hooks_.sessionReplaced);
+    if (hooks_.showSegment) hooks_.showSegment(1);
+    call(hooks_.compileSession);
+    call(hooks_.recomputeSessionTime);
 }
 
 } // namespace quorvel

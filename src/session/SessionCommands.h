@@ -4,6 +4,7 @@
 
 #include "platform/Host.h"
 #include "session/ConsistencyReport.h"
+#include "session/SessionRecovery.h"
 #include "session/SessionState.h"
 #include "session/Settings.h"
 #include "session/WorkFiles.h"
@@ -45,6 +46,15 @@ class SessionCommands {
     // Offers to save a changed session; false when the user chose Cancel.
     bool saveChangesPrompt();
 
+    // Takes back a session an editor left unsaved: its segments, loops and header, under the
+    // name of the file it came from, still counting as changed until it is saved.
+    void restoreSession(const LeftSession& left);
+    // Keeps what recovery needs beside the working copy (SessionRecovery).
+    SessionRecovery& recovery() { return recovery_; }
+
+    // The header Save would write: a header read from the unit is only shown.
+    const HeaderLines& headerToSave() const;
+
     bool isScratch() const;
     QString headerStagingPath() const { return files_.path(WorkFileName::Header); }
 
@@ -67,6 +77,8 @@ class SessionCommands {
     void readHeaderStaging();
     void setCaptionFor(const QString& title);
     void abandonToScratch();
+    // Tells recovery which file the session belongs to and what it was last saved with.
+    void rememberSession();
 
     SessionState& s_;
     WorkFiles& files_;
@@ -74,6 +86,7 @@ class SessionCommands {
     Host& host_;
     ConsistencyState& consistency_;
     SessionHooks hooks_;
+    SessionRecovery recovery_{files_};
 };
 
 QString fileTitle(const QString& path);

@@ -4,17 +4,33 @@
 
 namespace quorvel {
 
-const char* const SimUsage =
-    "usage: quorvel-sim --link PATH [--flash IMAGE] [--baud 19200|115200] [--serial N]\n"
-    "                   [--core VERSION] [--reply-delay MS] [--silent-after K]\n"
-    "                   [--reject-every K] [--corrupt-every K] [--unplug-after K]\n"
-    "                   [--shutdown-after K] [--wait-tenths T] [--flip-byte-at ADDRESS]\n"
-    "                   [--skip-archive-block K]\n"
+const char* const SimUsage = "Usage: quorvel-sim --link PATH [OPTIONS]\n";
+
+const char* const SimHelp =
     "Serves a simulated unit on a pseudo-terminal reached through the symbolic link PATH.\n"
-    "IMAGE is the unit's 64 KiB memory, loaded at start (created when missing) and saved.\n"
+    "It answers at one baud rate, takes as long as the real wire would, and can inject faults.\n"
     "Signals: SIGUSR1 presses the unit's power switch, SIGUSR2 pulls its cable.\n"
-    "  -h, --help    this text\n"
-    "  --version     the version\n";
+    "\n"
+    "Options:\n"
+    "  --link PATH               the symbolic link to the pseudo-terminal; required\n"
+    "  --flash IMAGE             the unit's 64 KiB memory, loaded at start (created when missing)\n"
+    "                            and saved when it changes; without it nothing is kept\n"
+    "  --baud 19200|115200       the one baud rate the unit answers at (default 115200)\n"
+    "  --serial N                the unit's serial number (0 to 16777215)\n"
+    "  --core VERSION            the core version: major, minor and two revision digits (1500)\n"
+    "  --reply-delay MS          wait this many milliseconds before each answer\n"
+    "  --silent-after K          answer the first K frames, then nothing at all\n"
+    "  --reject-every K          answer every K-th frame \"rejected\" and do not carry it out\n"
+    "  --corrupt-every K         send every K-th reply with a wrong checksum\n"
+    "  --unplug-after K          vanish from the bus at frame K+1\n"
+    "  --shutdown-after K        answer frame K+1 with \"shutting down\"\n"
+    "  --wait-tenths T           answer \"OK to send?\" with \"wait before sending\" for T tenths\n"
+    "                            of a second after each segment\n"
+    "  --flip-byte-at ADDRESS    the byte programmed at ADDRESS (0 to 65535) reads back with\n"
+    "                            bit 0 turned over, as flash that keeps a wrong bit\n"
+    "  --skip-archive-block K    leave block K (from 0) out of the archive stream\n"
+    "  -h, --help                this text\n"
+    "  --version                 the version\n";
 
 namespace {
 

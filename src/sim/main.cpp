@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(SimUsage, stdout);
+        std::fputs(SimHelp, stdout);
         return 0;
     }
     if (options.version) {

@@ -1,5 +1,6 @@
 #include "session/SessionCommands.h"
 
+#include "SessionTestFiles.h"
 #include "platform/ScriptedHost.h"
 #include "session/HeaderFile.h"
 #include "session/SessionFiles.h"
@@ -23,16 +24,7 @@ class SessionCommandsTest : public ::testing::Test {
 
     void SetUp() override { commands.newSessionRecord(); }
 
-    static std::vector<SegmentRecord> segments(int n) {
-        std::vector<SegmentRecord> out;
-        for (int k = 1; k <= n; ++k) {
-            SegmentRecord r = defaultSegment('.', true);
-            r.segmentNumber = k;
-            r.frequency[0] = float(k);
-            out.push_back(r);
-        }
-        return out;
-    }
+    static std::vector<SegmentRecord> segments(int n) { return test::numberedSegments(n); }
     void editFirstSegment() {
         auto r = *files.working().read(1);
         r.amplitude[2] = 9;
@@ -76,12 +68,7 @@ TEST_F(SessionCommandsTest, SavingScratchGoesToSaveAsWhichRefusesTheReservedName
 }
 
 TEST_F(SessionCommandsTest, OpenLoadsRecordsHeaderAndLoops) {
-    auto recs = segments(3);
-    recs[1].flags |= SegmentFlag::LoopStart;
-    recs[1].loopRepeat = 4;
-    recs[1].loopLength = 2;
-    dir.write("walk.QVw", encodeSegmentFile(recs));
-    dir.write("walk.QVh", encodeHeader({"ID7", "Walk", "Ann", "", "", "Evening"}));
+    const auto recs = test::writeWalk(dir);
     ASSERT_TRUE(openFile("walk.QVw"));
     EXPECT_EQ(QString("Open Quorvel sessions"), host.dialogs[0].title);
     EXPECT_EQ(3, state.segmentCount);
