@@ -88,18 +88,20 @@ TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
 
 TEST_F(FirmwareWindowTest, UploadMemoryFromGb60WritesTheListingUntilCancelled) {
     ASSERT_TRUE(openPort());
-    QTimer::singleShot(50, [this] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->objectName(), "frmUpchuckGB60");
-        picture(dialog, "dump-start");
-        dialog->findChild<QPushButton*>("cmdUpChk_0")->click();
-    });
-    // Cancel once a few blocks have come in.
+    // Start the dump once the window is up, cancel it once a few blocks have come in: polled,
+    // so a slow machine only makes the test wait longer.
+    bool started = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [this] {
-        auto* dialog = QApplication::activeModalWidget();
+    QObject::connect(&watch, &QTimer::timeout, [this, &started] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
+        if (!started) {
+            started = true;
+            EXPECT_EQ(dialog->objectName(), "frmUpchuckGB60");
+            picture(dialog, "dump-start");
+            dialog->findChild<QPushButton*>("cmdUpChk_0")->click();
+            return;
+        }
         auto* progress = dialog->findChild<QProgressBar*>("prgrsbarUpChuck");
         if (progress && progress->isVisible() && progress->value() >= 3) {
             picture(dialog, "dump-running");

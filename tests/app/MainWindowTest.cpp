@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, ASessionNamedOnTheCommandLineIsOpened) {
     second.segmentNumber = 2;
     dir.write("walk.QVw", encodeSegmentFile({defaultSegment('.', true), second}));
     window->openFile(dir.file("walk.QVw"));
-    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), window->windowTitle())
+    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw[*]"), window->windowTitle())
         << host.messageTexts().join('|').toStdString();
     EXPECT_EQ(2, ctx.session.segmentCount);
 }

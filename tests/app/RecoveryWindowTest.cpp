@@ -116,12 +116,13 @@ TEST_F(RecoveryWindowTest, KilledEditorsEditComesBackAndSaveWritesItToTheFile) {
     EXPECT_EQ(Buttons::YesNo, next->host.messages[0].buttons);
 
     MainWindow& window = *next->window;
-    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw"), window.windowTitle());
+    EXPECT_EQ(QString("Quorvel : Editing ... walk.QVw[*]"), window.windowTitle());
     EXPECT_EQ(3, next->ctx.session.segmentCount);
     EXPECT_EQ(21.5f, next->ctx.files.working().read(2)->frequency[0]);
     EXPECT_EQ(1, next->ctx.session.loops.count());
     EXPECT_EQ(QString("Walk"), next->ctx.session.headerLines[1]);
     EXPECT_FALSE(window.sessionCommands().updateChangedState());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isWindowModified(); }, 2000)); // marked unsaved
     EXPECT_EQ(savedWalk, readFile(walk)); // the user's file is untouched until Save
 
     window.action("mnuSave")->trigger();
@@ -146,9 +147,11 @@ TEST_F(RecoveryWindowTest, NoDiscardsTheWorkAndACleanCloseLeavesNothingToAsk) {
     auto next = startNext(Answer::No, true);
     ASSERT_EQ(1u, next->host.messages.size());
     EXPECT_EQ(WalkQuestion, next->host.messages[0].text);
-    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw"), next->window->windowTitle());
+    EXPECT_EQ(QString("Quorvel : Editing ... scratch.QVw[*]"), next->window->windowTitle());
     EXPECT_EQ(1, next->ctx.session.segmentCount);
     EXPECT_TRUE(next->window->sessionCommands().updateChangedState());
+    QTest::qWait(50);
+    EXPECT_FALSE(next->window->isWindowModified());
     EXPECT_EQ(savedWalk, readFile(walk));
     next.reset();
 
