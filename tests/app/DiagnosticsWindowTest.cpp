@@ -132,6 +132,23 @@ TEST_F(DiagnosticsWindowTest, KeywordsRevealLockAndRestoreTheLevels) {
     EXPECT_TRUE(hidden(EnhancedItems + DeveloperItems));
 }
 
+TEST_F(DiagnosticsWindowTest, ShiftBetweenCapitalsKeepsTheKeywordAndAnyOtherKeyStartsAfresh) {
+    auto* box = find<QLineEdit>("txtEnhance");
+    // "BOOSTER" typed with Shift: the box sees Shift let go after the capitals.
+    for (const char c : QByteArray("BOOST")) {
+        QTest::keyClick(box, Qt::Key(c), Qt::ShiftModifier);
+        QTest::keyRelease(box, Qt::Key_Shift);
+    }
+    QTest::keyClick(box, Qt::Key_Left); // a key of no keyword: the keyword starts again
+    type("er");
+    EXPECT_TRUE(hidden(EnhancedItems));
+    QTest::keyClick(box, Qt::Key_Left); // "ER" is no keyword's start either: empty again
+    type("BOO");
+    QTest::keyRelease(box, Qt::Key_Shift);
+    type("STER");
+    EXPECT_TRUE(shown(EnhancedItems));
+}
+
 TEST_F(DiagnosticsWindowTest, TheLockKeepsOnlyTheEnhancedLevelWhenThatIsAllThereWas) {
     type("boosterbolt");
     restart();

@@ -6,6 +6,26 @@
 
 namespace quorvel {
 
+namespace {
+
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 KeywordBox::KeywordBox(QWidget* parent) : QFrame(parent) {
     setObjectName("fraEnhance");
     setFrameShape(QFrame::StyledPanel);
@@ -33,8 +53,9 @@ void KeywordBox::setLocked(bool locked) {
 bool KeywordBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == box_ && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // A held key repeats its press, but it is let go only once.
-        if (!key->isAutoRepeat()) {
+        // A held key repeats its press, but it is let go only once. Shift, Control and the like
+        // are no characters: letting go of Shift after a capital keeps the keyword going.
+        if (!key->isAutoRepeat() && !isModifierKey(key->key())) {
             // Letters and digits come as their upper-case character, like the key caps.
             const int code = key->key();
             emit keyReleased(code >= 0x20 && code < 0x7F ? QChar(code) : QChar());

@@ -246,6 +246,10 @@ QWidget* TextEditorGrid::buildNavigationRow() {
     });
     connect(segmentSlider_, &QSlider::sliderMoved, this,
             [this](int v) { editor_.onSegmentSliderMoved(v); });
+    // A one-segment session hides the slider; its room stays, so the boxes keep their places.
+    QSizePolicy keepRoom = segmentSlider_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    segmentSlider_->setSizePolicy(keepRoom);
     h->addWidget(segmentSlider_, 1);
     h->addSpacing(16);
     segmentTimeCaption_ = caption("Segment Time");
