@@ -99,7 +99,10 @@ TEST_F(FirmwareWindowTest, UploadMemoryFromGb60WritesTheListingUntilCancelled) {
             started = true;
             EXPECT_EQ(dialog->objectName(), "frmUpchuckGB60");
             picture(dialog, "dump-start");
-            dialog->findChild<QPushButton*>("cmdUpChk_0")->click();
+            // Clicked after this handler returns: the dump runs inside the click, and the
+            // watch must be free to fire meanwhile.
+            QTimer::singleShot(0, dialog->findChild<QPushButton*>("cmdUpChk_0"),
+                               &QPushButton::click);
             return;
         }
         auto* progress = dialog->findChild<QProgressBar*>("prgrsbarUpChuck");
