@@ -3,12 +3,8 @@
 // first queued message to the last reply is reported as a ratio to the pure wire time of those
 // bytes; the benchmark's own time is what the program spends on it.
 
-#include "link/StandaloneLink.h"
-#include "platform/ScriptedHost.h"
-#include "sim/SimulatedPort.h"
-#include "support/EventClock.h"
+#include "support/ModelledLink.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <utility>
@@ -21,37 +17,11 @@ constexpr int Messages = 512;
 constexpr int MessageBytes = 71;
 constexpr int ReplyBytes = 6;
 
-UnitConfig configAt(int baud) {
-    UnitConfig c;
-    c.baud = baud;
-    return c;
-}
-
-struct ModelledParts {
-    explicit ModelledParts(int baud)
-        : folder(dir.path()), unit(configAt(baud)), port(unit, [this] { return t; }) {}
-    QTemporaryDir dir;
-    AppFolder folder;
-    ScriptedHost host;
-    double t = 100.0;
-    SimulatedUnit unit;
-    SimulatedPort port;
-};
-
 // The link and the simulated unit on a clock that jumps from one event to the next.
-class ModelledLink : public ModelledParts, public StandaloneLink {
+class LinkRig : public bench::ModelledLink<> {
   public:
-    explicit ModelledLink(int baud) : ModelledParts(baud), StandaloneLink(host, folder) {
-        useDevice(PortMap::SimulatedUnitPath);
-        state.baud = QString::number(baud);
-        link.setPorts(&port, &port);
-        host.onYield = [this] { advance(); };
-        link.openPort();
-        while (!idle())
-            advance();
-    }
+    using bench::ModelledLink<>::ModelledLink;
 
-    void advance() { clock.advance(); }
     // Seconds of modelled time to program `Messages` blocks.
     double program() {
         const double start = t;
@@ -59,12 +29,9 @@ class ModelledLink : public ModelledParts, public StandaloneLink {
         for (int i = 0; i < Messages; ++i)
             link.queue(
                 *addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
-        while (!idle())
-            advance();
+        runUntilIdle();
         return t - start;
     }
-
-    bench::EventClock clock{link, port, host, t};
 };
 
 void programMessages(benchmark::State& state) {
@@ -73,7 +40,7 @@ void programMessages(benchmark::State& state) {
     double modelled = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto link = std::make_unique<ModelledLink>(baud);
+        auto link = std::make_unique<LinkRig>(baud);
         state.ResumeTiming();
         modelled = link->program();
         // The read-only form: the read-write one can clobber a double with this compiler.

@@ -3,13 +3,9 @@
 // end is reported as a ratio to the pure wire time of every byte exchanged (messages and
 // replies); the benchmark's own time is what the program spends on it.
 
-#include "link/StandaloneLink.h"
-#include "platform/ScriptedHost.h"
-#include "sim/SimulatedPort.h"
-#include "support/EventClock.h"
+#include "support/ModelledLink.h"
 #include "transfer/UnitTransfer.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -36,33 +32,13 @@ class CountingPort : public SimulatedPort {
     qint64 received = 0;
 };
 
-struct ModelledParts {
-    ModelledParts() : folder(dir.path()), port(unit, [this] { return t; }) {}
-    QTemporaryDir dir;
-    AppFolder folder;
-    ScriptedHost host;
-    double t = 100.0;
-    SimulatedUnit unit;
-    CountingPort port;
-};
-
 // The link, the unit and the transfer steps on a clock that jumps from one event to the next.
-class ModelledTransfer : public ModelledParts, public StandaloneLink {
+class ModelledTransfer : public bench::ModelledLink<CountingPort> {
   public:
     ModelledTransfer()
-        : StandaloneLink(host, folder), transfer(TransferContext{host, link, wait, folder}) {
-        useDevice(PortMap::SimulatedUnitPath);
-        state.baud = QString::number(Baud);
-        link.setPorts(&port, &port);
-        host.onYield = [this] { advance(); };
-        link.openPort();
-        while (!idle())
-            advance();
-    }
+        : bench::ModelledLink<CountingPort>(Baud),
+          transfer(TransferContext{host, link, wait, folder}) {}
 
-    void advance() { clock.advance(); }
-
-    bench::EventClock clock{link, port, host, t};
     UnitTransfer transfer;
 };
 
