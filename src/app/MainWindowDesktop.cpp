@@ -245,7 +245,7 @@ void MainWindow::showConnectChoices() {
     menu->setObjectName("connectMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSection("Plug in the unit, then:");
-    QAction* open = menu->addAction("Open COM" + QString::number(ctx_.settings.portNumber));
+    QAction* open = menu->addAction("Open port " + QString::number(ctx_.settings.portNumber));
     open->setObjectName("actConnectOpen");
     connect(open, &QAction::triggered, this, [this] { action("mnuAccessCommPort")->trigger(); });
     QAction* choose = menu->addAction("Choose a port (Quorvel > Set COM Port)");
