@@ -1,18 +1,18 @@
 #pragma once
 // Everything the running editor keeps for the life of the process, owned in one place and handed
-// to the subsystems by reference.
+// to the parts of the program by reference.
 
 #include "compiler/Compiler.h"
+#include "control/ControlState.h"
 #include "editor/EditorState.h"
-#include "link/LinkState.h"
 #include "platform/AppFolder.h"
 #include "platform/PortMap.h"
-#include "platform/WaitFlags.h"
 #include "session/ConsistencyReport.h"
 #include "session/ScaleFactors.h"
 #include "session/SessionState.h"
 #include "session/Settings.h"
 #include "session/WorkFiles.h"
+#include "transfer/StoreCommands.h"
 
 namespace quorvel {
 
@@ -26,12 +26,12 @@ struct AppContext {
     SessionState session;
     WorkFiles files;
     ConsistencyState consistency;
-    WaitFlags wait;
     ScaleFactors scales;
     CompilerState compiler;
     EditorState editor;
-    LinkState link;
     PortMap portMap;
+    TransferState transfer;
+    ControlState control;
     // The maintenance levels revealed by the settings file's marker lines.
     bool enhancedOn = false;
     bool enhanceLocked = false;

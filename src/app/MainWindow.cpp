@@ -1,33 +1,26 @@
 #include "app/MainWindow.h"
 
-#include "app/AudioParts.h"
-#include "app/MenuTable.h"
 #include "app/WindowPreferences.h"
+#include "audio/ui/AudioPart.h"
+#include "biofeedback/ui/BiofeedbackPart.h"
+#include "compiler/ui/CompilerPart.h"
 #include "compiler/ui/LoopingManagerPanel.h"
-#include "diagnostics/DeveloperOptions.h"
-#include "diagnostics/IdPanel.h"
-#include "control/DeviceControl.h"
-#include "editor/GraphicsEditor.h"
-#include "editor/TextEditor.h"
+#include "compiler/ui/SessionTimelineView.h"
+#include "control/ui/ControlPart.h"
+#include "diagnostics/ui/DiagnosticsPart.h"
+#include "diagnostics/ui/KeywordBox.h"
+#include "editor/ui/EditorPart.h"
 #include "editor/ui/GraphicsEditorView.h"
 #include "editor/ui/TextEditorGrid.h"
-#include "firmware/ConvertS19Command.h"
-#include "firmware/MemoryDump.h"
-#include "firmware/MemoryReadout.h"
-#include "firmware/OsUpdate.h"
-#include "link/Link.h"
-#include "platform/QtSerialPort.h"
-#include "session/ui/HeaderPanelWidget.h"
-#include "sim/SimulatedPort.h"
+#include "firmware/ui/FirmwarePart.h"
+#include "link/ui/LinkPart.h"
+#include "session/ui/SessionPart.h"
+#include "transfer/ui/TransferPart.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -37,190 +30,196 @@ namespace quorvel {
 
 MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
     : QMainWindow(parent), ctx_(context), qtHost_(host ? nullptr : std::make_unique<QtHost>(this)),
-      host_(host ? *host : *qtHost_),
-      compiler_(ctx_.compiler, ctx_.session, ctx_.files, ctx_.scales, host_, ctx_.wait),
-      commands_(ctx_.session, ctx_.files, ctx_.settings, host_, ctx_.consistency),
-      headerPanel_(ctx_.session, host_, [this] { return refreshSessionTime(); }),
-      startupLog_(host_, ctx_.folder) {
+      host_(host ? *host : *qtHost_), startupLog_(host_, ctx_.folder) {
     setObjectName("frmRGBW");
     normalPalette_ = palette();
-    buildMenus();
-    buildCentralArea();
-    connectSessionCommands();
-    wireCompiler();
-    wireEditor();
-    wireGraphics();
-    wireLink();
-    wireTransfer();
-    wireControl();
-    wireFirmware();
     statusBar()->setObjectName("StatusBar1");
-    linkTimer_.setObjectName("Timer1");
-    connect(&linkTimer_, &QTimer::timeout, this, &MainWindow::onTimerTick);
-    wireAudio();
-    wireBiofeedback();
-    wireDiagnostics();
-    wireTimeline();
-    wireDesktop();
+    setCentralWidget(new QWidget(this));
+    makeParts();
+    buildCentralArea();
+    buildSideArea();
+    for (WindowPart* part : parts())
+        for (QWidget* panel : part->sidePanels())
+            addSidePanel(panel);
+    buildMenus();
+    connectParts();
+    buildDesktop();
+    // A consistency report flashes the window, one colour every half second.
+    flashTimer_.setInterval(100);
+    connect(&flashTimer_, &QTimer::timeout, this, &MainWindow::stepFlash);
+    flashTimer_.start();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::buildMenus() {
-    QMenu* menu = nullptr;
-    for (const MenuItem& item : mainMenuItems()) {
-        if (!item.menu.isEmpty()) menu = menuBar()->addMenu(item.menu);
-        if (item.objectName == "-") {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* a = menu->addAction(item.caption);
-        a->setObjectName(item.objectName);
-        if (!item.shortcut.isEmpty()) a->setShortcut(QKeySequence(item.shortcut));
-        a->setCheckable(item.checkable);
-        a->setProperty("level", static_cast<int>(item.level));
-        a->setEnabled(false); // enabled as each command is connected
-        actions_.insert(item.objectName, a);
-    }
-    applyMenuLevels();
+QList<WindowPart*> MainWindow::parts() const {
+    return {session_,  compiler_, editor_, link_,        control_,
+            transfer_, firmware_, audio_,  biofeedback_, diagnostics_};
 }
 
-void MainWindow::applyMenuLevels() {
-    for (QAction* a : std::as_const(actions_)) {
-        const auto level = static_cast<MenuLevel>(a->property("level").toInt());
-        a->setVisible(level == MenuLevel::Normal ||
-                      (level == MenuLevel::Enhanced && ctx_.enhancedOn) ||
-                      (level == MenuLevel::Developer && ctx_.session.fineFrequency));
-    }
+SessionCommands& MainWindow::sessionCommands() {
+    return session_->commands();
+}
+
+SessionCompiler& MainWindow::compiler() {
+    return compiler_->compiler();
+}
+
+SimulatedUnit& MainWindow::simulatedUnit() {
+    return link_->simulatedUnit();
+}
+
+void MainWindow::makeParts() {
+    QWidget* w = centralWidget();
+    compiler_ = new CompilerPart({ctx_.compiler, ctx_.session, ctx_.files, ctx_.scales, host_}, w);
+    session_ = new SessionPart(
+        {ctx_.session, ctx_.files, ctx_.settings, host_, ctx_.consistency},
+        [this] { return compiler_->refreshSessionTime(); }, w);
+    editor_ = new EditorPart(
+        {ctx_.editor, ctx_.session, ctx_.files, ctx_.settings, host_, ctx_.consistency}, w);
+    link_ = new LinkPart(
+        {host_, ctx_.folder, ctx_.settings, ctx_.session, ctx_.scales, ctx_.portMap}, w);
+    Link& link = link_->link();
+    UnitJobSlot& slot = link_->slot();
+    control_ = new ControlPart(ctx_.control,
+                               {link, host_, ctx_.session, ctx_.files, compiler_->compiler(),
+                                ctx_.editor, ctx_.consistency, ctx_.scales, slot},
+                               w);
+    transfer_ = new TransferPart(
+        ctx_.transfer, {host_, link, ctx_.folder}, ctx_.settings, session_->commands(),
+        ctx_.compiler.uploadBuffer,
+        [this] { return uploadSettings(ctx_.session.whiteEnabled, ctx_.scales); }, slot, w);
+    firmware_ =
+        new FirmwarePart({host_, link, slot, ctx_.settings, ctx_.folder, ctx_.session.format}, w);
+    audio_ = new AudioPart(
+        link, host_, slot, [this] { return statusBar()->isVisible(); }, w);
+    biofeedback_ = new BiofeedbackPart(
+        audio_->context(), ctx_.settings, ctx_.editor, [this] { return ctx_.enhancedOn; }, w);
+    diagnostics_ = new DiagnosticsPart({host_, link, slot, ctx_.folder, ctx_.session, ctx_.settings,
+                                        ctx_.enhancedOn, ctx_.enhanceLocked},
+                                       w);
+    ctx_.consistency.logLine = link.logLineSink();
 }
 
 void MainWindow::buildCentralArea() {
-    auto* central = new QWidget(this);
-    auto* column = new QVBoxLayout(central);
+    auto* column = new QVBoxLayout(centralWidget());
     column->setContentsMargins(4, 4, 4, 2);
     column->setSpacing(4);
 
     // The editor takes the room the window has; in a small window it scrolls rather than
     // making the window grow.
-    editorScroll_ = new QScrollArea(central);
+    editorScroll_ = new QScrollArea(centralWidget());
     editorScroll_->setObjectName("editorScroll");
     editorScroll_->setWidgetResizable(true);
     editorScroll_->setFrameShape(QFrame::NoFrame);
     auto* editorHost = new QWidget(editorScroll_);
     editorArea_ = new QVBoxLayout(editorHost);
     editorArea_->setContentsMargins(0, 0, 0, 0);
+    editorArea_->addWidget(editor_->grid());
+    editorArea_->addWidget(editor_->graphicsView());
     editorScroll_->setWidget(editorHost);
     column->addWidget(editorScroll_, 4);
 
-    // Under the editor: the timeline (added when it is wired) with the link and the run
-    // buttons beside it, then the session's time and commands.
+    // Under the editor: the timeline with the link and the run buttons beside it, then the
+    // session's time and commands.
     timelineRow_ = new QHBoxLayout;
+    timelineRow_->addWidget(compiler_->timeline(), 1);
     auto* linkColumn = new QVBoxLayout;
-    infoRow_ = new QHBoxLayout;
-    linkColumn->addLayout(infoRow_);
+    statusRow_ = new QHBoxLayout;
+    for (QWidget* w : link_->statusWidgets())
+        statusRow_->addWidget(w);
+    for (QWidget* w : control_->buttons())
+        statusRow_->addWidget(w);
+    statusRow_->addWidget(diagnostics_->keywordBox());
+    linkColumn->addLayout(statusRow_);
     linkColumn->addStretch(1);
     timelineRow_->addLayout(linkColumn);
     column->addLayout(timelineRow_, 1);
 
-    auto* infoRow = new QHBoxLayout;
-    sessionTimeCaption_ = new QLabel("Session time:", central);
-    sessionTimeCaption_->setObjectName("Label1_15");
-    infoRow->addWidget(sessionTimeCaption_);
-    sessionTimeLabel_ = new QLabel(central);
-    sessionTimeLabel_->setObjectName("lblTotSesTime");
-    sessionTimeLabel_->setMinimumWidth(90);
-    sessionTimeLabel_->setText(ctx_.compiler.sessionTimeText);
-    infoRow->addWidget(sessionTimeLabel_);
-    loopIndicator_ = new QLabel("Looping", central);
-    loopIndicator_->setObjectName("lblLoopInd");
-    infoRow->addWidget(loopIndicator_);
-
-    auto* newSessionButton = new QPushButton("New Session", central);
-    newSessionButton->setObjectName("cmdNewSeshn");
-    connect(newSessionButton, &QPushButton::clicked, this, [this] {
-        commands_.newSession();
-        refreshSessionViews();
-    });
-    infoRow->addWidget(newSessionButton);
-    editHeaderButton_ = new QPushButton("Edit Session Header", central);
-    editHeaderButton_->setObjectName("cmdEditHdr");
-    infoRow->addWidget(editHeaderButton_);
-    infoRow->addStretch(1);
-    column->addLayout(infoRow);
-    setCentralWidget(central);
-
-    buildSideArea();
-    headerPanelWidget_ = new HeaderPanelWidget(headerPanel_, ctx_.session, central);
-    addSidePanel(headerPanelWidget_);
-    connect(headerPanelWidget_, &HeaderPanelWidget::closed, this, &MainWindow::refreshSessionViews);
+    auto* sessionRow = new QHBoxLayout;
+    for (QWidget* w : compiler_->sessionTimeWidgets())
+        sessionRow->addWidget(w);
+    for (QPushButton* b : session_->buttons())
+        sessionRow->addWidget(b);
+    sessionRow->addStretch(1);
+    column->addLayout(sessionRow);
 }
 
-void MainWindow::bindAction(const QString& name, std::function<void(bool)> handler) {
-    QAction* a = action(name);
-    a->setEnabled(true);
-    connect(a, &QAction::triggered, this,
-            [handler = std::move(handler)](bool checked) { handler(checked); });
-}
+void MainWindow::connectParts() {
+    for (WindowPart* part : parts()) {
+        connect(part, &WindowPart::aboutToAct, editor_, &EditorPart::commitAndHidePanels);
+        connect(part, &WindowPart::shownActionsChanged, this, &MainWindow::applyMenuLevels);
+    }
 
-void MainWindow::connectSessionCommands() {
-    auto sessionCommand = [this](const QString& name, bool (SessionCommands::*command)()) {
-        bindAction(name, [this, command](bool) {
-            (commands_.*command)();
-            refreshSessionViews();
-        });
+    connect(session_, &SessionPart::compileRequested, compiler_, &CompilerPart::compileSession);
+    connect(session_, &SessionPart::sessionTimeStale, compiler_, &CompilerPart::refreshSessionTime);
+    connect(session_, &SessionPart::showSegment, editor_, &EditorPart::showSegment);
+    connect(session_, &SessionPart::sessionReplaced, editor_, &EditorPart::sessionReplaced);
+    connect(session_, &SessionPart::sessionClosed, editor_, &EditorPart::clearHistory);
+    connect(session_, &SessionPart::changed, this, &MainWindow::refreshSessionViews);
+    connect(session_, &SessionPart::makeRawFileRequested, diagnostics_,
+            &DiagnosticsPart::makeRawFile);
+
+    connect(editor_, &EditorPart::compileSegmentRequested, compiler_,
+            &CompilerPart::compileSegment);
+    connect(editor_, &EditorPart::compileRequested, compiler_, &CompilerPart::compileSession);
+    connect(editor_, &EditorPart::sessionTimeStale, compiler_, &CompilerPart::refreshSessionTime);
+    connect(editor_, &EditorPart::loopingManagerHideRequested, compiler_,
+            &CompilerPart::hideLoopingManager);
+    connect(editor_, &EditorPart::loopingManagerShowRequested, compiler_,
+            &CompilerPart::showLoopingManager);
+    connect(editor_, &EditorPart::otherPanelsHideRequested, link_, &LinkPart::closeOwnPanels);
+    connect(editor_, &EditorPart::viewChanged, compiler_, &CompilerPart::scheduleTimelineRefresh);
+    connect(editor_, &EditorPart::editorSwitched, this, &MainWindow::fitEditor);
+    compiler_->loopingManager().asOneChange = [this](const std::function<bool()>& update) {
+        return editor_->editor().recordChanges("Loop table", update);
     };
-    sessionCommand("mnuNewSession", &SessionCommands::newSession);
-    sessionCommand("mnuOpen", &SessionCommands::openSession);
-    sessionCommand("mnuSave", &SessionCommands::saveSession);
-    sessionCommand("mnuSaveAS", &SessionCommands::saveSessionAs);
-    bindAction("mnuClose", [this](bool) {
-        // Close keeps the segments on screen as the scratch session; their history goes.
-        if (commands_.closeSession() && sessionClosed) sessionClosed();
-        refreshSessionViews();
+
+    connect(compiler_, &CompilerPart::segmentClicked, editor_, &EditorPart::goToSegment);
+    connect(compiler_, &CompilerPart::timelineRefreshed, this,
+            [this] { setWindowModified(!session_->commands().updateChangedState()); });
+
+    connect(link_, &LinkPart::wrongMode, control_, &ControlPart::closeModePanel);
+    connect(link_, &LinkPart::wrongMode, firmware_, &FirmwarePart::wrongMode);
+
+    DeviceControl& control = control_->control();
+    connect(&control, &DeviceControl::headerReceived, session_, &SessionPart::showUnitHeader);
+    connect(&control, &DeviceControl::errorReport, firmware_,
+            [this](const QString& text) { firmware_->showReadout(text); });
+    connect(&control, &DeviceControl::sessionTimeRefreshed, compiler_,
+            &CompilerPart::refreshSessionTime);
+    connect(&control, &DeviceControl::modePanelCancelled, transfer_,
+            &TransferPart::closeStorePanel);
+    connect(&control, &DeviceControl::boxCorrected, editor_, &EditorPart::refresh);
+
+    connect(transfer_, &TransferPart::jobStarted, link_, &LinkPart::showProgressOf);
+    connect(firmware_, &FirmwarePart::jobStarted, link_, &LinkPart::showProgressOf);
+
+    connect(audio_, &AudioPart::dac32PanelShown, editor_,
+            [this](bool shown) { editor_->showSegmentRowAndSound(!shown); });
+
+    connect(diagnostics_, &DiagnosticsPart::levelChanged, this, [this] {
+        applyMenuLevels();
+        firmware_->setLevels(ctx_.session.fineFrequency, ctx_.enhancedOn);
     });
-    bindAction("mnuExit", [this](bool) { close(); });
-    bindAction("mnuConvS19", [this](bool) {
-        hideEditingPanels();
-        convertS19Interactively(host_, ctx_.settings, ctx_.folder);
-    });
-    bindAction("mnuStatusBar", [this](bool checked) { statusBar()->setVisible(checked); });
-    auto editHeader = [this] {
-        headerPanel_.editHeader();
-        headerPanelWidget_->refresh();
-    };
-    bindAction("mnuEditHeader", [editHeader](bool) { editHeader(); });
-    connect(editHeaderButton_, &QPushButton::clicked, this, editHeader);
+    connect(diagnostics_, &DiagnosticsPart::whiteChannelChanged, editor_,
+            &EditorPart::refreshWhiteChannel);
+    connect(diagnostics_, &DiagnosticsPart::readoutRequested, this,
+            [this] { action("mnuDownload")->trigger(); });
+    connect(diagnostics_, &DiagnosticsPart::codeDumpRequested, firmware_,
+            &FirmwarePart::startCodeDump);
 }
 
 void MainWindow::openFile(const QString& path) {
-    // A changed session (one taken back at start-up) is offered for saving before it is replaced.
-    if (commitPendingEdit) commitPendingEdit();
-    if (!commands_.saveChangesPrompt()) return;
-    ctx_.session.openWithoutDialog = true;
-    ctx_.session.pendingOpenPath = QFileInfo(path).absoluteFilePath();
-    ctx_.session.pendingOpenTitle = fileTitle(path);
-    commands_.openSession();
-    refreshSessionViews();
-}
-
-void MainWindow::hideEditingPanels() {
-    if (hidePanels) hidePanels();
-    if (loopingManager_) loopingManager_->hide();
+    session_->openFile(path);
 }
 
 void MainWindow::refreshSessionViews() {
     // "[*]" is where the window system marks unsaved changes.
     setWindowTitle(ctx_.session.caption + "[*]");
-    headerPanelWidget_->refresh();
     refreshRecentMenu();
-    scheduleSessionRefresh();
-}
-
-void MainWindow::onTimerTick() {
-    link_->tick();
-    refreshLinkViews();
-    refreshControlViews();
-    stepFlash();
+    control_->refresh();
+    compiler_->scheduleTimelineRefresh();
 }
 
 void MainWindow::stepFlash() {
@@ -249,7 +248,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::deleteWorkingFiles() {
-    commands_.recovery().clear(); // a clean close leaves nothing to recover
+    session_->commands().recovery().clear(); // a clean close leaves nothing to recover
     ctx_.files.closeAll();
     QDir dir(ctx_.folder.path());
     for (const QString& name : dir.entryList({"*.QVq"}, QDir::Files))

@@ -1,18 +1,20 @@
-// The main window as users of desktop programs expect it: a toolbar of the most used commands,
-// keyboard mnemonics and shortcuts, the title's mark of unsaved changes, "Open Recent", and a
-// window that comes back where it was left and never off the visible screens.
+// The main window as users of desktop programs expect it: menus with their levels, a toolbar of
+// the most used commands, keyboard mnemonics and shortcuts, "Open Recent", and a window that
+// comes back where it was left, at the size its editor needs, and never off the visible screens.
 
 #include "app/MainWindow.h"
 #include "app/ToolbarIcons.h"
 #include "app/WindowPreferences.h"
 #include "editor/GraphLayout.h"
-#include "editor/TextEditor.h"
-#include "link/Link.h"
-#include "link/ui/LinkIndicator.h"
+#include "editor/ui/EditorPart.h"
+#include "session/ui/SessionPart.h"
+#include "ui/MenuTable.h"
+#include "ui/WindowPart.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -84,7 +86,52 @@ bool titleBarOnScreen(const QRect& frame) {
 
 } // namespace
 
-void MainWindow::wireDesktop() {
+void MainWindow::buildMenus() {
+    for (WindowPart* part : parts())
+        for (QAction* a : part->actions())
+            actions_.insert(a->objectName(), a);
+    // The window's own items.
+    exit_ = makeMenuAction(this, "mnuExit");
+    connect(exit_, &QAction::triggered, this, &QWidget::close);
+    statusBarItem_ = makeMenuAction(this, "mnuStatusBar");
+    connect(statusBarItem_, &QAction::toggled, statusBar(), &QWidget::setVisible);
+    for (QAction* a : {exit_, statusBarItem_})
+        actions_.insert(a->objectName(), a);
+
+    QMenu* menu = nullptr;
+    for (const MenuItem& item : mainMenuItems()) {
+        if (!item.menu.isEmpty()) menu = menuBar()->addMenu(item.menu);
+        if (item.objectName.startsWith('-')) {
+            QAction* separator = menu->addSeparator();
+            // A separator that goes with an item shows while that item does.
+            if (QAction* owner = actions_.value(item.objectName.mid(1)))
+                connect(owner, &QAction::visibleChanged, separator,
+                        [separator, owner] { separator->setVisible(owner->isVisible()); });
+            continue;
+        }
+        if (QAction* a = actions_.value(item.objectName)) menu->addAction(a);
+    }
+    applyMenuLevels();
+}
+
+void MainWindow::applyMenuLevels() {
+    auto levelShown = [this](const QAction* a) {
+        switch (menuLevelOf(a)) {
+        case MenuLevel::Normal:
+            return true;
+        case MenuLevel::Enhanced:
+            return ctx_.enhancedOn;
+        case MenuLevel::Developer:
+            return ctx_.session.fineFrequency;
+        }
+        return true;
+    };
+    for (WindowPart* part : parts())
+        for (QAction* a : part->actions())
+            a->setVisible(levelShown(a) && part->wantsShown(a));
+}
+
+void MainWindow::buildDesktop() {
     preferences_ = std::make_unique<WindowPreferences>(ctx_.folder);
 
     toolBar_ = addToolBar("Toolbar");
@@ -104,10 +151,9 @@ void MainWindow::wireDesktop() {
     QAction* toolbarItem = toolBar_->toggleViewAction();
     toolbarItem->setObjectName("mnuToolBar");
     toolbarItem->setText("Toolbar");
-    QAction* statusBarItem = action("mnuStatusBar");
-    for (QObject* owner : statusBarItem->associatedObjects())
+    for (QObject* owner : statusBarItem_->associatedObjects())
         if (auto* menu = qobject_cast<QMenu*>(owner))
-            menu->insertAction(statusBarItem, toolbarItem);
+            menu->insertAction(statusBarItem_, toolbarItem);
     actions_.insert("mnuToolBar", toolbarItem);
 
     // File > Open Recent, after Open.
@@ -124,34 +170,35 @@ void MainWindow::wireDesktop() {
     refreshRecentMenu();
 
     // Keys that act on the window whichever box has the keyboard.
-    auto shortcut = [this](const QString& name, QKeySequence keys, std::function<void()> run) {
-        auto* a = new QAction(this);
-        a->setObjectName(name);
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, std::move(run));
-        addAction(a);
-    };
-    shortcut("actClosePanels", QKeySequence(Qt::Key_Escape), [this] { closeSidePanels(); });
-    shortcut("actPreviousSegment", QKeySequence(Qt::Key_PageUp),
-             [this] { goToSegment(ctx_.session.currentSegment - 1); });
-    shortcut("actNextSegment", QKeySequence(Qt::Key_PageDown),
-             [this] { goToSegment(ctx_.session.currentSegment + 1); });
+    auto* closePanels = new QAction(this);
+    closePanels->setObjectName("actClosePanels");
+    closePanels->setShortcut(QKeySequence(Qt::Key_Escape));
+    closePanels->setShortcutContext(Qt::WindowShortcut);
+    connect(closePanels, &QAction::triggered, this, &MainWindow::closeSidePanels);
+    addAction(closePanels);
+    addActions(editor_->windowShortcuts());
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, menu, [menu] { assignMnemonics(menu); });
-
-    connect(portStatusLabel_, &PortStatusLabel::connectRequested, this,
-            &MainWindow::showConnectChoices);
 }
 
-void MainWindow::goToSegment(int segment) {
-    if (segment < 1 || segment > ctx_.session.segmentCount) return;
-    if (segment == ctx_.session.currentSegment) return;
-    // As if the segment slider had been moved there: a pending edit is committed first.
-    ctx_.editor.activeSegmentBox = 0;
-    editor_->onSegmentSliderChanged(segment);
-    scheduleSessionRefresh();
+void MainWindow::fitEditor(bool graphics) {
+    if (!graphics) {
+        ctx_.settings.graphicsWindowHeight = height() * TwipsPerScreenPixel;
+        ctx_.settings.graphicsWindowWidth = width() * TwipsPerScreenPixel;
+        return;
+    }
+    // The window's least size follows the editor now shown before the stored size is applied.
+    centralWidget()->layout()->activate();
+    layout()->activate();
+    // The size the graphics editor was last used at, never below a size it can be worked in
+    // (the editor scrolls inside a smaller window, so the window's least size is no guide) nor
+    // past the screen.
+    QSize size(ctx_.settings.graphicsWindowWidth / TwipsPerScreenPixel,
+               ctx_.settings.graphicsWindowHeight / TwipsPerScreenPixel);
+    size = size.expandedTo(minimumSizeHint()).expandedTo(QSize(900, 640));
+    if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
 }
 
 void MainWindow::restoreWindowPlacement() {
@@ -192,7 +239,7 @@ void MainWindow::saveWindowPlacement() {
 
 void MainWindow::refreshRecentMenu() {
     if (!preferences_ || !recentMenu_) return;
-    if (!commands_.isScratch() && !ctx_.session.currentFile.isEmpty() &&
+    if (!session_->commands().isScratch() && !ctx_.session.currentFile.isEmpty() &&
         QFileInfo::exists(ctx_.session.currentFile)) {
         const QString path = QFileInfo(ctx_.session.currentFile).absoluteFilePath();
         if (preferences_->recentSessions().value(0) != path) {
@@ -234,33 +281,8 @@ void MainWindow::openRecentSession(const QString& path) {
         refreshRecentMenu();
         return;
     }
-    if (commitPendingEdit) commitPendingEdit();
     // Opening offers to save the session now open, as File > Open does.
-    if (!commands_.saveChangesPrompt()) return;
     openFile(path);
-}
-
-void MainWindow::showConnectChoices() {
-    auto* menu = new QMenu(this);
-    menu->setObjectName("connectMenu");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addSection("Plug in the unit, then:");
-    QAction* open = menu->addAction("Open port " + QString::number(ctx_.settings.portNumber));
-    open->setObjectName("actConnectOpen");
-    connect(open, &QAction::triggered, this, [this] { action("mnuAccessCommPort")->trigger(); });
-    QAction* choose = menu->addAction("Choose a port (Quorvel > Set COM Port)");
-    choose->setObjectName("actConnectChoose");
-    choose->setEnabled(action("mnuSetCommPort")->isEnabled());
-    connect(choose, &QAction::triggered, this, [this] { action("mnuSetCommPort")->trigger(); });
-    menu->addSection("No unit at hand:");
-    QAction* simulated = menu->addAction("Use the simulated unit");
-    simulated->setObjectName("actConnectSimulated");
-    connect(simulated, &QAction::triggered, this, [this] {
-        pointPort(ctx_.settings.portNumber, PortMap::SimulatedUnitPath);
-        if (!link_->portOpen()) link_->togglePort();
-        refreshLinkViews();
-    });
-    menu->popup(portStatusLabel_->mapToGlobal(QPoint(0, portStatusLabel_->height())));
 }
 
 } // namespace quorvel

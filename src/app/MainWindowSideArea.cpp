@@ -5,7 +5,10 @@
 
 #include "app/EventWatch.h"
 #include "app/MainWindow.h"
-#include "link/ui/TransferPanel.h"
+#include "editor/ui/EditorPart.h"
+#include "link/ui/LinkPart.h"
+#include "transfer/ui/TransferPart.h"
+#include "ui/WindowPart.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
@@ -101,20 +104,20 @@ void MainWindow::refreshSideArea() {
 
 void MainWindow::closeSidePanels() {
     sideAreaBusy_ = true;
-    if (hideOtherPanels) hideOtherPanels();
-    hideEditingPanels();
-    if (hideStorePanel) hideStorePanel();
+    link_->closeOwnPanels();
+    editor_->commitAndHidePanels();
+    transfer_->closeStorePanel();
+    const QList<WindowPart*> all = parts();
     for (QWidget* panel : visibleSidePanels()) {
-        // An upload's progress stays until the upload ends; F2 cancels it.
-        if (panel == transferPanel_) continue;
+        const bool kept = std::any_of(all.begin(), all.end(), [panel](WindowPart* part) {
+            return part->keepsOnEscape(panel);
+        });
+        if (kept) continue;
         if (QAbstractButton* close = closeButtonOf(panel))
             close->click();
         else
             panel->hide();
     }
-    refreshLinkViews();
-    refreshControlViews();
-    refreshFirmwareViews();
     sideAreaBusy_ = false;
     refreshSideArea();
 }

@@ -1,8 +1,14 @@
 // The main window's start-up and shut-down sequences.
 
+#include "app/EventWatch.h"
 #include "app/MainWindow.h"
+#include "diagnostics/ui/DiagnosticsPart.h"
+#include "editor/ui/EditorPart.h"
+#include "firmware/ui/FirmwarePart.h"
+#include "link/ui/LinkPart.h"
 #include "platform/SystemInfo.h"
 #include "session/LocaleTest.h"
+#include "session/ui/SessionPart.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -55,53 +61,46 @@ void MainWindow::start() {
     if (!loaded.problem.isEmpty()) startupLog_.write(loaded.problem);
     restoreWindowPlacement();
     statusBar()->setVisible(ctx_.settings.statusBarVisible);
-    action("mnuStatusBar")->setChecked(ctx_.settings.statusBarVisible);
-    action("mnuTryAutoPortOpen")->setChecked(ctx_.settings.autoPortDetect);
+    statusBarItem_->setChecked(ctx_.settings.statusBarVisible);
     restoreDeveloperLevel(ctx_);
     applyMenuLevels();
+    firmware_->setLevels(ctx_.session.fineFrequency, ctx_.enhancedOn);
     ctx_.scales = ScaleFactors::fromUpdateRate(ctx_.settings.updateRate);
     ctx_.session.minFrequency = ctx_.session.fineFrequency ? FineMinFreq : CoarseMinFreq;
 
-    // 5-7: the editor-type caption, the timer.
-    action("mnuDispType")
-        ->setText(ctx_.settings.useGraphicsEditor ? "Use Text Editor" : "Use Graphics Editor");
-    linkTimer_.start(10);
-    host_.yield();
-    ctx_.link.lastBridgeScan = host_.timeOfDay() - 1.0f;
-
     // 8: the port mode; without manual port mode the bridge driver is looked for.
     if (ctx_.settings.autoPortDetect) manualPortMode = false;
-    QAction* install = action("mnuInstallUSB");
-    if (manualPortMode) {
-        action("mnuSetCommPort")->setVisible(true);
-        install->setVisible(false);
-        install->setEnabled(false);
-    } else {
+    diagnostics_->setManualPortMode(manualPortMode);
+    if (!manualPortMode)
         runUsbDriverCheck(host_, [this](const QString& line) { startupLog_.write(line); });
-    }
 
     // 9-10: the scratch session, or the one the last editor left unsaved.
-    startSession();
-    refreshSessionViews();
+    session_->startSession(ctx_.lastEditorDidNotClose);
 
-    // 11: the COM port test.
-    if (startupPortTest) startupPortTest();
+    // 11: the COM port test, and the link's tick from then on.
+    link_->start(startupLog_);
+
+    // The editor chosen in the last run comes back once the window shows.
+    installEventFilter(new EventWatch(this, [this, shown = false](QObject*, QEvent* event) mutable {
+        if (event->type() != QEvent::Show || shown) return false;
+        shown = true;
+        if (ctx_.settings.useGraphicsEditor) editor_->showGraphicsEditor(true);
+        return false;
+    }));
 }
 
 bool MainWindow::confirmClose() {
     // While the window closes a value still being typed is dropped; Cancel keeps the program
     // running, and the editor commits what is typed again.
-    if (setClosingDown) setClosingDown(true);
-    if (!commands_.saveChangesPrompt()) {
-        if (setClosingDown) setClosingDown(false);
+    editor_->setClosingDown(true);
+    if (!session_->commands().saveChangesPrompt()) {
+        editor_->setClosingDown(false);
         return false;
     }
-    ctx_.wait.stopRequested = true;
-    if (shutdownLink) shutdownLink();
+    link_->shutDown();
 
     saveWindowPlacement();
     ctx_.settings.statusBarVisible = statusBar()->isVisible();
-    ctx_.settings.autoPortDetect = action("mnuTryAutoPortOpen")->isChecked();
     ctx_.settings.developerMarkers = developerMarkersOf(ctx_);
     QString error;
     if (!saveSettings(ctx_.folder, ctx_.settings, &error))
@@ -109,7 +108,6 @@ bool MainWindow::confirmClose() {
 
     startupLog_.close();
     deleteWorkingFiles();
-    host_.yield();
     return true;
 }
 

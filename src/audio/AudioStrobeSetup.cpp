@@ -1,6 +1,6 @@
 #include "audio/AudioStrobeSetup.h"
 
-#include "audio/SettingsStore.h"
+#include "audio/SettingsStoreJob.h"
 
 #include <algorithm>
 
@@ -11,15 +11,9 @@ void AudioStrobeSetup::toggle() {
         view_.visible = false;
         return;
     }
-    if (!c_.link.sendModeChange(UnitMode::AudioStrobe)) return;
-    c_.wait.stopRequested = false;
-    c_.wait.cancelRequested = false;
-    c_.host.yield();
-    // A block that can no longer come (port closed, link given up) ends the wait as well.
-    while (c_.state().settingsRequested && !c_.state().settingsReplyUnusable) {
-        if (c_.wait.shouldGiveUp() || !c_.link.portOpen()) return;
-        c_.host.yield();
-    }
+    if (!c_.ready()) return;
+    c_.link.sendModeChange(UnitMode::AudioStrobe);
+    // A settings block still on its way loads the panel again when it comes.
     const int version = c_.unitVersion();
     if (version != Dac32Core && version != ClassicCore) showUnexpectedCore(c_.host);
     loadFromSettingsBlock();
@@ -60,25 +54,25 @@ void AudioStrobeSetup::sendGains() {
 }
 
 bool AudioStrobeSetup::test() {
-    if (!c_.link.sendModeChange(UnitMode::AudioStrobe)) return false;
-    c_.link.queue(colourMessage(colourByte(view_.colours)));
-    c_.link.queue(noiseFloorMessage(view_.noiseFloor));
+    if (!c_.ready()) return false;
+    c_.link.sendModeChange(UnitMode::AudioStrobe);
+    c_.link.send(colourMessage(colourByte(view_.colours)));
+    c_.link.send(noiseFloorMessage(view_.noiseFloor));
     sendGains();
     return true;
 }
 
 void AudioStrobeSetup::saveAsDefault() {
     if (!test()) return;
-    if (!c_.link.sendModeChange(UnitMode::Dl2)) return;
     const int version = c_.unitVersion();
-    SettingsBytes& block = c_.settingsBlock();
+    SettingsBytes block = c_.settingsBlock();
     if (version == Dac32Core || version == ClassicCore)
         storeGains(block, version, view_.gains[RightGain], view_.gains[LeftGain]);
     else
         showUnexpectedCore(c_.host);
     block[StrobeOffset::NoiseFloor] = static_cast<uint8_t>(view_.noiseFloor);
     block[StrobeOffset::Colours] = colourByte(view_.colours);
-    storeAndVerifySettings(c_, UnitMode::AudioStrobe);
+    c_.slot.run(new SettingsStoreJob(c_, block, {.modeAfter = UnitMode::AudioStrobe}));
 }
 
 } // namespace quorvel

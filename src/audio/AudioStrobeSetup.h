@@ -23,12 +23,12 @@ class AudioStrobeSetup {
     const AudioStrobeView& view() const { return view_; }
 
     // "Set Tonaflicker colors and balance": hides an open panel, else puts the unit in its
-    // audio-strobe mode, waits for the settings block and shows the panel loaded from it.
+    // audio-strobe mode and shows the panel loaded from the settings block.
     void toggle();
     // The settings block arrived: the panel shows what it holds.
     void loadFromSettingsBlock();
-    // What the link does each tick with a core-1500 unit: the gain sliders take the DAC32 range,
-    // keeping a value inside it and 20 otherwise.
+    // With a core-1500 unit the gain sliders take the DAC32 range, keeping a value inside it and
+    // 20 otherwise.
     void keepDac32GainRange();
     void setColourBox(int box, bool checked) { checkColourBox(view_.colours, box, checked); }
     void setGain(int channel, int gain) { view_.gains[channel & 1] = gain; }

@@ -82,7 +82,7 @@ std::optional<CodecWord> ClassicCodecSetup::selectedWord() {
 }
 
 bool ClassicCodecSetup::send() {
-    if (!c_.link.checkPortOpen()) return false;
+    if (!c_.ready()) return false;
     view_.sliderVisible = false;
     const auto word = selectedWord();
     if (!word) return false;
@@ -91,7 +91,7 @@ bool ClassicCodecSetup::send() {
 }
 
 void ClassicCodecSetup::sendAll() {
-    if (!c_.link.checkPortOpen()) return;
+    if (!c_.ready()) return;
     view_.sliderVisible = false;
     const int previous = view_.selection;
     // Every word is built first: a field that cannot be read stops the lot before anything goes.
@@ -102,12 +102,8 @@ void ClassicCodecSetup::sendAll() {
     }
     view_.selection = previous;
     if (int(words.size()) < SendAllCount) return;
-    LinkState& s = c_.state();
-    s.linkAbort = false;
-    for (CodecWord w : words) {
+    for (CodecWord w : words)
         sendCodecWord(c_.link, w);
-        if (s.linkAbort) break;
-    }
 }
 
 } // namespace quorvel

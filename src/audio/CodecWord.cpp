@@ -1,7 +1,6 @@
 #include "audio/CodecWord.h"
 
-#include "audio/AudioContext.h"
-#include "link/StatusResponse.h"
+#include "link/Link.h"
 
 namespace quorvel {
 
@@ -15,18 +14,11 @@ MessageRecord codecWordMessage(CodecWord word) {
 }
 
 void sendCodecWord(Link& link, CodecWord word) {
-    link.queue(codecWordMessage(word));
+    link.send(codecWordMessage(word));
 }
 
-bool codecReplyPending(const LinkState& state) {
-    if (state.sentMessage.code() == CommandCode::UpdateSoundChip &&
-        (state.replyState == Reply::Awaiting || state.replyState == Reply::Rejected))
-        return true;
-    // The queue shows only its oldest message, so look through a copy of it.
-    MessageQueue waiting = state.queue;
-    while (!waiting.empty())
-        if (waiting.takeOldest().code() == CommandCode::UpdateSoundChip) return true;
-    return false;
+bool codecReplyPending(const Link& link) {
+    return link.pending(CommandCode::UpdateSoundChip);
 }
 
 } // namespace quorvel

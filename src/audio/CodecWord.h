@@ -10,7 +10,6 @@
 namespace quorvel {
 
 class Link;
-struct LinkState;
 
 struct CodecWord {
     uint8_t first = 0;
@@ -25,6 +24,6 @@ MessageRecord codecWordMessage(CodecWord word);
 void sendCodecWord(Link& link, CodecWord word);
 
 // A codec word has gone to the unit, or waits in the queue, and the unit has not answered it yet.
-bool codecReplyPending(const LinkState& state);
+bool codecReplyPending(const Link& link);
 
 } // namespace quorvel

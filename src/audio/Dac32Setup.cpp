@@ -2,7 +2,7 @@
 
 #include "audio/CodecWord.h"
 #include "audio/Dac32Defaults.h"
-#include "audio/SettingsStore.h"
+#include "audio/SettingsStoreJob.h"
 
 namespace quorvel {
 
@@ -14,12 +14,12 @@ constexpr CodecWord ReloadWord{128, 0};
 } // namespace
 
 bool Dac32Setup::portReady() {
-    return c_.link.checkPortOpen();
+    return c_.ready();
 }
 
 void Dac32Setup::open() {
     if (view_.modeEntry < 0) chooseMode(0);
-    const int clock = c_.state().masterClock;
+    const int clock = c_.link.masterClock();
     view_.sampleRateText = sampleRateText(clock);
     view_.sampleRateItems = sampleRateItems(clock);
     view_.sampleRateEntry = -1;
@@ -71,7 +71,7 @@ void Dac32Setup::sendFreeWrite() {
 }
 
 void Dac32Setup::pressButton(Button button, bool rightMouseButton) {
-    if (button != Button::ReturnToMainScreen && codecReplyPending(c_.state())) {
+    if (button != Button::ReturnToMainScreen && codecReplyPending(c_.link)) {
         if (c_.statusBarVisible && c_.statusBarVisible()) c_.host.status(ReplyPendingNotice, 1);
         return;
     }
@@ -92,18 +92,13 @@ void Dac32Setup::setAsDefaults() {
     if (view_.modeEntry < 0) chooseMode(0);
     // Asked first, so that a refusal leaves the settings block as the unit holds it.
     if (!portReady()) return;
-    SettingsBytes& block = c_.settingsBlock();
-    const SettingsBytes before = block;
+    SettingsBytes block = c_.settingsBlock();
     if (view_.modeEntry == RestoreDefaultsEntry)
         loadFactoryDefaultVolumes(block);
     else
         storeDefaultVolumes(block, view_.modeEntry, view_.sliders);
-    if (!c_.link.stopSessionNow()) {
-        block = before;
-        return;
-    }
-    c_.link.sendModeChange(UnitMode::Dl2);
-    storeAndVerifySettings(c_);
+    auto* job = new SettingsStoreJob(c_, block, {.stopFirst = true}, nullptr);
+    c_.slot.run(job);
 }
 
 void Dac32Setup::chooseMode(int entry) {

@@ -1,6 +1,6 @@
 #include "biofeedback/BiofeedbackSetup.h"
 
-#include "audio/SettingsStore.h"
+#include "audio/SettingsStoreJob.h"
 
 #include <algorithm>
 
@@ -82,16 +82,12 @@ void BiofeedbackSetup::moveRepeats(int value) {
 
 void BiofeedbackSetup::programDefaults() {
     // Asked first, so that a refusal leaves the settings block as the unit holds it.
-    if (!c_.link.checkPortOpen()) return;
-    SettingsBytes& block = c_.settingsBlock();
-    const SettingsBytes before = block;
+    if (!c_.ready()) return;
+    SettingsBytes block = c_.settingsBlock();
     storeRangesInBlock(block, view_.sliders, settings_.bioRanges[RepeatByte]);
-    if (!c_.link.stopSessionNow()) {
-        block = before;
-        return;
-    }
-    c_.link.sendModeChange(UnitMode::Dl2);
-    storeAndVerifySettings(c_, UnitMode::Session);
+    auto* job = new SettingsStoreJob(c_, block, {.stopFirst = true, .modeAfter = UnitMode::Session},
+                                     nullptr);
+    c_.slot.run(job);
 }
 
 void BiofeedbackSetup::close() {

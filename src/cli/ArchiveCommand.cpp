@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
 #include "cli/UploadInputs.h"
+#include "transfer/ArchiveJob.h"
 
 namespace quorvel::cli {
 
@@ -10,14 +11,17 @@ namespace {
 
 int run(Invocation& call) {
     TransferConnection unit(call, "Archiving");
+    unit.chain.then([&]() -> Job* {
+        const int stored = unit.table().sessions;
+        if (stored == 0)
+            return unit.chain.stop(Job::Result::Failed, "the unit holds no sessions to archive");
+        if (stored < 0) return unit.chain.stop(Job::Result::Failed);
+        return new ArchiveJob(unit.unit.link(), unit.unit.host(), unit.table(),
+                              *call.value("output"), &unit.chain);
+    });
     int exitCode = 0;
-    if (!unit.open(&exitCode)) return exitCode;
-    const int stored = unit.transfer.storedSessions();
-    if (stored == 0) return call.fail("the unit holds no sessions to archive");
-    if (stored < 0) return call.fail(unit.unit.failure());
-    const StepOutcome out = unit.transfer.archiveUnitSessions(*call.value("output"));
-    if (!out.done()) return unit.fail(out);
-    call.io.out << out.text << "\n";
+    if (!unit.run(&exitCode)) return exitCode;
+    call.io.out << unit.chain.text() << "\n";
     return 0;
 }
 

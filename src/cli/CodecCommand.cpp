@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
 #include "cli/UnitConnection.h"
+#include "link/MessageRunJob.h"
 
 namespace quorvel::cli {
 
@@ -35,15 +36,19 @@ int run(Invocation& call) {
                                .arg(page));
 
     UnitConnection unit(*call.value("port"));
-    if (!unit.open()) return call.fail(unit.failure());
-    const int core = unit.state().unitVersion;
-    if (core != Dac32Core)
-        return call.fail(QString("the unit has core version %1; the register write is for the "
-                                 "DAC32 codec of core 1500")
-                             .arg(core));
-    sendCodecWord(unit.link(),
-                  {static_cast<uint8_t>(check.reg), static_cast<uint8_t>(check.value)});
-    if (!unit.runUntilIdle()) return call.fail(unit.failure());
+    // The write waits until the unit's version is known: only the DAC32 takes it.
+    JobChain write;
+    MessageRunJob word(unit.link(), unit.host(),
+                       {codecWordMessage({uint8_t(check.reg), uint8_t(check.value)})});
+    write.then([&]() -> Job* {
+        const int core = unit.link().unitVersion();
+        if (core == Dac32Core) return &word;
+        return write.stop(Job::Result::Failed,
+                          QString("the unit has core version %1; the register write is for the "
+                                  "DAC32 codec of core 1500")
+                              .arg(core));
+    });
+    if (!unit.openAndRun(write)) return call.fail(unit.failure());
     call.io.out << "page " << page << " register " << check.reg << " = " << check.value << "\n";
     return 0;
 }

@@ -6,7 +6,8 @@
 #include "cli/CommonOptions.h"
 #include "cli/ProgressBar.h"
 #include "cli/UnitConnection.h"
-#include "firmware/MemoryDump.h"
+#include "firmware/MemoryDumpJob.h"
+#include "link/MessageRunJob.h"
 
 #include <QDir>
 
@@ -14,25 +15,22 @@ namespace quorvel::cli {
 
 namespace {
 
-constexpr int DumpMode = 3; // "DL2 MODE": the unit hands out its memory
-
 int run(Invocation& call) {
     const QString output = call.value("output").value_or(QDir::current().filePath(DumpFileName));
     UnitConnection unit(*call.value("port"));
-    if (!unit.open()) return call.fail(unit.failure());
-    if (!unit.link().sendModeChange(DumpMode) || !unit.runUntilIdle())
-        return call.fail(unit.failure());
-
-    MemoryDump dump(unit.link(), unit.host(), output);
+    JobChain dump;
+    MessageRunJob mode(unit.link(), unit.host(),
+                       {controlMessage(ControlSubCode::ChangeMode, uint8_t(UnitMode::Dl2))});
+    MemoryDumpJob listing(unit.link(), unit.host(), output);
+    dump.then([&] { return &mode; }).then([&] { return &listing; });
     ProgressBar bar(call.io, "dump");
-    dump.onProgress = [&bar](int percent) { bar.show(percent); };
-    const DumpResult result = dump.run();
-    if (result.outcome == DumpOutcome::Completed) bar.show(100);
+    QObject::connect(&listing, &Job::progressed,
+                     [&bar](const QString&, int percent) { bar.show(percent); });
+    const bool done = unit.openAndRun(dump);
+    if (done) bar.show(100);
     bar.finish();
-    if (result.outcome == DumpOutcome::Completed) return 0;
-    if (result.outcome == DumpOutcome::NoAnswer && !unit.host().shown.isEmpty())
-        return call.fail(unit.failure() + " " + oneLine(result.message));
-    return call.fail(oneLine(result.message));
+    if (done) return 0;
+    return call.fail(unit.failure());
 }
 
 } // namespace

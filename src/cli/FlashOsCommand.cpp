@@ -6,15 +6,13 @@
 #include "cli/CommonOptions.h"
 #include "cli/ProgressBar.h"
 #include "cli/UnitConnection.h"
-#include "firmware/OsUpdate.h"
+#include "firmware/OsUpdateJob.h"
 
 #include <QFileInfo>
 
 namespace quorvel::cli {
 
 namespace {
-
-constexpr int DownloadMode = 2; // "DL1 MODE": the unit takes operating code
 
 int run(Invocation& call) {
     const QString path = call.positional()[0];
@@ -27,20 +25,16 @@ int run(Invocation& call) {
     }
 
     UnitConnection unit(*call.value("port"));
-    if (!unit.open()) return call.fail(unit.failure());
-    if (!unit.link().stopSessionNow() || !unit.link().sendModeChange(DownloadMode) ||
-        !unit.runUntilIdle())
-        return call.fail(unit.failure());
-
-    OsUpdateSender sender(unit.link(), unit.host(), unit.unit().wait);
+    OsUpdateJob update(unit.link(), unit.host(), check.file, QFileInfo(path).absoluteFilePath());
     ProgressBar bar(call.io, "flash-os");
-    sender.onProgress = [&bar](int percent) { bar.show(percent); };
-    const OsUpdateResult result = sender.send(check.file, QFileInfo(path).absoluteFilePath());
+    QObject::connect(&update, &Job::progressed,
+                     [&bar](const QString&, int percent) { bar.show(percent); });
+    const bool done = unit.openAndRun(update);
     bar.finish();
     const QString lines = QString::number(check.file.lines.size());
-    if (result.outcome != OsUpdateOutcome::Finished)
+    if (!done)
         return call.fail(unit.failure() + " The update stopped after " +
-                         QString::number(result.linesAcknowledged) + " of " + lines +
+                         QString::number(update.linesAcknowledged()) + " of " + lines +
                          " lines; the unit's operating code is incomplete.");
     call.io.out << "sent " << lines << " lines, each acknowledged by the unit\n";
     return 0;

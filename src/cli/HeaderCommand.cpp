@@ -3,23 +3,23 @@
 
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
-#include "cli/ControlConnection.h"
+#include "cli/UnitConnection.h"
+#include "control/UnitQueryJobs.h"
 
 namespace quorvel::cli {
 
 namespace {
 
 int run(Invocation& call) {
-    ControlConnection c(*call.value("port"));
-    if (!c.open()) return call.fail(c.failure());
-    bool received = false;
-    c.standalone.control.hooks.headerReceived = [&] { received = true; };
-    c.standalone.control.getSessionHeader();
-    // A unit with no session answers the request without a header block: the exchange is then
-    // over without one.
-    if (!c.runUntil([&] { return received || c.unit().idle(); })) return call.fail(c.failure());
-    if (!received) return call.fail("the unit holds no session");
-    for (const QString& line : c.unit().session.headerLines)
+    UnitConnection c(*call.value("port"));
+    HeaderReadJob read(c.link(), c.host());
+    if (!c.openAndRun(read)) {
+        // A unit with no session answers the request without a header block.
+        if (c.linkFailure().isEmpty() && read.text().isEmpty())
+            return call.fail("the unit holds no session");
+        return call.fail(c.failure());
+    }
+    for (const QString& line : read.lines())
         call.io.out << printable(line) << "\n";
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "cli/CommonOptions.h"
 #include "cli/UnitConnection.h"
 #include "diagnostics/SessionId.h"
+#include "link/ExchangeJob.h"
+#include "link/StatusResponse.h"
 #include "platform/ScriptedHost.h"
 
 namespace quorvel::cli {
@@ -12,6 +14,7 @@ namespace quorvel::cli {
 namespace {
 
 const QString DasErrorPrefix = "Quorvel encountered a DAS";
+constexpr int DasMessageOk = 0x28;
 
 int run(Invocation& call) {
     // The editor asks whether an out-of-range session number may become 0; here it may not.
@@ -23,13 +26,12 @@ int run(Invocation& call) {
     if (id->cut) call.note("the ID was cut to its first 8 characters: " + printable(id->shownText));
 
     UnitConnection unit(*call.value("port"));
-    if (!unit.open()) return call.fail(unit.failure());
-    unit.host().lastStatus.clear();
-    unit.link().queue(sessionIdMessage(id->bytes));
-    if (!unit.runUntilIdle()) return call.fail(unit.failure());
+    ExchangeJob send(unit.link(), unit.host(), sessionIdMessage(id->bytes));
+    if (!unit.openAndRun(send)) return call.fail(unit.failure());
     // The unit answers an ID it could not take with a status of its own, not a refusal.
-    if (unit.host().lastStatus.startsWith(DasErrorPrefix))
-        return call.fail(oneLine(unit.host().lastStatus));
+    const StatusResponse answer = lookupStatusResponse(uint8_t(send.reply().status()));
+    if (answer.statusText.startsWith(DasErrorPrefix) && send.reply().status() != DasMessageOk)
+        return call.fail(answer.statusText);
     return 0;
 }
 

@@ -3,8 +3,9 @@
 
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
-#include "cli/ControlConnection.h"
-#include "link/StatusResponse.h"
+#include "cli/UnitConnection.h"
+#include "control/ControlState.h"
+#include "link/MessageRunJob.h"
 
 namespace quorvel::cli {
 
@@ -15,16 +16,11 @@ int run(Invocation& call) {
     const int mode = call.positional()[0].toInt(&isNumber);
     if (!isNumber || mode < 0 || mode >= UnitModeCount)
         return call.usageError("the mode must be a whole number from 0 to 5");
-    ControlConnection c(*call.value("port"));
-    if (!c.open()) return call.fail(c.failure());
-    DeviceControl& control = c.standalone.control;
-    control.openModePanel();
-    control.selectMode(mode);
-    c.state().linkFlowState = 0;
-    control.confirmMode();
-    // The unit's "Sent message okay" settles the flow state; a refusal makes the link give up.
-    if (!c.runUntil([&] { return c.unit().idle() && c.state().linkFlowState == Flow::Normal; }))
-        return call.fail(c.failure());
+    UnitConnection c(*call.value("port"));
+    // The unit's "Sent message okay" ends it; a refusal makes the link give up.
+    MessageRunJob change(c.link(), c.host(),
+                         {controlMessage(ControlSubCode::ChangeMode, uint8_t(mode))});
+    if (!c.openAndRun(change)) return call.fail(c.failure());
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "cli/UnitConnection.h"
 #include "firmware/MemoryListing.h"
 #include "firmware/MemoryReadout.h"
+#include "link/ExchangeJob.h"
+#include "link/MemoryReadJob.h"
 
 #include <QRegularExpression>
 
@@ -22,21 +24,19 @@ std::optional<int> hexAddress(const QString& text) {
 }
 
 int readBlock(Invocation& call, UnitConnection& unit, int address) {
-    QByteArray block;
-    requestMemoryBlock(unit.link(), address,
-                       [&block](int, const QByteArray& data) { block = data; });
-    if (!unit.runUntil([&] { return !unit.state().dumpRequested; }))
-        return call.fail(unit.failure());
-    call.io.out << memoryBlockListing(address, block).replace("\r\n", "\n");
+    MemoryReadJob read(unit.link(), unit.host(), address, MemoryReadout::BlockStep, {});
+    if (!unit.openAndRun(read)) return call.fail(unit.failure());
+    call.io.out << memoryBlockListing(address, read.bytes()).replace("\r\n", "\n");
     return 0;
 }
 
 int readRegister(Invocation& call, UnitConnection& unit, int number) {
-    QString& readings = unit.state().view.readoutText;
-    readings.clear();
-    unit.link().queue(dacRegisterRequest(number));
-    if (!unit.runUntil([&] { return !readings.isEmpty(); })) return call.fail(unit.failure());
-    call.io.out << readings << "\n";
+    ExchangeJob read(unit.link(), unit.host(), dacRegisterRequest(number));
+    if (!unit.openAndRun(read)) return call.fail(unit.failure());
+    const UnitReply& reply = read.reply();
+    if (reply.code != IncomingCode::DacRead || reply.data.size() < 2)
+        return call.fail("the unit did not send the register");
+    call.io.out << uint8_t(reply.data[0]) << ":" << uint8_t(reply.data[1]) << "\n";
     return 0;
 }
 
@@ -58,7 +58,6 @@ int run(Invocation& call) {
     }
 
     UnitConnection unit(*call.value("port"));
-    if (!unit.open()) return call.fail(unit.failure());
     return address ? readBlock(call, unit, *address) : readRegister(call, unit, *number);
 }
 

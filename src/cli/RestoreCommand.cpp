@@ -4,6 +4,7 @@
 #include "cli/CommonOptions.h"
 #include "cli/UploadInputs.h"
 #include "platform/LocalFile.h"
+#include "transfer/RestoreJob.h"
 #include "transfer/RestorePlan.h"
 
 #include <QFileInfo>
@@ -26,11 +27,12 @@ int run(Invocation& call) {
                          oneLine(read.problem.text));
 
     TransferConnection unit(call, "Restoring");
+    unit.chain.then([&] {
+        return new RestoreJob(unit.unit.link(), unit.unit.host(), *read.archive, &unit.chain);
+    });
     int exitCode = 0;
-    if (!unit.open(&exitCode)) return exitCode;
-    const StepOutcome out = unit.transfer.restoreArchive(*read.archive);
-    if (!out.done()) return unit.fail(out);
-    call.io.out << out.text << "\n";
+    if (!unit.run(&exitCode)) return exitCode;
+    call.io.out << unit.chain.text() << "\n";
     return 0;
 }
 

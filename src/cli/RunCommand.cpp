@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
 #include "cli/ControlConnection.h"
+#include "control/RunJob.h"
 
 namespace quorvel::cli {
 
@@ -19,14 +20,17 @@ int run(Invocation& call) {
     if (!session) return exitCode;
 
     ControlConnection c(*call.value("port"));
-    if (!c.standalone.setSegments(session->records))
-        return call.fail("cannot create temporary files");
-    const bool range = call.isSet("from") || call.isSet("to");
-    c.standalone.editor.segmentBoxTexts = {QString::number(*from), QString::number(*to)};
-    if (!c.open()) return call.fail(c.failure());
-    if (!c.standalone.control.runSegments(range ? RunMode::Range : RunMode::WholeSession))
-        return call.fail(c.failure());
-    call.io.out << "segments sent: " << c.standalone.controlState.segmentsSent << "\n";
+    StandaloneControl& s = c.standalone;
+    if (!s.setSegments(session->records)) return call.fail("cannot create temporary files");
+    const RunMode mode =
+        call.isSet("from") || call.isSet("to") ? RunMode::Range : RunMode::WholeSession;
+    const QString first = QString::number(*from);
+    const QString last = QString::number(*to);
+    const int segments = c.unit().session.segmentCount;
+    RunJob play(c.link(), c.host(), s.compiler, s.files,
+                [=] { return runRange(mode, first, last, segments); });
+    if (!c.openAndRun(play)) return call.fail(c.failure());
+    call.io.out << "segments sent: " << play.segmentsSent() << "\n";
     return 0;
 }
 

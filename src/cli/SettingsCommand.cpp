@@ -5,7 +5,7 @@
 #include "audio/AudioStrobe.h"
 #include "audio/Dac32Defaults.h"
 #include "audio/Dac32Rules.h"
-#include "audio/SettingsStore.h"
+#include "audio/SettingsStoreJob.h"
 #include "biofeedback/BioRanges.h"
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
@@ -36,13 +36,13 @@ QString rangeText(RangeKind maxKind, int channel, const BioRangeBytesArray& rang
     return shown(minKind) + " to " + shown(maxKind);
 }
 
-void printSettings(QTextStream& out, const LinkState& state, int updateRate) {
-    const SettingsBytes& block = state.settingsBlock;
-    const int core = state.unitVersion;
+void printSettings(QTextStream& out, const Link& link, int updateRate) {
+    const SettingsBytes& block = link.settingsBlock();
+    const int core = link.unitVersion();
     out << "core version: " << core << "\n";
     out << "update rate: " << updateRate << " Hz\n";
-    out << "bus speed: " << state.busSpeed << " Hz\n";
-    out << "codec master clock: " << state.masterClock << " Hz\n";
+    out << "bus speed: " << link.busSpeed() << " Hz\n";
+    out << "codec master clock: " << link.masterClock() << " Hz\n";
     for (int m = 0; m < DefaultVolumeModes; ++m) {
         const std::array<int, 6> volumes = defaultVolumesOf(block, m);
         QStringList parts;
@@ -72,20 +72,22 @@ void printSettings(QTextStream& out, const LinkState& state, int updateRate) {
 
 int run(Invocation& call) {
     UnitConnection unit(*call.value("port"));
-    if (!unit.open()) return call.fail(unit.failure());
-    if (call.isSet("restore-defaults")) {
-        const int core = unit.state().unitVersion;
+    AudioContext context{unit.link(), unit.host(), unit.slot(), {}};
+    JobChain steps;
+    steps.then([&]() -> Job* {
+        if (!call.isSet("restore-defaults")) return nullptr;
+        const int core = unit.link().unitVersion();
         if (core != Dac32Core)
-            return call.fail(QString("the unit has core version %1; the default volumes belong "
-                                     "to the DAC32 codec of core 1500")
-                                 .arg(core));
-        AudioContext context{unit.link(), unit.host(), unit.unit().wait, {}};
-        loadFactoryDefaultVolumes(context.settingsBlock());
-        if (!unit.link().stopSessionNow()) return call.fail(unit.failure());
-        unit.link().sendModeChange(UnitMode::Dl2);
-        if (!storeAndVerifySettings(context)) return call.fail(unit.failure());
-    }
-    printSettings(call.io.out, unit.state(), unit.unit().settings.updateRate);
+            return steps.stop(Job::Result::Failed,
+                              QString("the unit has core version %1; the default volumes "
+                                      "belong to the DAC32 codec of core 1500")
+                                  .arg(core));
+        SettingsBytes block = context.settingsBlock();
+        loadFactoryDefaultVolumes(block);
+        return new SettingsStoreJob(context, block, {.stopFirst = true}, &steps);
+    });
+    if (!unit.openAndRun(steps)) return call.fail(unit.failure());
+    printSettings(call.io.out, unit.link(), unit.unit().settings.updateRate);
     return 0;
 }
 

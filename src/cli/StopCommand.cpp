@@ -2,17 +2,17 @@
 
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
-#include "cli/ControlConnection.h"
+#include "cli/UnitConnection.h"
+#include "control/StopJob.h"
 
 namespace quorvel::cli {
 
 namespace {
 
 int run(Invocation& call) {
-    ControlConnection c(*call.value("port"));
-    if (!c.open()) return call.fail(c.failure());
-    c.standalone.control.stop();
-    if (!c.runUntilIdle()) return call.fail(c.failure());
+    UnitConnection c(*call.value("port"));
+    StopJob stop(c.link(), c.host());
+    if (!c.openAndRun(stop)) return call.fail(c.failure());
     return 0;
 }
 

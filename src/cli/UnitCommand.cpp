@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
 #include "cli/UnitConnection.h"
+#include "transfer/SessionTableJob.h"
 
 namespace quorvel::cli {
 
@@ -16,22 +17,17 @@ QString labelValue(const QString& label) {
 
 int run(Invocation& call) {
     UnitConnection unit(*call.value("port"));
-    if (!unit.open()) return call.fail(unit.failure());
-    unit.link().requestSessionTable();
-    if (!unit.runUntil([&] { return !unit.state().readingSessionTable && unit.unit().idle(); }))
-        return call.fail(unit.failure());
-    if (unit.state().sessionCount < 0) return call.fail(unit.failure());
+    SessionTableJob read(unit.link(), unit.host());
+    if (!unit.openAndRun(read) || !read.table().readable()) return call.fail(unit.failure());
 
     QTextStream& out = call.io.out;
-    const auto& about = unit.state().view.aboutTexts;
+    const auto& about = unit.link().view().aboutTexts;
     out << "OS version: " << labelValue(about[AboutLabel::Os]) << "\n";
     out << "core version: " << labelValue(about[AboutLabel::Core]) << "\n";
-    out << "serial number: " << unit.state().unitSerialText << "\n";
+    out << "serial number: " << unit.link().unitSerialText() << "\n";
     out << "update rate: " << unit.unit().settings.updateRate << " Hz\n";
-    const int nextFree = unit.state().sessionCount > 0 ? unit.state().nextFreeAddress : 0x6C00;
-    out << "sessions: " << unit.state().sessionCount << "\n";
-    out << "next free address: 0x" << QString("%1").arg(nextFree, 4, 16, QChar('0')).toUpper()
-        << "\n";
+    out << "sessions: " << read.table().sessions << "\n";
+    out << "next free address: " << hexText(read.table().uploadAddress(), 4) << "\n";
     return 0;
 }
 

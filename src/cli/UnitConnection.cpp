@@ -1,7 +1,8 @@
 #include "cli/UnitConnection.h"
 
-#include "cli/CommandLine.h"
+#include "link/UnitJob.h"
 
+#include <QCoreApplication>
 #include <QTime>
 
 namespace quorvel::cli {
@@ -11,6 +12,38 @@ namespace {
 const QString NotAnswered = "The Quorvel unit did not answer in time.";
 const QString SettingsUnusable =
     "The Quorvel unit's answer to the settings read could not be used.";
+const QString NoVersion = "The Quorvel unit did not report its versions.";
+
+// Opens the port and waits until the unit has told its versions and settings.
+class OpenJob : public UnitJob {
+  public:
+    using UnitJob::UnitJob;
+
+  protected:
+    void begin() override {
+        settingsCame_ = false;
+        if (!link_.openPort()) {
+            finish(Result::Failed);
+            return;
+        }
+        connect(&link_, &Link::settingsReceived, this, [this] { settingsCame_ = true; });
+        settings_ = link_.settingsReadTicket();
+        track(settings_);
+    }
+    void answered(Ticket ticket, const MessageRecord&, const UnitReply&) override {
+        if (ticket != settings_) return;
+        if (!settingsCame_)
+            finish(Result::Failed, SettingsUnusable);
+        else if (link_.unitVersion() == 0)
+            finish(Result::Failed, NoVersion);
+        else
+            finish(Result::Done);
+    }
+
+  private:
+    Ticket settings_ = 0;
+    bool settingsCame_ = false;
+};
 
 } // namespace
 
@@ -19,8 +52,9 @@ Answer QuietHost::message(const QString& text, Buttons buttons, Icon, const QStr
     return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::No;
 }
 
-void QuietHost::yield() {
-    if (onYield) onYield();
+void QuietHost::ask(const QString& text, Buttons buttons, Icon icon, const QString& title,
+                    AnswerHandler answered) {
+    answered(message(text, buttons, icon, title));
 }
 
 float QuietHost::timeOfDay() {
@@ -37,46 +71,77 @@ std::optional<QString> QuietHost::environment(const QString& name) {
 }
 
 UnitConnection::UnitConnection(const QString& device)
-    : device_(device), folder_(scratch_.path()), unit_(host_, folder_), driver_(unit_.link, port_) {
+    : device_(device), folder_(scratch_.path()), unit_(host_, folder_), slot_(host_) {
     unit_.useDevice(device);
-    unit_.state.baud = "115200";
+    unit_.link.setBaud("115200");
     unit_.link.setPorts(&port_);
-    host_.onYield = [this] { driver_.pump(); };
+    unit_.startTicking();
+    // Every word from the unit starts the patience again.
+    auto heard = [this] { sinceHeard_.restart(); };
+    QObject::connect(&unit_.link, &Link::answered, &watchdog_, heard);
+    QObject::connect(&unit_.link, &Link::failed, &watchdog_, heard);
+    QObject::connect(&unit_.link, &Link::statusReceived, &watchdog_, heard);
+    QObject::connect(&unit_.link, &Link::sessionDataReceived, &watchdog_, heard);
+    watchdog_.setInterval(250);
+    QObject::connect(&watchdog_, &QTimer::timeout, &watchdog_, [this] { watch(); });
 }
 
 UnitConnection::~UnitConnection() {
-    if (unit_.link.portOpen()) unit_.link.closePort(true);
+    if (unit_.link.portOpen()) unit_.link.closePortNow();
+}
+
+void UnitConnection::watch() {
+    if (sinceHeard_.elapsed() < GiveUpSeconds * 1000) return;
+    timedOut_ = true;
+    // The job gets its chance to end at a safe point; a line that stays silent is closed under
+    // it, which ends whatever still waits.
+    if (Job* job = slot_.current()) job->cancel();
+    if (sinceHeard_.elapsed() > (GiveUpSeconds + 5) * 1000) unit_.link.closePortNow();
+}
+
+Job* UnitConnection::openJob(QObject* parent) {
+    return new OpenJob(unit_.link, host_, parent);
 }
 
 bool UnitConnection::open() {
-    if (!unit_.link.openPort()) return false;
-    return runUntil([this] { return unit_.idle() && unit_.state.unitVersion != 0; });
+    OpenJob job(unit_.link, host_);
+    return run(job);
 }
 
-bool UnitConnection::gaveUp() const {
-    const LinkState& s = unit_.state;
-    return !unit_.link.portOpen() || s.linkAbort || s.unitAbort || s.settingsReplyUnusable;
+bool UnitConnection::openAndRun(Job& job) {
+    JobChain chain;
+    chain.then([&] { return openJob(&chain); }).then([&job] { return &job; });
+    return run(chain);
 }
 
-bool UnitConnection::runUntil(const std::function<bool()>& condition, double seconds) {
+bool UnitConnection::run(Job& job) {
     timedOut_ = false;
-    unit_.state.linkAbort = false;
-    unit_.state.unitAbort = false;
-    const bool done = driver_.runUntil([&] { return gaveUp() || condition(); }, seconds);
-    if (!done) timedOut_ = true;
-    return done && !gaveUp();
+    jobText_.clear();
+    sinceHeard_.restart();
+    QObject::connect(&job, &Job::finished, &watchdog_, [] { QCoreApplication::exit(0); });
+    watchdog_.start();
+    if (slot_.start(&job) && job.running()) QCoreApplication::exec();
+    watchdog_.stop();
+    QObject::disconnect(&job, &Job::finished, &watchdog_, nullptr);
+    jobText_ = job.text();
+    return job.done();
 }
 
 QString UnitConnection::failure() const {
-    // A port that would not open is named by the path the user gave, not by the editor's COM
-    // number; otherwise the first box the link showed says what went wrong.
-    if (!unit_.state.portOpenError.isEmpty())
-        return device_ + ": " + oneLine(unit_.state.portOpenError);
+    const QString step = oneLine(jobText_);
+    const QString link = linkFailure();
+    if (link.isEmpty() || link == step) return step.isEmpty() && timedOut_ ? NotAnswered : step;
+    return step.isEmpty() ? link : link + " " + step;
+}
+
+QString UnitConnection::linkFailure() const {
+    // A port that would not open is named by the path the user gave; otherwise the first box
+    // the link showed says what went wrong.
+    if (!unit_.link.portOpenError().isEmpty())
+        return device_ + ": " + oneLine(unit_.link.portOpenError());
     if (!host_.shown.isEmpty()) return oneLine(host_.shown.first());
-    if (unit_.state.settingsReplyUnusable) return SettingsUnusable;
-    if (!host_.lastStatus.isEmpty() && gaveUp()) return oneLine(host_.lastStatus);
     if (timedOut_) return NotAnswered;
-    return oneLine(host_.lastStatus);
+    return {};
 }
 
 } // namespace quorvel::cli

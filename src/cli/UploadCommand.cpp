@@ -6,6 +6,8 @@
 #include "cli/CommonOptions.h"
 #include "cli/UploadInputs.h"
 #include "compiler/Compiler.h"
+#include "transfer/ArchiveJob.h"
+#include "transfer/ProgramImageJob.h"
 
 namespace quorvel::cli {
 
@@ -33,26 +35,34 @@ int run(Invocation& call) {
         return call.fail(error);
 
     TransferConnection unit(call, "Uploading");
-    if (!unit.open(&exitCode)) return exitCode;
-    UnitTransfer& transfer = unit.transfer;
-    const int stored = transfer.storedSessions();
-    if (!overwrite && stored < 0)
-        return call.fail("the unit's session table could not be read (" + unit.unit.failure() +
-                         "); use --overwrite");
-    // The sessions are compiled for this unit's update rate, with the white channel as the
-    // editor has it by default.
-    const UploadTarget target{!overwrite, std::max(0, stored), transfer.nextFreeAddress()};
-    const auto plan =
-        buildImage(*paths, target, uploadSettings(true, unit.unit.unit().scales), &error);
-    if (!plan) return call.fail(error);
-    if (overwrite && archive && stored > 0) {
-        const StepOutcome archived = transfer.archiveUnitSessions(*archive);
-        if (!archived.done()) return unit.fail(archived);
-    }
-    const StepOutcome out =
-        transfer.programUploadImage(*plan, overwrite || stored == 0, !call.isSet("no-verify"));
-    if (!out.done()) return unit.fail(out);
-    call.io.out << out.text << "\n";
+    std::optional<UploadPlan> plan;
+    int stored = 0;
+    Link& link = unit.unit.link();
+    Host& host = unit.unit.host();
+    unit.chain
+        .then([&]() -> Job* {
+            stored = unit.table().sessions;
+            if (!overwrite && stored < 0)
+                return unit.chain.stop(Job::Result::Failed,
+                                       "the unit's session table could not be read (" +
+                                           unit.unit.linkFailure() + "); use --overwrite");
+            // The sessions are compiled for this unit's update rate, with the white channel as
+            // the editor has it by default.
+            const UploadTarget target{!overwrite, std::max(0, stored),
+                                      unit.table().uploadAddress()};
+            plan =
+                buildImage(*paths, target, uploadSettings(true, unit.unit.unit().scales), &error);
+            if (!plan) return unit.chain.stop(Job::Result::Failed, error);
+            if (overwrite && archive && stored > 0)
+                return new ArchiveJob(link, host, unit.table(), *archive, &unit.chain);
+            return nullptr;
+        })
+        .then([&] {
+            return new ProgramImageJob(link, host, *plan, overwrite || stored == 0,
+                                       !call.isSet("no-verify"), &unit.chain);
+        });
+    if (!unit.run(&exitCode)) return exitCode;
+    call.io.out << unit.chain.text() << "\n";
     return 0;
 }
 

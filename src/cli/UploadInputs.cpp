@@ -64,28 +64,18 @@ std::optional<UploadPlan> buildImage(const QStringList& paths, const UploadTarge
 }
 
 TransferConnection::TransferConnection(const Invocation& call, const QString& label)
-    : unit(*call.value("port")), folder(scratch.path()),
-      transfer(TransferContext{unit.host(), unit.link(), unit.unit().wait, folder}), call_(call),
-      bar_(std::make_unique<ProgressBar>(call.io, label)) {
-    transfer.onProgress = [this](const TransferProgress& p) {
-        if (p.visible) bar_->show(p.percent);
-    };
+    : unit(*call.value("port")), call_(call), bar_(call.io, label),
+      table_(new SessionTableJob(unit.link(), unit.host(), &chain)) {
+    QObject::connect(&chain, &Job::progressed, &chain,
+                     [this](const QString&, int percent) { bar_.show(percent); });
+    chain.then([this] { return unit.openJob(&chain); }).then([this] { return table_; });
 }
 
-bool TransferConnection::open(int* exitCode) {
-    if (!unit.open() || !transfer.readSessionTable() || unit.gaveUp()) {
-        *exitCode = call_.fail(unit.failure());
-        return false;
-    }
-    return true;
-}
-
-int TransferConnection::fail(const StepOutcome& outcome) {
-    bar_->finish();
-    const QString step = oneLine(outcome.text);
-    const QString link = unit.failure();
-    if (link.isEmpty() || link == step) return call_.fail(step);
-    return call_.fail(step.isEmpty() ? link : link + " " + step);
+bool TransferConnection::run(int* exitCode) {
+    const bool done = unit.run(chain);
+    bar_.finish();
+    if (!done) *exitCode = call_.fail(unit.failure());
+    return done;
 }
 
 } // namespace quorvel::cli

@@ -7,7 +7,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/UnitConnection.h"
 #include "compiler/CompileSegment.h"
-#include "transfer/UnitTransfer.h"
+#include "transfer/SessionTableJob.h"
 #include "transfer/UploadBuilder.h"
 
 #include <memory>
@@ -24,26 +24,25 @@ std::optional<QStringList> sessionPathsFrom(const Invocation& call, const QStrin
 std::optional<UploadPlan> buildImage(const QStringList& paths, const UploadTarget& target,
                                      const CompileSettings& settings, QString* error);
 
-// The unit on the command's port, its session table read, with the transfer steps drawing their
-// progress on the terminal.
+// The unit on the command's port for the transfer commands: a chain of jobs that opens the port
+// and reads the session table first, with a progress bar on the terminal.
 class TransferConnection {
   public:
     TransferConnection(const Invocation& call, const QString& label);
 
-    // Opens the port and reads the session table; false after the failure line.
-    bool open(int* exitCode);
-    // The failure line of a step that did not complete: why the link gave up (when it did) and
-    // what the step said about how far it got.
-    int fail(const StepOutcome& outcome);
+    // Runs the chain (after the opening and the table read it was given); false after the
+    // failure line, whose exit code is in *exitCode.
+    bool run(int* exitCode);
+    // The unit's table as read (once the chain has passed that step).
+    const SessionTable& table() const { return table_->table(); }
 
     UnitConnection unit;
-    QTemporaryDir scratch;
-    AppFolder folder;
-    UnitTransfer transfer;
+    JobChain chain;
 
   private:
     const Invocation& call_;
-    std::unique_ptr<ProgressBar> bar_;
+    ProgressBar bar_;
+    SessionTableJob* table_;
 };
 
 } // namespace quorvel::cli

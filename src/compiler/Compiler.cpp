@@ -55,9 +55,6 @@ std::optional<CompiledSegment> SessionCompiler::previewSegment(int n) {
 
 SessionTimeResult SessionCompiler::computeSessionTime() {
     using Outcome = SessionTimeResult::Outcome;
-    if (state_.sessionTimeBusy) return {Outcome::Busy, state_.sessionTimeText, 0};
-    state_.sessionTimeBusy = true;
-
     std::vector<TimedSegment> segments;
     state_.segmentTenths.clear();
     for (int k = 1; k <= session_.segmentCount; ++k) {
@@ -66,20 +63,12 @@ SessionTimeResult SessionCompiler::computeSessionTime() {
         state_.segmentTenths.push_back(segments.back().tenths);
     }
 
-    flags_.cancelRequested = false;
-    if (setCancelTips) setCancelTips("Press <F2> to cancel");
-    const SessionTimeWalk walk = walkSessionTime(segments, [this] {
-        host_.yield();
-        return flags_.cancelRequested;
-    });
+    const SessionTimeWalk walk = walkSessionTime(segments);
 
     SessionTimeResult result{Outcome::Shown, state_.sessionTimeText, 0};
     switch (walk.outcome) {
     case SessionTimeWalk::Outcome::Completed:
         state_.sessionTimeText = result.text = sessionTimeText(walk.tenths);
-        break;
-    case SessionTimeWalk::Outcome::Cancelled:
-        result.outcome = Outcome::Cancelled;
         break;
     case SessionTimeWalk::Outcome::TimeLimitExceeded:
         result.outcome = Outcome::TimeLimitExceeded;
@@ -96,8 +85,6 @@ SessionTimeResult SessionCompiler::computeSessionTime() {
         loopManager().open();
         if (showLoopManager) showLoopManager();
     }
-    if (setCancelTips) setCancelTips(QString());
-    state_.sessionTimeBusy = false;
     return result;
 }
 

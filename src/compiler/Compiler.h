@@ -13,7 +13,6 @@
 #include "compiler/PackSession.h"
 #include "compiler/SessionTime.h"
 #include "platform/Host.h"
-#include "platform/WaitFlags.h"
 #include "session/HeaderFile.h"
 #include "session/ScaleFactors.h"
 #include "session/SessionState.h"
@@ -35,13 +34,12 @@ struct CompilerState {
 
     LoopManagerState loopManager;
 
-    bool sessionTimeBusy = false;
     std::vector<int> segmentTenths; // segment k's time at index k - 1, from the last run
     QString sessionTimeText = "  0:00:00.0";
 };
 
 struct SessionTimeResult {
-    enum class Outcome { Shown, Cancelled, Busy, TimeLimitExceeded, NestingTooDeep };
+    enum class Outcome { Shown, TimeLimitExceeded, NestingTooDeep };
     Outcome outcome = Outcome::Shown;
     QString text;    // sessionTimeText after the run (unchanged unless Shown)
     int segment = 0; // NestingTooDeep: the segment named in the message
@@ -50,14 +48,11 @@ struct SessionTimeResult {
 class SessionCompiler {
   public:
     SessionCompiler(CompilerState& state, SessionState& session, WorkFiles& files,
-                    const ScaleFactors& scale, Host& host, WaitFlags& flags)
-        : state_(state), session_(session), files_(files), scale_(scale), host_(host),
-          flags_(flags) {}
+                    const ScaleFactors& scale, Host& host)
+        : state_(state), session_(session), files_(files), scale_(scale), host_(host) {}
 
     // What the window does for the compiler; each may be left empty.
     std::function<void(const CompiledSegment&)> showEncodedData; // after a one-segment compile
-    // "Press <F2> to cancel" on the session-time controls while the time is computed, "" after.
-    std::function<void(const QString&)> setCancelTips;
     // After a refused session time the table has been refreshed; the panel is to be shown.
     std::function<void()> showLoopManager;
 
@@ -84,7 +79,6 @@ class SessionCompiler {
     WorkFiles& files_;
     const ScaleFactors& scale_;
     Host& host_;
-    WaitFlags& flags_;
 };
 
 // The channel count and scale factors of a compile for the unit; the repair keeps frequencies

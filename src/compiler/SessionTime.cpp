@@ -24,8 +24,8 @@ struct BodyPass {
 
 class Walker {
   public:
-    Walker(const std::vector<TimedSegment>& segments, const std::function<bool()>& giveUp)
-        : segments_(segments), giveUp_(giveUp), top_(static_cast<int>(segments.size())) {
+    explicit Walker(const std::vector<TimedSegment>& segments)
+        : segments_(segments), top_(static_cast<int>(segments.size())) {
         for (auto& level : passes_)
             level.resize(segments.size() + 1);
     }
@@ -38,7 +38,6 @@ class Walker {
             if (total > SessionTimeLimitTenths) return {Outcome::TimeLimitExceeded, total, 0};
             if (at(m).loopStart && at(m).loopRepeat > 0) {
                 const BodyPass& body = pass(1, m);
-                if (cancelled_) return {Outcome::Cancelled, 0, 0};
                 if (body.nestingSegment != 0) {
                     if (capped(total + body.timeToNesting) > SessionTimeLimitTenths)
                         return {Outcome::TimeLimitExceeded, Saturation, 0};
@@ -47,7 +46,6 @@ class Walker {
                 total = capped(total + at(m).loopRepeat * body.total);
                 if (total > SessionTimeLimitTenths) return {Outcome::TimeLimitExceeded, total, 0};
             }
-            if (giveUp_ && giveUp_()) return {Outcome::Cancelled, 0, 0};
         }
         return {Outcome::Completed, total, 0};
     }
@@ -73,7 +71,6 @@ class Walker {
             }
             if (at(c).loopRepeat <= 0) continue;
             const BodyPass& inner = pass(level + 1, c);
-            if (cancelled_) return memo;
             if (inner.nestingSegment != 0) {
                 result.nestingSegment = inner.nestingSegment;
                 result.timeToNesting = capped(time + inner.timeToNesting);
@@ -84,15 +81,12 @@ class Walker {
         result.total = time;
         result.known = true;
         memo = result;
-        if (giveUp_ && giveUp_()) cancelled_ = true;
         return memo;
     }
 
     const std::vector<TimedSegment>& segments_;
-    const std::function<bool()>& giveUp_;
     const int top_;
     std::array<std::vector<BodyPass>, MaxLoopNesting + 1> passes_; // [level][first segment]
-    bool cancelled_ = false;
 };
 
 } // namespace
@@ -102,9 +96,8 @@ TimedSegment timedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt) {
             r.loopRepeat, r.loopLength};
 }
 
-SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments,
-                                const std::function<bool()>& giveUp) {
-    return Walker(segments, giveUp).run();
+SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments) {
+    return Walker(segments).run();
 }
 
 QString sessionTimeText(int64_t tenths) {

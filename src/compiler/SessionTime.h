@@ -27,7 +27,7 @@ struct TimedSegment {
 TimedSegment timedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt);
 
 struct SessionTimeWalk {
-    enum class Outcome { Completed, TimeLimitExceeded, NestingTooDeep, Cancelled };
+    enum class Outcome { Completed, TimeLimitExceeded, NestingTooDeep };
     Outcome outcome = Outcome::Completed;
     int64_t tenths = 0; // the total when completed
     int segment = 0;    // the segment whose loop would nest a fourth level
@@ -37,10 +37,8 @@ struct SessionTimeWalk {
 // inside each loop start its repetitions, a loop start met inside a repetition nesting one level
 // deeper), reporting the first problem that run would meet: the running total passing the limit
 // or a fourth nesting level. It sums each loop body once and multiplies instead of playing every
-// repetition. `giveUp` is called after each segment of the straight run and each loop body
-// summed; returning true ends the walk as cancelled.
-SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments,
-                                const std::function<bool()>& giveUp = {});
+// repetition, so even a week-long session of nested loops takes a few microseconds.
+SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments);
 
 // Hours padded to three characters, then minutes, seconds and tenths: 1234 -> "  0:02:03.4".
 QString sessionTimeText(int64_t tenths);

@@ -3,7 +3,6 @@
 // owned by the application and passed by reference.
 
 #include "control/RunPlan.h"
-#include "control/SessionHeaderReader.h"
 
 #include <QString>
 #include <array>
@@ -24,14 +23,12 @@ struct ModePanelView {
 
 struct ControlState {
     RunMode runMode = RunMode::Range;
-    bool running = false; // a run is in progress (a second one is not started)
-    bool runStop = false; // "Stop" was chosen; the run ends before the next segment
     int segmentsSent = 0; // run segment messages the unit accepted in the last run
 
     int rememberedMode = 1; // the mode last set; the panel opens on it
     ModePanelView modePanel;
-
-    SessionHeaderReader headerReader;
+    // "Get Session Header" is offered until the unit's header has been read.
+    bool getSessionHeaderEnabled = true;
 };
 
 } // namespace quorvel

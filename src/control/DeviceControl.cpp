@@ -1,40 +1,67 @@
-// The device controls besides the run: pause, the highlighted parameter, the mode panel, the
-// error data and the stored session's header.
-
 #include "control/DeviceControl.h"
 
 #include "control/AdjustMessage.h"
-#include "link/StatusResponse.h"
+#include "control/RunJob.h"
+#include "control/UnitQueryJobs.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr int ErrorReportAddress = 0x0B94;
 constexpr int LightParameterCount = 6; // frequency .. waveform
+constexpr int PcMode = 1;
 
 } // namespace
 
-DeviceControl::DeviceControl(ControlState& state, const ControlContext& context)
-    : s_(state), c_(context) {}
+DeviceControl::DeviceControl(ControlState& state, const ControlContext& context, QObject* parent)
+    : QObject(parent), s_(state), c_(context) {}
 
-void DeviceControl::prepare() {
-    if (hooks.commitPendingEdit) hooks.commitPendingEdit();
-    if (hooks.hideEditorPanels) hooks.hideEditorPanels();
+bool DeviceControl::prepare() {
+    emit aboutToAct();
+    return c_.slot.free() && checkPortOpen(c_.link, c_.host);
+}
+
+void DeviceControl::runSegments(RunMode mode) {
+    if (!prepare()) return;
+    s_.runMode = mode;
+    s_.segmentsSent = 0;
+    // The range is read once the unit has stopped, as the boxes stand then.
+    auto range = [this, mode] {
+        return runRange(mode, c_.editor.segmentBoxTexts[0], c_.editor.segmentBoxTexts[1],
+                        c_.session.segmentCount);
+    };
+    auto* job = new RunJob(c_.link, c_.host, c_.compiler, c_.files, range, this);
+    connect(job, &RunJob::sessionTimeRefreshed, this, &DeviceControl::sessionTimeRefreshed);
+    connect(job, &Job::progressed, this, [this, job] {
+        s_.segmentsSent = job->segmentsSent();
+        if (s_.rememberedMode != PcMode) s_.rememberedMode = PcMode;
+        emit changed();
+    });
+    connect(job, &Job::finished, this, [this, job] {
+        s_.segmentsSent = job->segmentsSent();
+        s_.runMode = RunMode::Range;
+        emit changed();
+    });
+    c_.slot.run(job);
+}
+
+void DeviceControl::stop() {
+    emit aboutToAct();
+    c_.slot.cancel();
+    if (!checkPortOpen(c_.link, c_.host)) return;
+    c_.link.stopSessionNow();
 }
 
 void DeviceControl::pauseAndGetStatus() {
-    prepare();
-    c_.link.state().view.channelReportVisible = false;
-    if (!c_.link.checkPortOpen()) return;
-    c_.link.queue(controlMessage(ControlSubCode::PausePlay));
+    c_.link.setChannelReportVisible(false);
+    if (!prepare()) return;
+    c_.link.send(controlMessage(ControlSubCode::PausePlay));
 }
 
 bool DeviceControl::sendHighlightedInfo(int wholeChannel) {
-    prepare();
-    if (!c_.link.sendModeChange(1)) return false;
-    s_.rememberedMode = 1;
-    c_.host.yield();
+    if (!prepare()) return false;
+    c_.link.sendModeChange(PcMode);
+    s_.rememberedMode = PcMode;
 
     const SegmentView& view = c_.editor.view;
     if (wholeChannel >= 0 && wholeChannel < LedChannels) {
@@ -62,74 +89,64 @@ bool DeviceControl::sendParameter(FieldCode parameter, int index, const QString&
     const AdjustValue v = adjustValue(parameter, boxText, listIndex, limits);
     if (v.correctedText) {
         if (QString* box = c_.editor.view.textOf(parameter, index)) *box = *v.correctedText;
-        if (hooks.boxCorrected) hooks.boxCorrected();
+        emit boxCorrected();
     }
     if (!v.value) {
         reportInconsistency(c_.consistency, "mnuSendInfo_Click ", v.problem, c_.host.timeOfDay());
         return false;
     }
-    c_.link.queue(adjustMessage(parameter, index, *v.value));
+    c_.link.send(adjustMessage(parameter, index, *v.value));
     return true;
 }
 
 void DeviceControl::openModePanel() {
-    prepare();
-    if (!c_.link.checkPortOpen()) return;
+    if (!prepare()) return;
     s_.modePanel.selected = std::clamp(s_.rememberedMode, 0, UnitModeCount - 1);
     s_.modePanel.visible = true;
+    emit changed();
 }
 
 void DeviceControl::confirmMode() {
-    if (!c_.link.checkPortOpen()) return;
+    if (!c_.slot.free() || !checkPortOpen(c_.link, c_.host)) return;
     if (s_.modePanel.selected < 0 || s_.modePanel.selected >= UnitModeCount)
         s_.modePanel.selected = 1;
     const int mode = s_.modePanel.selected;
     c_.link.sendModeChange(mode);
     s_.rememberedMode = mode;
-    c_.host.yield();
     s_.modePanel.visible = false;
+    emit changed();
 }
 
 void DeviceControl::cancelModePanel() {
     s_.modePanel.visible = false;
-    if (hooks.hideUploadPanels) hooks.hideUploadPanels();
+    emit changed();
+    emit modePanelCancelled();
 }
 
 void DeviceControl::getErrorData() {
-    prepare();
-    if (!c_.link.checkPortOpen()) return;
-    LinkState& ls = c_.link.state();
-    ls.view.readoutText.clear();
-    ls.errorDataRequested = true;
-    c_.link.queue(addressMessage(CommandCode::ReadMemory, ErrorReportAddress));
+    if (!prepare()) return;
+    emit errorReport(QString());
+    auto* job = new ErrorDataJob(c_.link, c_.host, this);
+    connect(job, &Job::finished, this, [this, job](Job::Result r) {
+        if (r == Job::Result::Done) emit errorReport(job->report());
+    });
+    c_.slot.run(job);
 }
 
 void DeviceControl::getSessionHeader() {
-    prepare();
-    if (!c_.link.checkPortOpen()) return;
+    if (!prepare()) return;
     c_.session.headerFromUnit = true;
-    s_.headerReader.start();
-    c_.link.queue(controlMessage(ControlSubCode::RequestHeader1));
-}
-
-void DeviceControl::headerBlockArrived(int code, const QByteArray& data) {
-    SessionHeaderReader& reader = s_.headerReader;
-    // A block nobody asked for, or not the one asked for, is only logged by the link.
-    if (!reader.active() || code != reader.nextRequest()) return;
-    const auto progress = reader.addBlock(data);
-    if (progress == SessionHeaderReader::Progress::NeedMore) {
-        c_.link.queue(controlMessage(uint8_t(reader.nextRequest())));
-        return;
-    }
-    if (progress == SessionHeaderReader::Progress::Incomplete)
-        c_.host.status("The session header from the Quorvel has no end marker.", 5);
-    c_.session.headerLines = reader.lines();
-    c_.session.headerFromUnit = true;
-    c_.session.headerPanelVisible = true;
-    LinkState& ls = c_.link.state();
-    ls.view.getSessionHeaderEnabled = false;
-    ls.linkFlowState = Flow::Normal;
-    if (hooks.headerReceived) hooks.headerReceived();
+    auto* job = new HeaderReadJob(c_.link, c_.host, this);
+    connect(job, &Job::finished, this, [this, job](Job::Result r) {
+        if (r != Job::Result::Done) return;
+        c_.session.headerLines = job->lines();
+        c_.session.headerFromUnit = true;
+        c_.session.headerPanelVisible = true;
+        s_.getSessionHeaderEnabled = false;
+        emit changed();
+        emit headerReceived();
+    });
+    c_.slot.run(job);
 }
 
 } // namespace quorvel

@@ -13,45 +13,47 @@ RunRange runRange(RunMode mode, const QString& firstBox, const QString& secondBo
     return {from, to};
 }
 
-namespace {
+RunWalk::RunWalk(const RunRange& range, LoopLookup loopAt)
+    : range_(range), loopAt_(std::move(loopAt)) {
+    if (range.to >= range.from)
+        levels_.push_back({range.from, range.to, 0, false, true, range.from, std::nullopt});
+}
 
-class Walker {
-  public:
-    Walker(const RunRange& range, const LoopLookup& loopAt, const PlaySegment& play)
-        : range_(range), loopAt_(loopAt), play_(play) {}
-
-    // Plays first..last. `bodyOfLoop`: first is the start of the loop being repeated, whose own
-    // mark must not open it again. `finalPass`: every enclosing loop is on its last repetition.
-    bool walk(int first, int last, int depth, bool bodyOfLoop, bool finalPass) {
-        for (int s = first; s <= last;) {
-            const LoopStartInfo loop = loopAt_(s);
-            const bool opens =
-                loop.starts && !(bodyOfLoop && s == first) && depth < MaxRunLoopDepth;
-            if (!opens) {
-                if (!play_(s, finalPass && s == range_.to)) return false;
-                ++s;
+std::optional<RunStep> RunWalk::next() {
+    while (!levels_.empty()) {
+        const size_t top = levels_.size() - 1;
+        Level& level = levels_[top];
+        if (level.loop) {
+            Loop& loop = *level.loop;
+            if (loop.pass < loop.passes) {
+                const bool lastPass = ++loop.pass == loop.passes;
+                const Level body{
+                    level.next, loop.end,    level.depth + 1, true, level.finalPass && lastPass,
+                    level.next, std::nullopt};
+                levels_.push_back(body);
                 continue;
             }
-            const int end = std::min(last, s + std::max(loop.length, 1) - 1);
-            const int repeat = std::max(loop.repeat, 1);
-            for (int r = 0; r < repeat; ++r)
-                if (!walk(s, end, depth + 1, true, finalPass && r == repeat - 1)) return false;
-            s = end + 1;
+            level.next = loop.end + 1;
+            level.loop.reset();
+            continue;
         }
-        return true;
+        if (level.next > level.last) {
+            levels_.pop_back();
+            continue;
+        }
+        const int s = level.next;
+        const LoopStartInfo info = loopAt_(s);
+        const bool opens =
+            info.starts && !(level.body && s == level.first) && level.depth < MaxRunLoopDepth;
+        if (opens) {
+            level.loop = Loop{std::min(level.last, s + std::max(info.length, 1) - 1),
+                              std::max(info.repeat, 0) + 1, 0};
+            continue;
+        }
+        ++level.next;
+        return RunStep{s, level.finalPass && s == range_.to};
     }
-
-  private:
-    const RunRange& range_;
-    const LoopLookup& loopAt_;
-    const PlaySegment& play_;
-};
-
-} // namespace
-
-bool walkRun(const RunRange& range, const LoopLookup& loopAt, const PlaySegment& play) {
-    if (range.to < range.from) return true;
-    return Walker(range, loopAt, play).walk(range.from, range.to, 0, false, true);
+    return std::nullopt;
 }
 
 } // namespace quorvel

@@ -1,10 +1,12 @@
 #pragma once
 // Which segments a live run plays, in what order: the range from the two segment-number boxes
-// (or the whole session), with every loop met in it played its repeat count times, loops nested
-// up to three deep.
+// (or the whole session), with every loop met in it played as the session time counts it (the
+// body once, then once more for each repeat), loops nested up to three deep.
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -31,14 +33,42 @@ struct LoopStartInfo {
 };
 using LoopLookup = std::function<LoopStartInfo(int segment)>;
 
-// Called for each segment played; `last` marks the final segment of the whole run. Returning
-// false stops the walk.
-using PlaySegment = std::function<bool(int segment, bool last)>;
+struct RunStep {
+    int segment = 0;
+    bool last = false; // the final segment of the whole run
+    bool operator==(const RunStep&) const = default;
+};
 
-// Walks the range. A loop plays its body (from its start segment, `length` segments, cut at the
-// end of the range) `repeat` times, then the walk goes on after the body; a loop start inside a
-// body opens a nested loop. A loop start deeper than three levels plays as a plain segment.
-// False when `play` stopped the walk.
-bool walkRun(const RunRange& range, const LoopLookup& loopAt, const PlaySegment& play);
+// Walks the range one segment at a time. A loop plays its body (from its start segment, `length`
+// segments, cut at the end of the range) repeat + 1 times, then the walk goes on after the body;
+// a loop start inside a body opens a nested loop. A loop start deeper than three levels plays as
+// a plain segment. Only the loops being played are held, so a week of repetitions costs nothing
+// up front.
+class RunWalk {
+  public:
+    RunWalk(const RunRange& range, LoopLookup loopAt);
+    // The next segment to play; nothing once the range is played.
+    std::optional<RunStep> next();
+
+  private:
+    struct Loop {
+        int end = 0;
+        int passes = 0;
+        int pass = 0;
+    };
+    struct Level {
+        int first = 0;
+        int last = 0;
+        int depth = 0;
+        bool body = false;      // first is the start of the loop being repeated
+        bool finalPass = false; // every enclosing loop is on its last pass
+        int next = 0;
+        std::optional<Loop> loop; // the loop starting at `next` being played
+    };
+
+    RunRange range_;
+    LoopLookup loopAt_;
+    std::vector<Level> levels_;
+};
 
 } // namespace quorvel

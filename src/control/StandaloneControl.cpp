@@ -5,14 +5,10 @@
 namespace quorvel {
 
 StandaloneControl::StandaloneControl(StandaloneLink& link, Host& host, const AppFolder& folder)
-    : files(folder), compiler(compilerState, link.session, files, link.scales, host, link.wait),
-      control(controlState, ControlContext{link.link, host, link.wait, link.session, files,
-                                           compiler, editor, consistency, link.scales}),
-      link_(link) {
-    link.link.hooks.sessionHeaderBlock = [this](int code, const QByteArray& data) {
-        control.headerBlockArrived(code, data);
-    };
-}
+    : files(folder), compiler(compilerState, link.session, files, link.scales, host), slot(host),
+      control(controlState, ControlContext{link.link, host, link.session, files, compiler, editor,
+                                           consistency, link.scales, slot}),
+      link_(link) {}
 
 bool StandaloneControl::setSegments(const std::vector<SegmentRecord>& segments) {
     if (!files.openAll()) return false;

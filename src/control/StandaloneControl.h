@@ -25,6 +25,7 @@ class StandaloneControl {
     EditorState editor;
     ConsistencyState consistency;
     ControlState controlState;
+    UnitJobSlot slot;
     DeviceControl control;
 
   private:

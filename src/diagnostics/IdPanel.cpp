@@ -12,8 +12,9 @@ const QString SendCaption = "Send";
 const QString MakeFileCaption = "Make File";
 } // namespace
 
-IdPanel::IdPanel(Link& link, Host& host, const SessionState& session, const AppFolder& folder)
-    : link_(link), host_(host), session_(session), folder_(folder) {}
+IdPanel::IdPanel(Link& link, Host& host, UnitJobSlot& slot, const SessionState& session,
+                 const AppFolder& folder)
+    : link_(link), host_(host), slot_(slot), session_(session), folder_(folder) {}
 
 void IdPanel::open() {
     view_.buttonCaption = SendCaption;
@@ -42,8 +43,8 @@ void IdPanel::confirm() {
 }
 
 void IdPanel::send(const QByteArray& id) {
-    if (!link_.checkPortOpen()) return;
-    link_.queue(sessionIdMessage(id));
+    if (!slot_.free() || !checkPortOpen(link_, host_)) return;
+    link_.send(sessionIdMessage(id));
 }
 
 void IdPanel::writeRawFile(const QByteArray& id) {

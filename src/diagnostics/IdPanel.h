@@ -3,6 +3,7 @@
 // (started from the header panel's "Make ID raw file") writes the session ID line as a raw file.
 
 #include "link/Link.h"
+#include "link/UnitJobSlot.h"
 #include "platform/AppFolder.h"
 #include "platform/Host.h"
 #include "session/SessionState.h"
@@ -17,7 +18,8 @@ struct IdPanelView {
 
 class IdPanel {
   public:
-    IdPanel(Link& link, Host& host, const SessionState& session, const AppFolder& folder);
+    IdPanel(Link& link, Host& host, UnitJobSlot& slot, const SessionState& session,
+            const AppFolder& folder);
 
     const IdPanelView& view() const { return view_; }
 
@@ -37,6 +39,7 @@ class IdPanel {
 
     Link& link_;
     Host& host_;
+    UnitJobSlot& slot_;
     const SessionState& session_;
     const AppFolder& folder_;
     IdPanelView view_;

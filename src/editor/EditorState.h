@@ -72,9 +72,6 @@ struct EditorState {
     SegmentSlider segmentSlider;
 
     SegmentView view;
-    // "Press <F2> to cancel" while the session time is worked out, else empty: the segment time
-    // box shows it as its tool tip.
-    QString segmentTimeTip;
 
     GraphicsState graphics;
 };

@@ -140,7 +140,6 @@ void TextEditor::boxDoubleClicked(FieldCode field, int index) {
 }
 
 QString TextEditor::toolTip(FieldCode field, int index) const {
-    if (field == FieldCode::SegmentTime && !s_.segmentTimeTip.isEmpty()) return s_.segmentTimeTip;
     const auto r = files_.working().read(session_.currentSegment);
     if (!r) return {};
     return toolTipText(field, index, *r, session_.fineFrequency, session_.format);

@@ -2,6 +2,7 @@
 
 #include "firmware/MemoryListing.h"
 #include "link/Link.h"
+#include "link/MemoryReadJob.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,19 +69,6 @@ bool isListedDacRegister(int number) {
                        [number](Range r) { return number >= r.first && number <= r.last; });
 }
 
-MessageRecord memoryReadRequest(int address) {
-    return addressMessage(CommandCode::ReadMemory, address);
-}
-
-void requestMemoryBlock(Link& link, int address,
-                        std::function<void(int address, const QByteArray& data)> received) {
-    // The link hands a memory block to whoever set dumpRequested: the code-memory dump while it
-    // runs, at any other time whoever asked for a single block.
-    link.hooks.dumpBlock = std::move(received);
-    link.state().dumpRequested = true;
-    link.queue(memoryReadRequest(address));
-}
-
 MessageRecord dacRegisterRequest(int number) {
     MessageRecord m;
     QByteArray data;
@@ -91,19 +79,60 @@ MessageRecord dacRegisterRequest(int number) {
     return m;
 }
 
-MemoryReadout::MemoryReadout(Link& link, Host& host, const NumberFormat& format)
-    : link_(link), host_(host), format_(format) {}
+namespace {
+
+// One codec register: the unit answers with its number and value.
+class RegisterReadJob : public UnitJob {
+  public:
+    RegisterReadJob(Link& link, Host& host, int number, QObject* parent)
+        : UnitJob(link, host, parent), number_(number) {}
+    QString reading;
+
+  protected:
+    void begin() override {
+        if (!send(dacRegisterRequest(number_))) finish(Result::Failed);
+    }
+    void answered(Ticket, const MessageRecord&, const UnitReply& reply) override {
+        if (reply.code != IncomingCode::DacRead || reply.data.size() < 2) {
+            finish(Result::Failed);
+            return;
+        }
+        reading =
+            QString::number(uint8_t(reply.data[0])) + ":" + QString::number(uint8_t(reply.data[1]));
+        finish(Result::Done);
+    }
+
+  private:
+    int number_;
+};
+
+} // namespace
+
+MemoryReadout::MemoryReadout(Link& link, Host& host, UnitJobSlot& slot, const NumberFormat& format,
+                             QObject* parent)
+    : QObject(parent), link_(link), host_(host), slot_(slot), format_(format) {}
 
 void MemoryReadout::show() {
-    link_.state().view.readoutText.clear();
+    showText({});
+}
+
+void MemoryReadout::showText(const QString& text) {
+    state_.text = text;
     state_.visible = true;
     setGb60Available(gb60Available_);
+    emit changed();
 }
 
 void MemoryReadout::hide() {
     state_.visible = false;
-    // A block asked for and never sent must not take the next memory reply for itself.
-    link_.state().dumpRequested = false;
+    emit changed();
+}
+
+bool MemoryReadout::ready() {
+    if (!slot_.free()) return false;
+    if (checkPortOpen(link_, host_)) return true;
+    hide();
+    return false;
 }
 
 void MemoryReadout::choose(MemoryChoice choice) {
@@ -121,20 +150,14 @@ void MemoryReadout::setHexAddress(bool hex) {
 }
 
 void MemoryReadout::read() {
-    if (!link_.checkPortOpen()) {
-        hide();
-        return;
-    }
+    if (!ready()) return;
     const AddressEntry entry = readAddressEntry(state_.addressText, state_.hexAddress, format_);
     state_.addressText = entry.text;
     readValue(entry.value);
 }
 
 void MemoryReadout::step(bool up) {
-    if (!link_.checkPortOpen()) {
-        hide();
-        return;
-    }
+    if (!ready()) return;
     const AddressEntry entry = readAddressEntry(state_.addressText, state_.hexAddress, format_);
     const int size = state_.choice == MemoryChoice::Dac32 ? 1 : BlockStep;
     const long long value = entry.value + (up ? size : -size);
@@ -162,10 +185,14 @@ void MemoryReadout::readMemory(long long address) {
     const int requested = address >= 0 && address <= 0xFFFF ? int(address) : 0;
     state_.readAddress = requested;
     state_.decimalAddress = QString::number(requested);
-    requestMemoryBlock(link_, requested, [this](int blockAddress, const QByteArray& data) {
-        link_.state().view.readoutText =
-            memoryBlockListing(blockAddress, data).replace("\r\n", "\n").trimmed();
+    auto* job = new MemoryReadJob(link_, host_, requested, BlockStep, {}, this);
+    connect(job, &Job::finished, this, [this, job, requested](Job::Result r) {
+        if (r == Job::Result::Done)
+            state_.text =
+                memoryBlockListing(requested, job->bytes()).replace("\r\n", "\n").trimmed();
+        emit changed();
     });
+    slot_.run(job);
 }
 
 void MemoryReadout::readRegister(long long number) {
@@ -176,10 +203,16 @@ void MemoryReadout::readRegister(long long number) {
         return;
     }
     state_.dacUnlistedRead = !isListedDacRegister(int(number));
-    // The link adds each reading to the text; one line each keeps them apart.
-    QString& text = link_.state().view.readoutText;
-    if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
-    link_.queue(dacRegisterRequest(int(number)));
+    auto* job = new RegisterReadJob(link_, host_, int(number), this);
+    connect(job, &Job::finished, this, [this, job](Job::Result r) {
+        if (r == Job::Result::Done) {
+            // One line each keeps the readings apart.
+            if (!state_.text.isEmpty() && !state_.text.endsWith('\n')) state_.text += '\n';
+            state_.text += job->reading;
+        }
+        emit changed();
+    });
+    slot_.run(job);
 }
 
 } // namespace quorvel

@@ -1,12 +1,8 @@
 #pragma once
-// The menu command "Update Quorvel OS": asks for a code-update file, checks all of it, asks once
-// before replacing the unit's code, then stops the unit's session, puts it into its "DL1 MODE"
-// and sends the file while the transfer panel shows the progress. The main window finishes a
-// pending parameter entry and hides its slider and loop-manager panels before calling it.
+// The menu command "Update Quorvel OS": asks for a code-update file, checks all of it and asks
+// once before replacing the unit's code. What it returns is the update, ready to run.
 
-#include "firmware/OsUpdate.h"
-
-#include <functional>
+#include "firmware/OsUpdateJob.h"
 
 namespace quorvel {
 
@@ -14,16 +10,10 @@ class Host;
 class Link;
 struct Settings;
 
-// The transfer panel "Sending data to the Quorvel unit" as the command drives it.
-struct TransferPanelHooks {
-    std::function<void(bool visible)> setVisible;
-    std::function<void(int percent)> setProgress;
-};
-
 // The question asked before the unit's code is replaced; `fileName` without its folder.
 QString replaceOsQuestion(const QString& fileName);
 
-void updateOsInteractively(Host& host, Settings& settings, Link& link, OsUpdateSender& sender,
-                           const TransferPanelHooks& panel);
+// Nothing when the user cancelled or the file was refused (the user has been told why).
+OsUpdateJob* chooseOsUpdate(Host& host, Settings& settings, Link& link, QObject* parent);
 
 } // namespace quorvel

@@ -1,9 +1,12 @@
 #pragma once
-// The link to the unit: opening and closing the port, queuing and sending messages stop-and-wait,
-// decoding what the unit sends, supervising replies, and the link log. Everything runs on the
-// caller's thread: the application calls tick() from a 10 ms timer (and bytesArrived() when
-// the port has data); tests call them directly with a fake clock. Long waits yield through Host,
-// which lets the timer run meanwhile.
+// The link to the unit: opening and closing the port, sending messages stop-and-wait, decoding
+// what the unit sends, supervising replies, and the link log. It never waits: it reacts to bytes
+// the moment they arrive (bytesArrived), does what is periodic on its 10 ms tick (probes, reply
+// time-outs, the port search), and tells what happened by signals. Every message sent gets a
+// ticket; its exchange ends with answered() or failed() for that ticket.
+//
+// Everything runs on the caller's thread. Listeners must not wait inside a signal either: no
+// modal dialog, no nested event loop.
 
 #include "link/LinkState.h"
 #include "platform/AppFolder.h"
@@ -11,14 +14,13 @@
 #include "platform/Host.h"
 #include "platform/PortMap.h"
 #include "platform/SerialPort.h"
-#include "platform/WaitFlags.h"
 #include "session/ScaleFactors.h"
 #include "session/SessionState.h"
 #include "session/Settings.h"
 #include "session/StartupLog.h"
 
-#include <QIODevice>
-#include <functional>
+#include <QObject>
+#include <set>
 
 namespace quorvel {
 
@@ -26,146 +28,243 @@ namespace quorvel {
 struct LinkContext {
     Host& host;
     const AppFolder& folder;
-    Settings& settings; // portNumber, autoPortDetect, UpdateRate
+    Settings& settings; // portNumber, autoPortDetect, updateRate
     SessionState& session;
     ScaleFactors& scales;
-    WaitFlags& wait; // stopRequested, cancelRequested
     PortMap& ports;
 };
 
-// What the link asks of the windows it does not own. Every hook may be left empty.
-struct LinkHooks {
-    std::function<void()> hideEditorPanels;      // the slider panel and the Looping Manager
-    std::function<void()> hideTransferPanels;    // "Sending data ...", mode select, read-out
-    std::function<void()> audioStrobeSetup;      // each tick while a 1500-core unit is open
-    std::function<void()> sessionHeaderReceived; // headerLines holds the unit's header
-    // Every session-header block (code 0x29..0x2C) with the bytes after its address. When set,
-    // it reads the header in place of the first block's own parse.
-    std::function<void(int code, const QByteArray& data)> sessionHeaderBlock;
-    // A memory block asked for by the code-memory dump (dumpRequested).
-    std::function<void(int address, const QByteArray& data)> dumpBlock;
-    // Runs before every box the link shows, so the indicator, the port label and the unit's
-    // labels the user sees behind the box already tell what happened.
-    std::function<void()> refreshViews;
+// The message from the unit that ended an exchange.
+struct UnitReply {
+    uint8_t code = 0; // the incoming message code; 0 when no reply was awaited
+    QByteArray data;  // the message's bytes from byte 4 on, up to its checksum
+    // The status code of a status response (code 0x40), -1 for any other reply.
+    int status() const;
+    // The address and the data bytes (at most 64) of a memory or session-data reply.
+    int address() const;
+    QByteArray blockData() const;
+    // Reply checking was off: the message went out and nothing was awaited.
+    bool unchecked() const { return code == 0; }
 };
 
-class Link {
+// Why an exchange ended without an answer.
+enum class LinkFailure {
+    Discarded,        // taken off the queue unsent (a sender emptied it, Cancel Command)
+    PortClosed,       // the port was closed, by the user or because the unit went away
+    NotResponding,    // five reply time-outs in a row
+    LostContact,      // reading the port failed
+    Rejected,         // the unit rejected the message four times
+    ProgrammingError, // the unit reported a fatal programming error
+    CannotProcess,    // the unit cannot process commands in its present mode
+};
+
+class Link : public QObject {
+    Q_OBJECT
   public:
-    Link(LinkState& state, const LinkContext& context);
-    ~Link();
+    explicit Link(const LinkContext& context, QObject* parent = nullptr);
+    ~Link() override;
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
-    LinkState& state() { return s_; }
-    const LinkState& state() const { return s_; }
-    LinkHooks hooks;
-    // The archive being written (session-data blocks are appended as archive lines); not owned.
-    QIODevice* archiveFile = nullptr;
-
-    // The port for device paths, and the one for PortMap::SimulatedUnitPath (may be null). The
-    // link hears of arriving bytes through their arrival handlers.
+    // The port for device paths, and the one for PortMap::SimulatedUnitPath (may be null).
     void setPorts(SerialPort* devicePort, SerialPort* simulatedPort = nullptr);
     void setBridgeDiscovery(const BridgeDiscovery* discovery) { discovery_ = discovery; }
     void setStartupLog(StartupLog* log) { startupLog_ = log; }
-    bool portOpen() const;
+    // How the link's messages name the port ("COM" + number when empty); the command-line tool
+    // names it by the path the user gave.
+    void setPortDisplayName(const QString& name) { s_.portDisplayName = name; }
+    void setBaud(const QString& baud) { s_.baud = baud; }
+    void setEditorVersion(EditorVersion v) { s_.editorVersion = v; }
 
     // Port commands.
+    bool portOpen() const;
     // `quiet`: automatic detection opens without a box when the port will not open.
     bool openPort(bool quiet = false);
-    void closePort(bool fromTimer = false);
-    // "Open COM Port" / "Close COM Port": opens the chosen port, or closes the open one.
+    // Lets what is queued go out and the line drain (at most 5 s), then closes; portClosed()
+    // follows. Cancel Command closes at once.
+    void closePort();
+    // Closes without draining (the unit is gone, the link gave up, the program ends).
+    void closePortNow();
+    // "Open COM Port" / "Close COM Port".
     void togglePort(bool fromAutoDetect = false);
-    // "Set COM Port": examines the sixteen port numbers and shows the "Available Ports" panel.
-    void showPortPanel();
+    // "Set COM Port": five ticks later the sixteen port numbers are examined and the "Available
+    // Ports" panel shows what was found.
+    void examinePorts();
     // A port number chosen in the panel becomes the port that "Open COM Port" opens.
     void choosePortNumber(int number);
-    // The panel's close button; it also ends an examination in progress.
-    void cancelPortPanel();
-    // The "Enable reply checking" menu item.
+    // The port map now points the number elsewhere: the panel shows its new path.
+    void portPointed(int number);
+    // The panel's close button; it also ends an examination that has not started.
+    void closePortPanel();
+    void setAboutPanelVisible(bool visible);
+    // The live channel report panel (the unit's answer to "Pause and get status").
+    void setChannelReportVisible(bool visible);
     void setReplyChecking(bool checked);
+    // The keep-alive probe of a quiet line; off while the unit takes its operating code.
+    void setKeepAlive(bool on) { s_.keepAlive = on; }
+    bool replyChecking() const { return s_.replyChecking; }
+    // The user asks for no port until asked again (the "not responding" box does the same).
+    bool portClosedByUser() const { return s_.portClosedByUser; }
     // Fills the port and device lists with the unit's USB bridges of one family found on this
-    // machine (the family automatic detection looks for next).
+    // machine (the family automatic detection looks for next), or of both.
     void findBridgePorts();
-    // The same for both families: the unit's bridges get their port numbers whether automatic
-    // detection is on or not.
     void discoverBridges();
     // The start-up test of COM ports 1..16, written to the start-up log.
     void testComPorts();
+    // Cancel Command (F2): a STOP SESSION not yet sent, a close still draining and an
+    // examination not yet started give up at once.
+    void cancelWaits();
 
-    // Senders.
-    void queueMessage();
-    void queue(const MessageRecord& m); // messageBuffer := m, then queueMessage
-    bool checkPortOpen();
-    bool sendModeChange(int mode);
-    bool showVersionAndQuery(bool quiet = false);
-    bool stopSessionNow();
-    // False when the port is closed and the user chose not to open it: nothing was sent.
-    bool storeSettingsBlock();
-    // Reads the unit's session address table from 0xEC00, block by block.
-    void requestSessionTable();
-    void logOutgoing(const MessageRecord& m);
+    // Sending. Nothing is sent while the port is closed: the exchange fails at once.
+    Ticket send(const MessageRecord& message, const QString& replyLogText = {});
+    // Every queued message is taken off unsent (failed with Discarded); the one on the wire
+    // stays.
+    void discardQueue();
+    // Takes these messages back unsent, without a word (their sender has ended); one already on
+    // the wire is still answered.
+    void withdraw(const std::set<Ticket>& tickets);
+    // Nothing queued, nothing awaited, no STOP SESSION pending.
+    bool idle() const;
+    int queued() const { return s_.queue.count() + s_.queue.heldBack(); }
+    // A message of this command code is on the wire unanswered or waits in the queue.
+    bool pending(uint8_t code) const;
 
-    // Reception and supervision.
-    void decodeIncoming();
-    void tick();
-    // Bytes came in: take them in, handle the reply and send the next message at once, as the
-    // tick would, without waiting for it.
-    void bytesArrived();
-    void handleCommEvents(const std::vector<CommEvent>& events);
+    // The small senders; the caller has made sure the port is open.
+    Ticket sendModeChange(int mode);
+    // Shows the editor's version in the about panel (shown unless `quiet`), then asks the unit
+    // for its version and its settings block. Returns the ticket of the settings read.
+    Ticket showVersionAndQuery(bool quiet = false);
+    // Empties the queue and the port's output, then sends STOP SESSION 0.2 s later.
+    Ticket stopSessionNow();
+    // Erases the unit's settings page and writes the block (not when it is all 0xFF). Returns
+    // the ticket of the last message.
+    Ticket storeSettingsBlock(const SettingsBytes& block);
+    // The codec read-back is logged in hex (the read-out panel's choice).
+    void setCodecReadbackInHex(bool hex) { s_.codecReadbackInHex = hex; }
 
-    // Link log.
-    void toggleLinkLog();
+    // The settings read the port's opening asked for, while it is unanswered (0 after).
+    Ticket settingsReadTicket() const { return s_.settingsTicket; }
+
+    // What the unit told us.
+    int unitVersion() const { return s_.unitVersion; }
+    const QString& unitSerialText() const { return s_.unitSerialText; }
+    const SettingsBytes& settingsBlock() const { return s_.settingsBlock; }
+    int busSpeed() const { return s_.busSpeed; }
+    int masterClock() const { return s_.masterClock; }
+    uint8_t lastCommand() const { return s_.lastCommand; }
+    const QString& baud() const { return s_.baud; }
+    // Why the last open of the port failed; empty after a good open.
+    const QString& portOpenError() const { return s_.portOpenError; }
+    const LinkView& view() const { return s_.view; }
+    LinkLog& log() { return s_.log; }
     // For the consistency report: writes a line while the log is open.
     std::function<void(const QString&)> logLineSink() { return s_.log.lineSink(); }
+    // "Open Log File" / "Close Log File".
+    void toggleLinkLog();
+
+    // The 10 ms tick, and the port's news that bytes came in.
+    void tick();
+    void bytesArrived();
+
+  signals:
+    // The exchange of `ticket` ended: the unit answered (or, with reply checking off, the
+    // message went out).
+    void answered(Ticket ticket, const MessageRecord& message, const UnitReply& reply);
+    // The exchange of `ticket` ended without an answer.
+    void failed(Ticket ticket, const MessageRecord& message, LinkFailure why);
+    // Every status response, before the exchange it answers ends.
+    void statusReceived(int status);
+    // A block of the archive stream (outside the operating data); the link has asked for the
+    // next one.
+    void sessionDataReceived(int address, const QByteArray& data);
+    void versionReceived();
+    void settingsReceived();
+    // The unit is in the wrong mode for the last command: the transfer panels close.
+    void wrongMode();
+    void portOpened();
+    void portClosed();
+    // The link gave up on the unit (not responding, lost contact, rejected or failed messages);
+    // the user has been told why.
+    void gaveUp(LinkFailure why);
+    // A display of the link (indicator, labels, panels, About) changed.
+    void viewChanged();
+    // The 10 ms tick has run; jobs with time limits look at the clock.
+    void ticked();
 
   private:
+    class Guard;
+    friend class Guard;
+
     float now() const;
     QString comName() const;
     void setIndicator(uint32_t colour) { s_.view.indicatorColour = colour; }
     void clearUnitLabels();
-    // A message box about the link, shown after the displays are brought up to date.
-    Answer tellUser(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                    const QString& title = {});
+    // A message box about the link; it never waits for the user.
+    void tellUser(const QString& text, const QString& title = {});
     void logWithTime(const QString& text);
-    void emptyQueue() { s_.queue.clear(); }
     void startupLine(const QString& text);
     PortOpenResult openPortAt(int number, int baud);
     void activatePortFor(const QString& path);
-    // Whether the chosen port number is one of the unit's bridges (discovered afresh).
     bool isBridgePort();
-    bool waitForTransmitter(bool stopOnStop);
+    void finishClose(bool announce);
+    void examineNow();
+    // Brings the port label up to date and signals viewChanged() when anything shown changed.
+    void announceView();
+
+    // Ending exchanges.
+    Ticket nextTicket() { return ++s_.lastTicket; }
+    void failQueued(LinkFailure why);
+    void failSent(LinkFailure why);
+    void failAll(LinkFailure why);
+    void endSent(const UnitReply& reply);
 
     // Tick steps.
     void watchPortAndBridges(bool& openAtStart);
     void autoOpen();
     void checkBridgePresent();
     void probeIfQuiet();
-    void receiveAndSend(bool openAtStart);
+    void closeWhenDrained();
+    void sendPendingStop();
+    void service(bool openAtStart);
     bool receive();
-    void replyHandling(bool openAtStart);
+    void superviseReply(bool openAtStart);
     void takeNextAndSend(bool openAtStart);
     void sendSentMessage(bool openAtStart);
     void replyTimeout(bool openAtStart);
     void lostContact();
+    void giveUp(LinkFailure why, const QString& logText, const QString& box, const QString& title);
+    void handleCommEvents(const std::vector<CommEvent>& events);
 
     // Incoming messages.
+    void decodeIncoming();
     void dispatchIncoming(QString& logText);
     void memoryContents(QString& logText);
-    void sessionTableBlock();
     void sessionDataBlock(QString& logText);
-    void sessionHeader();
     void statusResponse(QString& logText);
     void writeIncomingEntry(const QString& logText);
+    void logOutgoing(const MessageRecord& m);
     void writeHexLines(const QString& hex, int fallbackCut, const QString& amissText);
+    void replyReady();
+    void damagedReply();
 
-    LinkState& s_;
+    LinkState s_;
     LinkContext c_;
     SerialPort* devicePort_ = nullptr;
     SerialPort* simulatedPort_ = nullptr;
     SerialPort* port_ = nullptr; // the one in use
     const BridgeDiscovery* discovery_ = nullptr;
     StartupLog* startupLog_ = nullptr;
-    int openDepth_ = 0;
+    // A listener that ran a nested loop could call in again; the call is held until the
+    // outer one is done.
+    int depth_ = 0;
+    bool arrivalHeld_ = false;
+    bool tickHeld_ = false;
+    UnitReply lastReply_;
+    LinkView shownView_;
 };
+
+// Before a command talks to the unit: the port is open, or the user says Yes to opening it. The
+// question waits for its answer, so only a command's first step, before it starts a job, asks it.
+bool checkPortOpen(Link& link, Host& host);
 
 } // namespace quorvel

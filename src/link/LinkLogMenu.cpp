@@ -1,6 +1,9 @@
-// "Open Log File" / "Close Log File": the link log's opening and closing lines.
+// The link log: "Open Log File" / "Close Log File" with the opening and closing lines, and the
+// entries of outgoing messages.
 
+#include "link/CommandLog.h"
 #include "link/Link.h"
+#include "link/LinkGuard.h"
 
 #include <QLocale>
 
@@ -16,7 +19,7 @@ QString printed(double v) {
 } // namespace
 
 void Link::toggleLinkLog() {
-    if (hooks.hideEditorPanels) hooks.hideEditorPanels();
+    Guard guard(*this);
     LinkLog& log = s_.log;
     const QString dateLine = QLocale::system().toString(c_.host.today(), QLocale::ShortFormat) +
                              "=" + " " + secondsText(now());
@@ -31,9 +34,10 @@ void Link::toggleLinkLog() {
 
     QString error;
     if (!log.open(c_.folder, &error)) {
-        tellUser("'mnuOpenLog' Error : " + error + " : " +
-                     QString::number(int(QFileDevice::OpenError)),
-                 Buttons::Ok, Icon::Warning);
+        announceView();
+        c_.host.message("'mnuOpenLog' Error : " + error + " : " +
+                            QString::number(int(QFileDevice::OpenError)),
+                        Buttons::Ok, Icon::Warning);
         return;
     }
     s_.view.openLogCaption = "Close Log File";
@@ -61,6 +65,26 @@ void Link::toggleLinkLog() {
         log.line("Port is closed");
         log.line(about[AboutLabel::Editor]);
     }
+}
+
+void Link::logOutgoing(const MessageRecord& m) {
+    const QString text = outgoingLogText(m);
+    if (m.code() == CommandCode::Adjust) c_.host.status(text, 3);
+    if (!s_.log.isOpen()) return;
+    s_.log.line("PC -> Quorvel : " + secondsText(now()) + ": " + text + " BAUD " + s_.baud);
+    writeHexLines(hexTrace(m.bytes()), 60, "Something's amiss with log structure.");
+    s_.log.line("");
+}
+
+void Link::writeHexLines(const QString& hex, int fallbackCut, const QString& amissText) {
+    bool amiss = false;
+    for (const QString& line : wrapHexTrace(hex, fallbackCut, &amiss))
+        s_.log.line(line);
+    if (amiss) tellUser(amissText);
+}
+
+void Link::logWithTime(const QString& text) {
+    s_.log.line(text + " " + secondsText(now()));
 }
 
 } // namespace quorvel

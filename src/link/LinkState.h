@@ -1,12 +1,14 @@
 #pragma once
-// Everything the link keeps between calls: port flags, the message records and queue, the reply
-// supervision, the receive state, what the unit told us, and what the window shows of it. One
-// instance per link, owned by the application and passed by reference.
+// What the link keeps between calls: the port and its search, the outgoing queue and the message
+// on the wire, the reply supervision, the receive state, what the unit told us, and what the
+// window shows of it. One instance lives inside each Link; the rest of the program reads it
+// through the link's accessors and asks for changes by calling the link.
 
 #include "link/Frame.h"
 #include "link/IncomingFrame.h"
 #include "link/LinkLog.h"
 #include "link/MessageQueue.h"
+#include "link/StatusResponse.h"
 
 #include <QString>
 #include <array>
@@ -47,23 +49,37 @@ constexpr int VidPid = 9;
 constexpr int Count = 10;
 } // namespace AboutLabel
 
+// The unit's operating modes, as the mode-change message numbers them.
+namespace UnitMode {
+constexpr int Session = 0;
+constexpr int Pc = 1;
+constexpr int Dl1 = 2;
+constexpr int Dl2 = 3;
+constexpr int Das = 4;
+constexpr int AudioStrobe = 5;
+} // namespace UnitMode
+
+// The editor's copy of the unit's 64-byte settings block at 0x2A00 (one spare byte).
+using SettingsBytes = std::array<uint8_t, 65>;
+
 struct PortButtonView {
     bool visible = true;
     uint32_t colour = PortButtonColour::Normal;
     QString devicePath;
+    bool operator==(const PortButtonView&) const = default;
 };
 
-// The "Available Ports" panel portPanel.
+// The "Available Ports" panel.
 struct PortPanelView {
     bool visible = false;
     bool examining = false; // caption "Examining Ports" on red while true
     QString caption = "Available Ports";
     std::array<PortButtonView, PortCount> buttons;
     int selected = 0; // COM number whose button is selected, 0 for none
-    bool cancelRequested = false;
+    bool operator==(const PortPanelView&) const = default;
 };
 
-// What the main window shows of the link; it reads this after every tick and command.
+// What the main window shows of the link; the link signals viewChanged() when it changes.
 struct LinkView {
     uint32_t indicatorColour = IndicatorColour::Red;
     QString portStatusText;
@@ -77,12 +93,11 @@ struct LinkView {
     bool serialCommandsVisible = true;
     QString openLogCaption = "Open Log File";
     PortPanelView portPanel;
-    std::array<QString, 3> sessionInfo; // session count, next free address, free bytes
-    QString channelReportText;          // live channel report
+    QString channelReportText; // live channel report
     bool channelReportVisible = false;
     int channelReportHeight = 0; // twips
-    QString readoutText;         // memory read-out box (error report, codec read-back)
-    bool getSessionHeaderEnabled = true;
+
+    bool operator==(const LinkView&) const = default;
 };
 
 struct EditorVersion {
@@ -99,58 +114,58 @@ struct LinkState {
     bool portClosedByUser = false;
     bool openRequested = false;
     bool lookForCp2102 = true;
-    bool linkPaused = false;
-    bool replyChecking = true; // the "Enable reply checking" item
+    bool linkPaused = false; // the ports are being examined
+    bool replyChecking = true;
+    bool keepAlive = true;
     int bridgeScanCount = 0;
     float lastBridgeScan = -1.0f;
     std::array<int, MaxBridges + 1> portList{};         // [0] = bridges found, [1..n] COM numbers
     std::array<QString, MaxBridges + 1> deviceIdList{}; // [1..n]
-    QString shownSerial;   // the six serial characters shown in aboutTexts 3
-    int tickCountdown = 0; // timer ticks awaited by closing and examining ports
+    QString shownSerial;     // the six serial characters shown in aboutTexts 3
+    QString portDisplayName; // how messages name the port; "COM" + number when empty
+
+    // A graceful close in progress: queued messages go out, then the line drains.
+    bool closing = false;
+    float closeStarted = 0.0f;
+    int closeTicks = 0;
+    // Ticks still to pass before the ports are examined.
+    int examineTicks = 0;
 
     // Outgoing.
-    MessageRecord messageBuffer;
-    MessageRecord sentMessage;
-    MessageRecord savedMessage;
     MessageQueue queue;
+    Outgoing sent;            // the message on the wire
+    Outgoing saved;           // the unanswered message while contact is re-established
+    bool stopPending = false; // STOP SESSION goes out once stopAt has passed
+    Outgoing stopMessage;
+    float stopAt = 0.0f;
     uint8_t lastCommand = 0;
+    Ticket lastTicket = 0;
 
     // Supervision.
-    int replyState = 2;
+    ReplyState replyState = ReplyState::Ready;
     float replyTimeout = 0.5f;
     float sentTime = 0.0f;
-    int resendCount = 0;
+    int transmissions = 0;      // of the message on the wire after rejections
+    int damagedReplies = 0;     // replies to it that arrived damaged
+    bool resendDamaged = false; // its reply came damaged: it goes again at once
     int noReplyCount = 0;
     bool reconnecting = false;
     float heartbeatTime = 0.0f;
-    int linkFlowState = 2;
+    bool waitingForUnit = false; // the unit asked to wait before the next message
     float waitUntil = 0.0f;
-    bool linkAbort = false;
-    bool unitAbort = false;
     bool shutdownPending = false;
-    bool inTick = false;
 
     // Incoming.
     ReceiveState rx;
-    bool settingsRequested = false;
-    bool settingsReplyUnusable = false; // a reply to the settings read that could not be taken
-    bool readingSessionTable = false;
-    bool errorDataRequested = false;
-    bool dumpRequested = false;
-    bool sessionUploadActive = false;
-    bool dacHexMode = false; // hex form of the codec read-back
-    int sessionTableBlocks = 0;
-    std::array<uint8_t, 512> sessionTableBuffer{};
-    int sessionCount = -1; // sessions stored in the unit, -1 until its table was read
-    int nextFreeAddress = 0;
-    int freeBytes = 0;
+    bool codecReadbackInHex = false;
 
     // What the unit told us.
+    Ticket settingsTicket = 0; // the settings-block read asked for with the version
     int unitVersion = 0;
     QString unitSerialText;
     int busSpeed = 20000000;
     int masterClock = 2500000;
-    std::array<uint8_t, 65> settingsBlock; // 0..63 used
+    SettingsBytes settingsBlock;
 
     EditorVersion editorVersion;
     LinkLog log;

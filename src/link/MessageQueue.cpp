@@ -1,25 +1,27 @@
 #include "link/MessageQueue.h"
 
+#include <utility>
+
 namespace quorvel {
 
-bool MessageQueue::push(const MessageRecord& m) {
-    if (full()) return false;
-    slots_[++count_] = m;
-    return true;
-}
-
-void MessageQueue::holdBack(const MessageRecord& m) {
-    if (heldBack_.empty() && push(m)) return;
-    heldBack_.push_back(m);
-}
-
-MessageRecord MessageQueue::takeOldest() {
-    const MessageRecord oldest = slots_[1];
-    for (int k = 1; k < count_; ++k)
-        slots_[k] = slots_[k + 1];
-    if (count_ > 0) --count_;
-    if (!heldBack_.empty() && push(heldBack_.front())) heldBack_.pop_front();
+Outgoing MessageQueue::takeOldest() {
+    Outgoing oldest = std::move(entries_.front());
+    entries_.pop_front();
     return oldest;
+}
+
+std::deque<Outgoing> MessageQueue::takeAll() {
+    return std::exchange(entries_, {});
+}
+
+bool MessageQueue::contains(uint8_t code) const {
+    for (const Outgoing& m : entries_)
+        if (m.message.code() == code) return true;
+    return false;
+}
+
+void MessageQueue::remove(const std::set<Ticket>& tickets) {
+    std::erase_if(entries_, [&](const Outgoing& m) { return tickets.count(m.ticket) > 0; });
 }
 
 } // namespace quorvel

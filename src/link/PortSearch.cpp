@@ -2,6 +2,7 @@
 // ("Set COM Port") and the start-up test of all sixteen port numbers.
 
 #include "link/Link.h"
+#include "link/LinkGuard.h"
 #include "link/LinkTime.h"
 
 #include <algorithm>
@@ -92,44 +93,30 @@ void Link::checkBridgePresent() {
     for (int k = 1; k <= s_.portList[0]; ++k)
         if (!s_.shownSerial.isEmpty() && characters(s_.deviceIdList[k], 29, 6) == s_.shownSerial)
             return;
-    closePort(true);
+    closePortNow();
 }
 
-void Link::showPortPanel() {
-    if (hooks.hideEditorPanels) hooks.hideEditorPanels();
+void Link::examinePorts() {
+    Guard guard(*this);
     // Examining opens every port in turn on the one port object; not while the unit is on it.
     if (portOpen()) return;
     discoverBridges(); // a plugged-in unit shows on its number
     auto& panel = s_.view.portPanel;
-    panel.visible = false;
     s_.linkPaused = true;
     panel.caption = "Examining Ports";
     panel.examining = true;
-    panel.cancelRequested = false;
     panel.selected = 0;
     for (auto& button : panel.buttons) {
         button = PortButtonView{};
         button.visible = false;
     }
     panel.visible = true;
+    // The examination itself runs a few ticks later, once the panel is on the screen.
+    s_.examineTicks = ExamineTicks;
+}
 
-    auto finish = [&] {
-        panel.caption = "Available Ports";
-        panel.examining = false;
-        s_.linkPaused = false;
-    };
-
-    s_.tickCountdown = ExamineTicks;
-    while (s_.tickCountdown > 0 && !s_.inTick) {
-        if (c_.wait.shouldGiveUp() || panel.cancelRequested) {
-            // Abandoned: the link must not stay paused.
-            finish();
-            panel.visible = false;
-            return;
-        }
-        c_.host.yield();
-    }
-
+void Link::examineNow() {
+    auto& panel = s_.view.portPanel;
     s_.view.setPortEnabled = false;
     s_.view.installUsbVisible = false;
     for (int n = 1; n <= PortCount; ++n) {
@@ -149,19 +136,36 @@ void Link::showPortPanel() {
     }
     s_.view.setPortEnabled = true;
     s_.view.installUsbVisible = true;
-    finish();
+    panel.caption = "Available Ports";
+    panel.examining = false;
+    s_.linkPaused = false;
 }
 
 void Link::choosePortNumber(int number) {
+    Guard guard(*this);
     if (s_.linkPaused || number < 1 || number > PortCount) return;
     c_.settings.portNumber = number;
     s_.view.portPanel.selected = number;
     s_.view.portPanel.visible = false;
 }
 
-void Link::cancelPortPanel() {
-    s_.view.portPanel.cancelRequested = true;
-    if (!s_.linkPaused) s_.view.portPanel.visible = false;
+void Link::portPointed(int number) {
+    if (number < 1 || number > PortCount) return;
+    Guard guard(*this);
+    s_.view.portPanel.buttons[size_t(number - 1)].devicePath = c_.ports.path(number);
+}
+
+void Link::closePortPanel() {
+    Guard guard(*this);
+    auto& panel = s_.view.portPanel;
+    if (s_.examineTicks > 0) {
+        // Abandoned before it began: the link must not stay paused.
+        s_.examineTicks = 0;
+        panel.caption = "Available Ports";
+        panel.examining = false;
+        s_.linkPaused = false;
+    }
+    panel.visible = false;
 }
 
 void Link::testComPorts() {

@@ -1,10 +1,11 @@
 #pragma once
 // A link on its own, for the command-line tool, tests and benchmarks: the state it works on
-// besides its own, the link itself, and a driver that runs it in real time.
+// besides its own, and the link itself. With `ticking`, a 10 ms timer runs the link as the
+// editor's window does; a test on a fake clock ticks it itself.
 
 #include "link/Link.h"
 
-#include <QElapsedTimer>
+#include <QTimer>
 
 namespace quorvel {
 
@@ -12,43 +13,20 @@ class StandaloneLink {
   public:
     StandaloneLink(Host& host, const AppFolder& folder);
 
-    // COM number 1 stands for `device` (a path, or PortMap::SimulatedUnitPath).
+    // COM number 1 stands for `device` (a path, or PortMap::SimulatedUnitPath), and the link's
+    // messages name the port as `device` does.
     void useDevice(const QString& device);
-    // Nothing queued, no reply awaited, and the settings block read.
-    bool idle() const;
+    // Runs the link's tick every 10 ms on the event loop.
+    void startTicking();
 
     Settings settings;
     SessionState session;
     ScaleFactors scales;
-    WaitFlags wait;
     PortMap ports;
-    LinkState state;
     Link link;
-};
-
-// Runs a link as the editor's timer does, in real time: each round lets events run, ticks the
-// link when 10 ms have passed and hands it arrived bytes at once.
-class RealTimeDriver {
-  public:
-    RealTimeDriver(Link& link, SerialPort& port);
-
-    void pump();
-    double elapsed() const { return clock_.nsecsElapsed() / 1e9; }
-    // Rounds until the condition holds; false when `seconds` passed first.
-    template <typename Condition> bool runUntil(Condition condition, double seconds) {
-        const double end = elapsed() + seconds;
-        while (!condition()) {
-            if (elapsed() > end) return false;
-            pump();
-        }
-        return true;
-    }
 
   private:
-    Link& link_;
-    SerialPort& port_;
-    QElapsedTimer clock_;
-    double nextTick_ = 0;
+    QTimer timer_;
 };
 
 } // namespace quorvel

@@ -14,23 +14,20 @@ void Link::statusResponse(QString& logText) {
     using Action = StatusResponse::Action;
 
     if (r.action == Action::ProgrammingError) {
-        if (!r.boxText.isEmpty()) tellUser(r.boxText, Buttons::Ok);
-        if (r.emptyQueue) emptyQueue();
+        if (!r.boxText.isEmpty()) tellUser(r.boxText);
+        if (r.emptyQueue) failQueued(LinkFailure::ProgrammingError);
         c_.host.status("Quorvel encountered an error during programming" + logText, 3);
     } else {
         if (!r.statusText.isEmpty()) c_.host.status(r.statusText, r.statusSeconds);
         if (r.action == Action::WrongMode) {
-            if (hooks.hideTransferPanels) hooks.hideTransferPanels();
-            tellUser(wrongModeText(s_.lastCommand), Buttons::Ok);
+            emit wrongMode();
+            tellUser(wrongModeText(s_.lastCommand));
         } else if (!r.boxText.isEmpty()) {
-            tellUser(r.boxText, Buttons::Ok);
+            tellUser(r.boxText);
         }
     }
 
     s_.replyState = r.replyState;
-    if (r.flowState >= 0) s_.linkFlowState = r.flowState;
-    if (r.unitAbort) s_.unitAbort = true;
-
     switch (r.action) {
     case Action::VersionLabels: {
         const VersionInfo v = decodeVersion(d);
@@ -38,28 +35,31 @@ void Link::statusResponse(QString& logText) {
         s_.view.aboutTexts[AboutLabel::Core] = v.coreLabel;
         s_.unitVersion = v.unitVersion;
         s_.unitSerialText = v.unitSerialText;
+        emit versionReceived();
         break;
     }
     case Action::WaitBeforeSending:
-        s_.waitUntil = now() + static_cast<float>(d[1] * 256 + d[2]) / 10.0f;
+        // The message is put off, not answered: it goes again once the unit's time is up.
+        if (s_.sent.ticket) {
+            s_.waitingForUnit = true;
+            s_.waitUntil = now() + static_cast<float>(d[1] * 256 + d[2]) / 10.0f;
+        }
         break;
     case Action::Shutdown:
-        // The acknowledge goes out from this same tick's sending step; sending it sets
+        // The acknowledge goes out from this same round's sending step; sending it sets
         // shutdownPending, and the tick closes the port once its time-out has passed.
-        emptyQueue();
-        s_.queue.push(controlMessage(ControlSubCode::AckShutdown));
-        s_.replyState = Reply::Ready;
+        failQueued(LinkFailure::Discarded);
+        s_.queue.push({controlMessage(ControlSubCode::AckShutdown), nextTicket(), {}});
+        s_.replyState = ReplyState::Ready;
         break;
     case Action::TimingReport:
         for (const QString& line : timingReportLines(d))
             s_.log.line(line);
         break;
-    case Action::UploadFinished:
-        s_.sessionUploadActive = false;
-        break;
     default:
         break;
     }
+    emit statusReceived(d[0]);
 }
 
 } // namespace quorvel

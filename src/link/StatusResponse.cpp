@@ -6,10 +6,9 @@ namespace {
 
 using Action = StatusResponse::Action;
 
-StatusResponse ready(QString text, int flow = Flow::Normal) {
+StatusResponse ready(QString text) {
     StatusResponse r;
     r.responseText = std::move(text);
-    r.flowState = flow;
     return r;
 }
 
@@ -28,7 +27,7 @@ StatusResponse programmingError(QString text, QString box = {}) {
     StatusResponse r;
     r.responseText = std::move(text);
     r.boxText = std::move(box);
-    r.replyState = Reply::Fatal;
+    r.replyState = ReplyState::Fatal;
     r.action = Action::ProgrammingError;
     return r;
 }
@@ -44,11 +43,11 @@ StatusResponse osFailure(QString text, QString status, QString box) {
 StatusResponse lookupStatusResponse(uint8_t code) {
     switch (code) {
     case 0x00:
-        return aborting(ready("Quorvel reset : unknown cause", -1));
+        return aborting(ready("Quorvel reset : unknown cause"));
     case 0x1A:
-        return ready("OK to send segment data", Flow::OkToSend);
+        return ready("OK to send segment data");
     case 0x21:
-        return ready("received <resp_iHEREu>", -1);
+        return ready("received <resp_iHEREu>");
     case 0x24: {
         StatusResponse r = ready("received Version data");
         r.action = Action::VersionLabels;
@@ -80,9 +79,9 @@ StatusResponse lookupStatusResponse(uint8_t code) {
         return r;
     }
     case 0xA0: {
-        StatusResponse r = withStatus(ready("Sent message rejected", Flow::Failed),
-                                      "Quorvel found errors in message");
-        r.replyState = Reply::Rejected;
+        StatusResponse r =
+            withStatus(ready("Sent message rejected"), "Quorvel found errors in message");
+        r.replyState = ReplyState::Rejected;
         return r;
     }
     case 0xA1:
@@ -90,12 +89,12 @@ StatusResponse lookupStatusResponse(uint8_t code) {
     case 0xA2:
         return programmingError("Programming Error... failure to program byte");
     case 0xA3: {
-        StatusResponse r = aborting(ready("SCI overun", Flow::Failed));
-        r.replyState = Reply::Fatal;
+        StatusResponse r = aborting(ready("SCI overun"));
+        r.replyState = ReplyState::Fatal;
         return r;
     }
     case 0xA5: {
-        StatusResponse r = ready("wait before sending", Flow::Waiting);
+        StatusResponse r = ready("wait before sending");
         r.action = Action::WaitBeforeSending;
         return r;
     }
@@ -107,22 +106,22 @@ StatusResponse lookupStatusResponse(uint8_t code) {
         return r;
     }
     case 0xA7: {
-        StatusResponse r = aborting(
-            withStatus(ready("Quorvel is shutting down", -1), "Quorvel is shutting down.", 5));
+        StatusResponse r =
+            aborting(withStatus(ready("Quorvel is shutting down"), "Quorvel is shutting down.", 5));
         r.action = Action::Shutdown;
         return r;
     }
     case 0xA8: {
         StatusResponse r =
-            aborting(withStatus(ready("Quorvel is in wrong mode", Flow::OkToSend),
+            aborting(withStatus(ready("Quorvel is in wrong mode"),
                                 "Quorvel is in the wrong mode and can not process command"));
-        r.replyState = Reply::CannotProcess;
+        r.replyState = ReplyState::CannotProcess;
         r.action = Action::WrongMode;
         return r;
     }
     case 0xA9: {
         StatusResponse r = aborting(withStatus(ready(""), "Quorvel could not program DAC32."));
-        r.replyState = Reply::CannotProcess;
+        r.replyState = ReplyState::CannotProcess;
         return r;
     }
     case 0xAA: {
@@ -151,8 +150,8 @@ StatusResponse lookupStatusResponse(uint8_t code) {
         return osFailure("Quorvel OS failure", "Quorvel OS failure",
                          "The Quorvel unit has encountered a serious error.\n"
                          "Try reloading OS code.");
-    StatusResponse r = aborting(ready("Unknown message", -1));
-    r.replyState = Reply::Fatal;
+    StatusResponse r = aborting(ready("Unknown message"));
+    r.replyState = ReplyState::Fatal;
     return r;
 }
 

@@ -7,23 +7,20 @@
 
 namespace quorvel {
 
-// Reply states of the link supervision.
-namespace Reply {
-constexpr int Ready = 2;
-constexpr int Awaiting = 3;
-constexpr int Rejected = 4;
-constexpr int Fatal = 5;
-constexpr int CannotProcess = 6;
-} // namespace Reply
+// Reply states of the link supervision: the awaited reply came (or none is awaited), a reply is
+// awaited, the unit rejected the message (it goes again), reported a fatal error, or cannot
+// process commands in its present mode.
+enum class ReplyState { Ready, Awaiting, Rejected, Fatal, CannotProcess };
 
-// Flow states the long senders wait on.
-namespace Flow {
-constexpr int Normal = 2;
-constexpr int Waiting = 6;
-constexpr int OkToSend = 7;
-constexpr int WaitOver = 8;
-constexpr int Failed = 10;
-} // namespace Flow
+// Status codes the rest of the program acts on.
+namespace UnitStatus {
+constexpr int OkToSendSegment = 0x1A;
+constexpr int VersionData = 0x24;
+constexpr int AllSessionDataSent = 0x2E;
+constexpr int MessageOkay = 0xA1;
+constexpr int WaitBeforeSending = 0xA5;
+constexpr int ShuttingDown = 0xA7;
+} // namespace UnitStatus
 
 struct StatusResponse {
     enum class Action {
@@ -41,8 +38,8 @@ struct StatusResponse {
     QString statusText;   // shown in the status bar when not empty
     double statusSeconds = 3;
     QString boxText; // a message box when not empty
-    int replyState = Reply::Ready;
-    int flowState = -1; // -1 leaves the flow state alone
+    ReplyState replyState = ReplyState::Ready;
+    // The unit reports an error or a reset: whatever it was doing for the editor has ended.
     bool unitAbort = false;
     bool emptyQueue = false;
     Action action = Action::None;

@@ -31,23 +31,35 @@ class ScriptedHost : public Host {
     QMap<QString, QString> env;
     float clock = 0.0f;
     QDate date{2026, 1, 1};
-    // Runs on every yield(); tests use it to advance a fake clock or a simulated peer.
-    std::function<void()> onYield;
+    // Questions asked with ask() and chooseFile() are answered at once from the queues, unless
+    // `answerLater` holds them until the test answers them with answerPending().
+    bool answerLater = false;
 
     std::vector<Shown> messages;
     std::vector<FileDialogRequest> dialogs;
     std::vector<StatusText> statusTexts;
-    int yields = 0;
 
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
+    void ask(const QString& text, Buttons buttons, Icon icon, const QString& title,
+             AnswerHandler answered) override;
     std::optional<QString> fileDialog(const FileDialogRequest& request) override;
+    void chooseFile(const FileDialogRequest& request, FileHandler chosen) override;
     void status(const QString& text, double seconds) override;
-    void yield() override;
     float timeOfDay() override { return clock; }
     QDate today() override { return date; }
     std::optional<QString> environment(const QString& name) override;
 
     QStringList messageTexts() const;
+    // Questions and dialogs held back (answerLater), oldest first.
+    int pendingCount() const { return int(pending_.size()); }
+    // Answers the oldest held question (or dialog) from the queues, as if it had just come.
+    void answerPending();
+
+  private:
+    Answer nextAnswer(Buttons buttons);
+    std::optional<QString> nextFile();
+
+    std::deque<std::function<void()>> pending_;
 };
 
 } // namespace quorvel

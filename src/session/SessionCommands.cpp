@@ -158,23 +158,36 @@ bool SessionCommands::newSession() {
 bool SessionCommands::openSession() {
     call(hooks_.commitPendingEdit);
     call(hooks_.hidePanels);
-    if (s_.openWithoutDialog) {
-        s_.openWithoutDialog = false;
-    } else {
-        if (!saveChangesPrompt()) return false;
-        FileDialogRequest request;
-        request.filter = SessionFilter;
-        request.defaultExtension = SessionExtension;
-        request.initialFolder = settings_.dialogFolders[1];
-        request.title = "Open Quorvel sessions";
-        request.fileMustExist = true;
-        const auto chosen = host_.fileDialog(request);
-        if (!chosen) return false;
-        settings_.dialogFolders[1] = folderOf(*chosen);
-        s_.pendingOpenPath = *chosen;
-        s_.pendingOpenTitle = fileTitle(*chosen);
-    }
-    return openPending();
+    if (!saveChangesPrompt()) return false;
+    FileDialogRequest request;
+    request.filter = SessionFilter;
+    request.defaultExtension = SessionExtension;
+    request.initialFolder = settings_.dialogFolders[1];
+    request.title = "Open Quorvel sessions";
+    request.fileMustExist = true;
+    const auto chosen = host_.fileDialog(request);
+    if (!chosen) return false;
+    settings_.dialogFolders[1] = folderOf(*chosen);
+    return openPending(*chosen);
+}
+
+bool SessionCommands::openFile(const QString& path) {
+    call(hooks_.commitPendingEdit);
+    call(hooks_.hidePanels);
+    if (!saveChangesPrompt()) return false;
+    return openPending(QFileInfo(path).absoluteFilePath());
+}
+
+std::optional<QString> SessionCommands::closeForUpload() {
+    if (isScratch()) return std::nullopt;
+    const QString path = s_.currentFile;
+    if (!closeSession()) return std::nullopt;
+    return path;
+}
+
+bool SessionCommands::reopenAfterUpload(const QString& path) {
+    call(hooks_.hidePanels);
+    return openPending(path);
 }
 
 QString emptySessionFileMessage(const QString& title) {
@@ -182,9 +195,9 @@ QString emptySessionFileMessage(const QString& title) {
            " holds no segments.\nIt opens with one new segment in their place.";
 }
 
-bool SessionCommands::openPending() {
-    s_.currentFile = s_.pendingOpenPath;
-    QString title = s_.pendingOpenTitle;
+bool SessionCommands::openPending(const QString& path) {
+    s_.currentFile = path;
+    QString title = path.isEmpty() ? QString() : fileTitle(path);
     if (s_.currentFile.isEmpty()) {
         s_.currentFile = files_.scratchPath();
         title = WorkFileName::Scratch;
@@ -443,6 +456,7 @@ bool SessionCommands::closeSession() {
     s_.sessionName.clear();
     s_.caption = "Quorvel project : Editing ... scratch.QVw";
     takeAsBaseline();
+    call(hooks_.sessionClosed);
     return true;
 }
 

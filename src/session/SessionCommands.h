@@ -10,6 +10,7 @@
 #include "session/WorkFiles.h"
 
 #include <functional>
+#include <optional>
 
 namespace quorvel {
 
@@ -21,6 +22,7 @@ struct SessionHooks {
     std::function<void()> recomputeSessionTime;
     std::function<void(int)> showSegment;
     std::function<void()> sessionReplaced; // a new or opened session: reset the editor's views
+    std::function<void()> sessionClosed;   // Close keeps the segments as the scratch session
 };
 
 class SessionCommands {
@@ -39,6 +41,14 @@ class SessionCommands {
     bool saveSession();
     bool saveSessionAs();
     bool closeSession();
+    // Opens a session file without the dialog (a file named on the command line, a recent one),
+    // offering to save the changed session first.
+    bool openFile(const QString& path);
+    // An upload reads the session files themselves: the open session file is closed first
+    // (offering to save it) and opened again afterwards. The path to open again, or nothing
+    // when a scratch session was open or the user kept the session.
+    std::optional<QString> closeForUpload();
+    bool reopenAfterUpload(const QString& path);
 
     // Sets `unchanged`: the segments (loop fields included), their count and the header are
     // as last opened, saved or started.
@@ -59,7 +69,7 @@ class SessionCommands {
     QString headerStagingPath() const { return files_.path(WorkFileName::Header); }
 
   private:
-    bool openPending();
+    bool openPending(const QString& path);
     bool loadWorkingCopy(const QString& title, int depth);
     bool convertOldFormat(const QString& title);
     bool saveTo(const QString& segmentPath);

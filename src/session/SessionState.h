@@ -30,10 +30,6 @@ struct SessionState {
     bool headerFromUnit = false;
     bool headerPanelVisible = false;
 
-    bool openWithoutDialog = false;
-    QString pendingOpenPath;
-    QString pendingOpenTitle;
-
     LoopTable loops;
 
     NumberFormat format;

@@ -1,8 +1,13 @@
 #include "transfer/StoreCommands.h"
 
+#include "platform/HostJobs.h"
+#include "platform/JobChain.h"
 #include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
 #include "transfer/Album.h"
+#include "transfer/ArchiveJob.h"
+#include "transfer/ProgramImageJob.h"
+#include "transfer/RestoreJob.h"
 #include "transfer/RestorePlan.h"
 #include "transfer/UploadTexts.h"
 #include "transfer/UploadWorkFiles.h"
@@ -25,65 +30,53 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
-// The commands wait by yielding, so the user can choose another one meanwhile; it is refused
-// until the first has finished.
-class BusyGuard {
-  public:
-    explicit BusyGuard(bool& busy) : busy_(busy), entered_(!busy) { busy_ = true; }
-    ~BusyGuard() {
-        if (entered_) busy_ = false;
-    }
-    bool entered() const { return entered_; }
-
-  private:
-    bool& busy_;
-    bool entered_;
-};
-
 } // namespace
 
 StoreCommands::StoreCommands(TransferState& state, const TransferContext& context,
-                             Settings& settings, CompileBuffer& uploadBuffer,
-                             std::function<CompileSettings()> compileSettings, StoreHooks hooks)
-    : s_(state), c_(context), settings_(settings), uploadBuffer_(uploadBuffer),
-      compileSettings_(std::move(compileSettings)), hooks_(std::move(hooks)), unit_(context) {
-    unit_.onProgress = [this](const TransferProgress& p) {
-        s_.progress = p;
-        refresh();
-    };
-}
-
-void StoreCommands::refresh() {
-    if (hooks_.refresh) hooks_.refresh();
-}
+                             Settings& settings, SessionCommands& sessions,
+                             CompileBuffer& uploadBuffer,
+                             std::function<CompileSettings()> compileSettings, UnitJobSlot& slot,
+                             QObject* parent)
+    : QObject(parent), s_(state), c_(context), settings_(settings), sessions_(sessions),
+      uploadBuffer_(uploadBuffer), compileSettings_(std::move(compileSettings)), slot_(slot) {}
 
 void StoreCommands::setVerifyAfterStoring(bool verify) {
     s_.options.verifyAfterStoring = verify;
     saveTransferSettings(c_.folder, s_.options);
 }
 
+void StoreCommands::run(Job* job, std::function<void(Job::Result)> after) {
+    connect(job, &Job::progressed, this, [this](const QString& caption, int percent) {
+        s_.progress = {true, caption, percent};
+        emit changed();
+    });
+    connect(job, &Job::finished, this, [this, job, after = std::move(after)](Job::Result r) {
+        s_.progress = {};
+        if (after) after(r);
+        emit changed();
+    });
+    if (slot_.run(job)) emit jobStarted(job);
+}
+
+SessionTableJob* StoreCommands::readTable(QObject* parent) {
+    auto* job = new SessionTableJob(c_.link, c_.host, parent ? parent : this);
+    connect(job, &Job::finished, this, [this, job] { s_.table = job->table(); });
+    return job;
+}
+
 void StoreCommands::uploadSession() {
-    if (s_.busy) return;
-    if (hooks_.hideEditorPanels) hooks_.hideEditorPanels();
     s_.albumMode = false;
     showStorePanel();
 }
 
 void StoreCommands::uploadAlbum() {
-    if (s_.busy) return;
-    if (hooks_.hideEditorPanels) hooks_.hideEditorPanels();
     s_.albumMode = true;
     showStorePanel();
 }
 
-bool StoreCommands::showStorePanel() {
-    const BusyGuard guard(s_.busy);
-    if (!guard.entered() || !unit_.readSessionTable()) return false;
-    if (!archiveOnly_) {
-        s_.storePanelVisible = true;
-        refresh();
-    }
-    return true;
+void StoreCommands::showStorePanel() {
+    if (!slot_.free() || !checkPortOpen(c_.link, c_.host)) return;
+    run(readTable(), [this](Job::Result r) { s_.storePanelVisible = r == Job::Result::Done; });
 }
 
 std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
@@ -99,12 +92,9 @@ std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
         request.defaultExtension = "*.QVw";
         request.title = "Upload Session to Quorvel";
     }
-    if (hooks_.closeSession && hooks_.closeSession()) reopenAfterUpload_ = true;
+    if (!reopenPath_) reopenPath_ = sessions_.closeForUpload();
     const auto chosen = c_.host.fileDialog(request);
-    if (!chosen) {
-        c_.wait.cancelRequested = true;
-        return std::nullopt;
-    }
+    if (!chosen) return std::nullopt;
     settings_.dialogFolders[3] = folderOf(*chosen);
 
     QString album = *chosen;
@@ -118,7 +108,7 @@ std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
         lines = albumSessionLines(readWholeFile(album));
     }
 
-    const UploadTarget target{append, std::max(0, unit_.storedSessions()), unit_.nextFreeAddress()};
+    const UploadTarget target{append, std::max(0, s_.table.sessions), s_.table.uploadAddress()};
     UploadBuildContext context{c_.host,          diskFileReader(),
                                c_.folder.path(), QDir::currentPath(),
                                uploadBuffer_,    compileSettings_()};
@@ -129,152 +119,185 @@ std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
         c_.host.message("'BuildUploadImage' Error : " + error, Buttons::Ok, Icon::Warning);
     lastAlbum_ = album;
     // The choice is made; the progress panel takes over.
-    s_.storeButtonsEnabled = true;
     s_.storePanelVisible = false;
-    refresh();
+    emit changed();
     return std::move(built.plan);
 }
 
-StoreCommands::ArchiveAnswer StoreCommands::offerArchive(bool archiveWithoutAsking) {
-    Answer answer = Answer::Yes;
-    if (!archiveWithoutAsking) answer = c_.host.message(EraseWarning, Buttons::YesNoCancel);
-    if (answer == Answer::Cancel) return ArchiveAnswer::Cancelled;
-    if (answer == Answer::No) return ArchiveAnswer::Declined;
-
+FileDialogRequest StoreCommands::archiveDialog() const {
     FileDialogRequest request;
     request.save = true;
     request.filter = ArchiveFilter;
     request.defaultExtension = "*.QVk";
     request.title = "Archive Sessions from Quorvel";
     request.initialFolder = settings_.dialogFolders[3];
-    const auto chosen = c_.host.fileDialog(request);
-    if (!chosen) return ArchiveAnswer::Cancelled;
-    QString path = chosen->trimmed().isEmpty() ? c_.folder.file("Noname.QVk") : *chosen;
+    return request;
+}
+
+QString StoreCommands::archivePathFrom(const QString& chosen) const {
+    QString path = chosen.trimmed().isEmpty() ? c_.folder.file("Noname.QVk") : chosen;
     if (!path.endsWith(".QVk", Qt::CaseInsensitive)) path += ".QVk";
-    return unit_.archiveUnitSessions(path).done() ? ArchiveAnswer::Archived : ArchiveAnswer::Failed;
+    return path;
+}
+
+std::optional<QString> StoreCommands::askArchiveFirst() {
+    const Answer answer = c_.host.message(EraseWarning, Buttons::YesNoCancel);
+    if (answer == Answer::Cancel) return std::nullopt;
+    if (answer == Answer::No) return QString();
+    const auto chosen = c_.host.fileDialog(archiveDialog());
+    if (!chosen) return std::nullopt;
+    return archivePathFrom(*chosen);
 }
 
 void StoreCommands::runStoreChoice(StoreChoice choice) {
-    const BusyGuard guard(s_.busy);
-    if (!guard.entered()) return;
-    runChoice(choice);
-}
-
-void StoreCommands::runChoice(StoreChoice choice) {
+    if (choice == StoreChoice::Cancel) {
+        endChoice();
+        return;
+    }
+    if (!slot_.free()) return;
     s_.storeButtonsEnabled = false;
-    refresh();
+    emit changed();
+    if (choice == StoreChoice::IncludeFile) {
+        writeIncludeFile();
+        endChoice();
+        return;
+    }
+    // The unit goes into its programming mode while the files are picked and compiled.
+    c_.link.sendModeChange(UnitMode::Dl2);
     const bool verify = s_.options.verifyAfterStoring;
-    switch (choice) {
-    case StoreChoice::Append: {
-        c_.link.sendModeChange(3);
-        c_.wait.cancelRequested = false;
-        if (unit_.storedSessions() < 0) {
+    Job* job = nullptr;
+    if (choice == StoreChoice::Append) {
+        if (!s_.table.readable()) {
             c_.host.message("The unit's session table could not be read, so nothing can be "
                             "appended.\nUse \"Overwrite Session Table\" instead.",
                             Buttons::Ok, Icon::Warning);
-            break;
+            endChoice();
+            return;
+        }
+        const auto plan = buildUpload(true);
+        if (!plan) {
+            endChoice();
+            return;
         }
         // A unit without sessions has nothing to keep: its table page is erased as for an
         // overwrite, without the warning.
-        if (const auto plan = buildUpload(true))
-            unit_.programUploadImage(*plan, unit_.storedSessions() == 0, verify);
-        break;
-    }
-    case StoreChoice::Overwrite: {
-        c_.link.sendModeChange(3);
-        c_.wait.cancelRequested = false;
-        if (archiveOnly_) {
-            offerArchive(archiveAnswerYes_);
-            break;
+        job = new ProgramImageJob(c_.link, c_.host, *plan, s_.table.sessions == 0, verify, this);
+    } else {
+        auto plan = buildUpload(false);
+        if (!plan) {
+            endChoice();
+            return;
         }
-        const auto plan = buildUpload(false);
-        if (!plan) break;
-        if (unit_.storedSessions() != 0) {
-            const ArchiveAnswer a = offerArchive(false);
-            if (a == ArchiveAnswer::Cancelled || a == ArchiveAnswer::Failed) break;
+        std::optional<QString> archivePath = QString();
+        if (s_.table.sessions != 0) archivePath = askArchiveFirst();
+        if (!archivePath) {
+            endChoice();
+            return;
         }
-        unit_.programUploadImage(*plan, true, verify);
-        break;
+        auto* chain = new JobChain(this);
+        const SessionTable table = s_.table;
+        if (!archivePath->isEmpty())
+            chain->then([this, chain, table, path = *archivePath] {
+                return new ArchiveJob(c_.link, c_.host, table, path, chain);
+            });
+        chain->then([this, chain, plan = std::move(*plan), verify] {
+            return new ProgramImageJob(c_.link, c_.host, plan, true, verify, chain);
+        });
+        job = chain;
     }
-    case StoreChoice::IncludeFile: {
-        s_.albumMode = true;
-        if (const auto plan = buildUpload(false)) {
-            const QString path = c_.folder.file(includeFileName(lastAlbum_));
-            const IncludeFileInfo info{hooks_.now ? hooks_.now() : QDateTime::currentDateTime(),
-                                       settings_.updateRate};
-            QString error;
-            if (!writeFileAtomically(path, includeFileText(*plan, info).toLatin1(), &error))
-                c_.host.message("The include file could not be written.\n" + path + "\n" + error,
-                                Buttons::Ok, Icon::Warning);
-        }
-        s_.albumMode = false;
-        break;
+    run(job, [this](Job::Result) { endChoice(); });
+}
+
+void StoreCommands::writeIncludeFile() {
+    s_.albumMode = true;
+    if (const auto plan = buildUpload(false)) {
+        const QString path = c_.folder.file(includeFileName(lastAlbum_));
+        const IncludeFileInfo info{now(), settings_.updateRate};
+        QString error;
+        if (!writeFileAtomically(path, includeFileText(*plan, info).toLatin1(), &error))
+            c_.host.message("The include file could not be written.\n" + path + "\n" + error,
+                            Buttons::Ok, Icon::Warning);
     }
-    case StoreChoice::Cancel:
-        break;
-    }
-    c_.wait.cancelRequested = true;
+    s_.albumMode = false;
+}
+
+void StoreCommands::endChoice() {
     s_.storeButtonsEnabled = true;
     s_.storePanelVisible = false;
-    refresh();
-    if (reopenAfterUpload_) {
-        reopenAfterUpload_ = false;
-        if (hooks_.reopenSession) hooks_.reopenSession();
-    }
+    s_.progress = {};
+    if (const auto path = std::exchange(reopenPath_, std::nullopt))
+        sessions_.reopenAfterUpload(*path);
+    emit changed();
 }
 
 void StoreCommands::archiveSessions() {
-    if (s_.busy) return;
-    archiveOnly_ = true;
-    const bool read = showStorePanel();
-    archiveOnly_ = false;
-    if (!read) return;
-    if (unit_.storedSessions() <= 0) {
-        c_.host.status("The Quorvel unit holds no sessions to archive.", 5);
-        return;
-    }
-    const BusyGuard guard(s_.busy);
-    archiveOnly_ = true;
-    archiveAnswerYes_ = true;
-    runChoice(StoreChoice::Overwrite);
-    archiveAnswerYes_ = false;
-    archiveOnly_ = false;
+    if (!slot_.free() || !checkPortOpen(c_.link, c_.host)) return;
+    auto* chain = new JobChain(this);
+    auto* table = readTable(chain);
+    auto* file = new FileChoiceJob(c_.host, archiveDialog(), chain);
+    chain->then([table] { return table; })
+        .then([this, chain, table, file]() -> Job* {
+            if (table->table().sessions <= 0) {
+                c_.host.status("The Quorvel unit holds no sessions to archive.", 5);
+                return chain->stop(Job::Result::Done);
+            }
+            c_.link.sendModeChange(UnitMode::Dl2);
+            return file;
+        })
+        .then([this, chain, table, file] {
+            return new ArchiveJob(c_.link, c_.host, table->table(), archivePathFrom(file->path()),
+                                  chain);
+        });
+    run(chain);
 }
 
 void StoreCommands::restoreSessions() {
-    if (s_.busy) return;
-    archiveOnly_ = true;
-    const bool read = showStorePanel();
-    archiveOnly_ = false;
-    if (!read) return;
-    const BusyGuard guard(s_.busy);
-    // Restoring replaces every stored session: the user may keep a copy first, and Cancel (or
-    // an archive that did not complete) stops the restore before anything is erased.
-    if (unit_.storedSessions() != 0) {
-        const ArchiveAnswer a = offerArchive(false);
-        if (a == ArchiveAnswer::Cancelled || a == ArchiveAnswer::Failed) return;
-    }
+    if (!slot_.free() || !checkPortOpen(c_.link, c_.host)) return;
+    auto* chain = new JobChain(this);
+    auto* table = readTable(chain);
+    auto* question =
+        new QuestionJob(c_.host, EraseWarning, Buttons::YesNoCancel, Icon::None, {}, chain);
+    auto* archiveFile = new FileChoiceJob(c_.host, archiveDialog(), chain);
     FileDialogRequest request;
     request.filter = ArchiveFilter;
     request.defaultExtension = "*.QVk";
     request.title = "Restore Sessions to Quorvel";
     request.initialFolder = settings_.dialogFolders[5];
     request.fileMustExist = true;
-    const auto chosen = c_.host.fileDialog(request);
-    if (!chosen) return;
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(*chosen, &ok);
-    const RestoreRead archive = readArchiveForRestore(bytes, QFileInfo(*chosen).fileName());
-    if (!ok || !archive.archive) {
-        const QString text = ok ? archive.problem.text
-                                : "Restore file " + QFileInfo(*chosen).fileName() +
-                                      " is corrupt.\nCannot restore sessions!";
-        c_.host.message(text, Buttons::Ok, Icon::Warning, archive.problem.title);
-        return;
-    }
-    settings_.dialogFolders[5] = folderOf(*chosen);
-    unit_.restoreArchive(*archive.archive);
-    refresh();
+    auto* restoreFile = new FileChoiceJob(c_.host, request, chain);
+    // Restoring replaces every stored session: the user may keep a copy first, and Cancel (or
+    // an archive that did not complete) stops the restore before anything is erased.
+    chain->then([table] { return table; })
+        .then([table, question]() -> Job* {
+            return table->table().sessions != 0 ? question : nullptr;
+        })
+        .then([chain, question, archiveFile]() -> Job* {
+            if (question->done() && question->answer() == Answer::Cancel)
+                return chain->stop(Job::Result::Cancelled);
+            return question->done() && question->answer() == Answer::Yes ? archiveFile : nullptr;
+        })
+        .then([this, chain, table, archiveFile]() -> Job* {
+            if (!archiveFile->done()) return nullptr;
+            return new ArchiveJob(c_.link, c_.host, table->table(),
+                                  archivePathFrom(archiveFile->path()), chain);
+        })
+        .then([restoreFile] { return restoreFile; })
+        .then([this, chain, restoreFile]() -> Job* {
+            const QString path = restoreFile->path();
+            bool ok = false;
+            const QByteArray bytes = readWholeFile(path, &ok);
+            const RestoreRead archive = readArchiveForRestore(bytes, QFileInfo(path).fileName());
+            if (!ok || !archive.archive) {
+                const QString text = ok ? archive.problem.text
+                                        : "Restore file " + QFileInfo(path).fileName() +
+                                              " is corrupt.\nCannot restore sessions!";
+                c_.host.message(text, Buttons::Ok, Icon::Warning, archive.problem.title);
+                return chain->stop(Job::Result::Failed, text);
+            }
+            settings_.dialogFolders[5] = folderOf(path);
+            return new RestoreJob(c_.link, c_.host, *archive.archive, chain);
+        });
+    run(chain);
 }
 
 } // namespace quorvel

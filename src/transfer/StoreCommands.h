@@ -1,17 +1,35 @@
 #pragma once
 // The menu commands that put sessions into the unit and take them out: "Upload Session to
 // Quorvel", "Upload Album of sessions to Quorvel", the store panel's choices (append, overwrite,
-// cancel, include file), "Archive Quorvel Sessions" and "Restore Archived Sessions". They ask the
-// user through the Host and leave what the window shows in TransferState.
+// cancel, include file), "Archive Quorvel Sessions" and "Restore Archived Sessions". Each runs as
+// one job on the unit's job slot; what the window shows of them is in TransferState, and
+// changed() says when it changed.
 
 #include "compiler/CompileSegment.h"
+#include "link/UnitJobSlot.h"
+#include "session/SessionCommands.h"
 #include "session/Settings.h"
+#include "transfer/SessionTableJob.h"
 #include "transfer/TransferSettings.h"
-#include "transfer/UnitTransfer.h"
+#include "transfer/UploadBuilder.h"
 
 #include <QDateTime>
+#include <QObject>
 
 namespace quorvel {
+
+struct TransferContext {
+    Host& host;
+    Link& link;
+    const AppFolder& folder;
+};
+
+// The progress panel "fraUpload": its caption and the bar prgbUpload (0..100).
+struct TransferProgress {
+    bool visible = false;
+    QString caption;
+    int percent = 0;
+};
 
 // The store panel "fraProgFLASH" and the progress panel "fraUpload" as the window shows them.
 struct TransferState {
@@ -20,59 +38,59 @@ struct TransferState {
     bool storeButtonsEnabled = true;
     TransferSettings options; // the "Verify after storing" check box
     TransferProgress progress;
-    bool busy = false;
+    SessionTable table; // the unit's table as last read
 };
 
 // Choices of the store panel ("cmdPF").
 enum class StoreChoice { Append = 0, Overwrite = 1, Cancel = 2, IncludeFile = 3 };
 
-struct StoreHooks {
-    // Closes the open session before an upload picks its files; true when one was open and is
-    // to be reopened afterwards.
-    std::function<bool()> closeSession;
-    std::function<void()> reopenSession;
-    std::function<void()> hideEditorPanels;
-    std::function<void()> refresh; // the panels changed
-    // Today's date and time for the include file.
-    std::function<QDateTime()> now;
-};
-
-class StoreCommands {
+class StoreCommands : public QObject {
+    Q_OBJECT
   public:
     StoreCommands(TransferState& state, const TransferContext& context, Settings& settings,
-                  CompileBuffer& uploadBuffer, std::function<CompileSettings()> compileSettings,
-                  StoreHooks hooks);
+                  SessionCommands& sessions, CompileBuffer& uploadBuffer,
+                  std::function<CompileSettings()> compileSettings, UnitJobSlot& slot,
+                  QObject* parent = nullptr);
 
     void uploadSession();
     void uploadAlbum();
     // "Program X-FLASH": reads the unit's table and shows the store panel.
-    bool showStorePanel();
+    void showStorePanel();
     void runStoreChoice(StoreChoice choice);
     void archiveSessions();
     void restoreSessions();
     void setVerifyAfterStoring(bool verify);
+    // Today's date and time for the include file (tests set their own).
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-    UnitTransfer& unit() { return unit_; }
+  signals:
+    void changed();
+    // A job of these commands started on the unit's slot; its progress may be shown.
+    void jobStarted(Job* job);
 
   private:
-    enum class ArchiveAnswer { Archived, Declined, Cancelled, Failed };
-    // The erase warning, and the archive when the user answers Yes (always Yes with `archive`).
-    ArchiveAnswer offerArchive(bool archiveWithoutAsking);
+    // Runs the job on the slot, showing its progress; `after` runs once it has ended.
+    void run(Job* job, std::function<void(Job::Result)> after = {});
+    // A table read that keeps what it found in the state; owned by `parent` (or these commands).
+    SessionTableJob* readTable(QObject* parent = nullptr);
     std::optional<UploadPlan> buildUpload(bool append);
-    void runChoice(StoreChoice choice);
-    void refresh();
+    // The overwrite's erase warning, asked before anything is sent: the path to archive the
+    // stored sessions to, an empty path for No, nothing for Cancel.
+    std::optional<QString> askArchiveFirst();
+    QString archivePathFrom(const QString& chosen) const;
+    FileDialogRequest archiveDialog() const;
+    void writeIncludeFile();
+    void endChoice();
 
     TransferState& s_;
     TransferContext c_;
     Settings& settings_;
+    SessionCommands& sessions_;
     CompileBuffer& uploadBuffer_;
     std::function<CompileSettings()> compileSettings_;
-    StoreHooks hooks_;
-    UnitTransfer unit_;
-    bool archiveOnly_ = false;
-    bool archiveAnswerYes_ = false;
-    bool reopenAfterUpload_ = false;
-    QString lastAlbum_; // the album (or one-line album) of the last image built
+    UnitJobSlot& slot_;
+    std::optional<QString> reopenPath_; // the session file closed for the upload
+    QString lastAlbum_;                 // the album (or one-line album) of the last image built
 };
 
 } // namespace quorvel

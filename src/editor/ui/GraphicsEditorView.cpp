@@ -202,6 +202,7 @@ void GraphicsEditorView::refresh() {
     updateGeometry();
     layoutGrid();
     mirroring_ = false;
+    emit refreshed();
 }
 
 void GraphicsEditorView::mirrorLabels() {

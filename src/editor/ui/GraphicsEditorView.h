@@ -39,6 +39,10 @@ class GraphicsEditorView : public QWidget {
     // Asks for the grid's offset on the window (GraphOffsetX, GraphOffsetY) and applies it.
     void adjustOffset();
 
+  signals:
+    // The view shows the graphics editor's state anew.
+    void refreshed();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

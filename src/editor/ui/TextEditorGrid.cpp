@@ -53,14 +53,13 @@ TextEditorGrid::~TextEditorGrid() {
         box->disconnect(this);
 }
 
-void TextEditorGrid::commitPendingEdit() {
-    editor_.commitPendingEdit();
+void TextEditorGrid::showSegmentRowAndSound(bool shown) {
+    segmentBoxes_[0]->parentWidget()->setVisible(shown);
+    soundFrame_->setVisible(shown);
 }
 
-void TextEditorGrid::setSegmentTimeTip(const QString& tip) {
-    state_.segmentTimeTip = tip;
-    segmentTimeCaption_->setToolTip(tip);
-    segmentTimeBox_->setToolTip(editor_.toolTip(FieldCode::SegmentTime, -1));
+void TextEditorGrid::commitPendingEdit() {
+    editor_.commitPendingEdit();
 }
 
 void TextEditorGrid::setClosingDown(bool closing) {
@@ -342,6 +341,7 @@ void TextEditorGrid::refresh() {
         mirroring_ = false;
         if (!refreshAgain_) break;
     }
+    emit refreshed();
 }
 
 } // namespace quorvel

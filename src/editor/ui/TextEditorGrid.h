@@ -49,9 +49,12 @@ class TextEditorGrid : public QWidget {
     void setClosingDown(bool closing);
     // Mirrors EditorState into the widgets (also run after every editor change).
     void refresh();
-    // The tool tip of the segment time and its caption ("Press <F2> to cancel" while the session
-    // time is worked out; empty afterwards).
-    void setSegmentTimeTip(const QString& tip);
+    // The segment number row and the sound frame, hidden while the DAC32 panel takes their room.
+    void showSegmentRowAndSound(bool shown);
+
+  signals:
+    // The grid shows the editor's state anew (after every edit and every segment shown).
+    void refreshed();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,8 +11,9 @@
 
 namespace quorvel {
 
-MemoryDumpWindow::MemoryDumpWindow(MemoryDump& dump, Host& host, QWidget* parent)
-    : QDialog(parent), dump_(dump), host_(host) {
+MemoryDumpWindow::MemoryDumpWindow(std::function<MemoryDumpJob*()> start, Host& host,
+                                   QWidget* parent)
+    : QDialog(parent), start_(std::move(start)), host_(host) {
     setObjectName("frmUpchuckGB60");
     setWindowTitle(QStringLiteral("Upload Quorvel OS"));
     auto* layout = new QVBoxLayout(this);
@@ -42,29 +43,34 @@ MemoryDumpWindow::MemoryDumpWindow(MemoryDump& dump, Host& host, QWidget* parent
     }
     layout->addLayout(row);
     connect(buttons_[0], &QPushButton::clicked, this, [this] {
-        if (dump_.running()) return;
-        startDump();
+        if (!dumping()) startDump();
     });
     connect(buttons_[1], &QPushButton::clicked, this, &MemoryDumpWindow::cancelOrClose);
     setMinimumWidth(440);
 }
 
 void MemoryDumpWindow::startDump() {
+    dump_ = start_();
+    if (!dump_) return;
     buttons_[0]->setEnabled(false);
+    progress_->setValue(0);
     progress_->show();
-    dump_.onProgress = [this](int percent) { progress_->setValue(percent); };
-    const DumpResult result = dump_.run();
-    dump_.onProgress = nullptr;
-    if (!result.message.isEmpty())
-        host_.message(result.message, Buttons::Ok, Icon::Warning);
-    else if (result.outcome == DumpOutcome::Completed)
-        host_.status("The unit's memory is listed in " + dump_.path(), 5);
+    connect(dump_, &Job::progressed, this,
+            [this](const QString&, int percent) { progress_->setValue(percent); });
+    connect(dump_, &Job::finished, this, &MemoryDumpWindow::dumpEnded);
+}
+
+void MemoryDumpWindow::dumpEnded(Job::Result result, const QString& text) {
+    if (!text.isEmpty())
+        host_.message(text, Buttons::Ok, Icon::Warning);
+    else if (result == Job::Result::Done)
+        host_.status("The unit's memory is listed in " + dump_->path(), 5);
     accept();
 }
 
 void MemoryDumpWindow::cancelOrClose() {
-    if (dump_.running())
-        dump_.cancel(); // the dump ends and closes the window
+    if (dumping())
+        dump_->cancel(); // the dump ends and closes the window
     else
         accept();
 }
@@ -74,8 +80,8 @@ void MemoryDumpWindow::reject() {
 }
 
 void MemoryDumpWindow::closeEvent(QCloseEvent* event) {
-    if (dump_.running()) {
-        dump_.cancel();
+    if (dumping()) {
+        dump_->cancel();
         event->ignore();
         return;
     }

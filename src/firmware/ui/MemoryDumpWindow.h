@@ -2,12 +2,14 @@
 // The window frmUpchuckGB60 ("Upload Quorvel OS"): starts the code-memory dump with "Upload
 // Memory" (cmdUpChk_0), shows its progress in prgrsbarUpChuck and stops it with "Cancel"
 // ("cmdUpChk_1"). It closes itself when the dump ends; closing it by its frame cancels a dump
-// that is running.
+// that is running. It is window-modal and never waits: the dump runs on as a job.
 
-#include "firmware/MemoryDump.h"
+#include "firmware/MemoryDumpJob.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
+#include <functional>
 
 class QProgressBar;
 class QPushButton;
@@ -19,7 +21,8 @@ class Host;
 class MemoryDumpWindow : public QDialog {
     Q_OBJECT
   public:
-    MemoryDumpWindow(MemoryDump& dump, Host& host, QWidget* parent = nullptr);
+    // `start` starts the dump and hands it over, or nothing when it could not start.
+    MemoryDumpWindow(std::function<MemoryDumpJob*()> start, Host& host, QWidget* parent = nullptr);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -27,10 +30,13 @@ class MemoryDumpWindow : public QDialog {
 
   private:
     void startDump();
+    void dumpEnded(Job::Result result, const QString& text);
     void cancelOrClose();
+    bool dumping() const { return dump_ && dump_->running(); }
 
-    MemoryDump& dump_;
+    std::function<MemoryDumpJob*()> start_;
     Host& host_;
+    QPointer<MemoryDumpJob> dump_;
     std::array<QPushButton*, 2> buttons_{};
     QProgressBar* progress_ = nullptr;
 };

@@ -38,11 +38,11 @@ PortStatusLabel::PortStatusLabel(QWidget* parent) : QLabel(parent) {
     connect(this, &QLabel::linkActivated, this, [this] { emit connectRequested(); });
 }
 
-void PortStatusLabel::refresh(const LinkState& state) {
-    const bool connected = state.view.portOpen && !state.view.portStatusText.isEmpty();
-    const QString wanted =
-        connected ? state.view.portStatusText.toHtmlEscaped()
-                  : QString("No unit &ndash; <a href=\"connect\">Connect...</a>");
+void PortStatusLabel::refresh(const LinkView& view) {
+    const bool connected = view.portOpen && !view.portStatusText.isEmpty();
+    const QString wanted = connected
+                               ? view.portStatusText.toHtmlEscaped()
+                               : QString("No unit &ndash; <a href=\"connect\">Connect...</a>");
     if (text() == wanted) return;
     setText(wanted);
     setToolTip(connected ? QString()

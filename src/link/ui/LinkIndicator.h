@@ -1,6 +1,6 @@
 #pragma once
 // The link's small displays in the main window: the round indicator indicatorColour and the port
-// label portStatusText. Both show LinkState; the window calls refresh() after each link tick.
+// label portStatusText. Both show the link's view; the window refreshes them when it changes.
 
 #include "link/LinkState.h"
 
@@ -14,7 +14,7 @@ class LinkIndicator : public QWidget {
   public:
     explicit LinkIndicator(QWidget* parent = nullptr);
 
-    void refresh(const LinkState& state) { setColour(state.view.indicatorColour); }
+    void refresh(const LinkView& view) { setColour(view.indicatorColour); }
     // Colour as 0xBBGGRR.
     void setColour(uint32_t bgr);
     uint32_t colour() const { return bgr_; }
@@ -33,7 +33,7 @@ class PortStatusLabel : public QLabel {
     Q_OBJECT
   public:
     explicit PortStatusLabel(QWidget* parent = nullptr);
-    void refresh(const LinkState& state);
+    void refresh(const LinkView& view);
 
   signals:
     void connectRequested();

@@ -40,12 +40,18 @@ StorePanel::StorePanel(QWidget* parent) : QGroupBox("Store Sessions in Quorvel",
     hide();
 }
 
-void StorePanel::refresh(const TransferState& state, const std::array<QString, 3>& sessionInfo) {
+void StorePanel::refresh(const TransferState& state) {
     setVisible(state.storePanelVisible);
     for (QPushButton* b : buttons_)
         b->setEnabled(state.storeButtonsEnabled);
+    const SessionTable& t = state.table;
+    const std::array<QString, 3> figures =
+        t.readable() ? std::array<QString, 3>{QString::number(t.sessions),
+                                              QString::number(t.uploadAddress()),
+                                              QString::number(t.sessions > 0 ? t.freeBytes : 32768)}
+                     : std::array<QString, 3>{};
     for (int i = 0; i < 3; ++i)
-        info_[i]->setText(sessionInfo[i]);
+        info_[i]->setText(figures[i]);
     if (verify_->isChecked() != state.options.verifyAfterStoring) {
         const QSignalBlocker quiet(verify_);
         verify_->setChecked(state.options.verifyAfterStoring);

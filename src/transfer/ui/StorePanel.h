@@ -18,8 +18,8 @@ class StorePanel : public QGroupBox {
     Q_OBJECT
   public:
     explicit StorePanel(QWidget* parent = nullptr);
-    // sessionInfo: the session count, the next free address and the free bytes as read.
-    void refresh(const TransferState& state, const std::array<QString, 3>& sessionInfo);
+    // With the session count, the next free address and the free bytes as last read.
+    void refresh(const TransferState& state);
 
   signals:
     void choiceMade(StoreChoice choice);
