@@ -8,6 +8,8 @@ namespace quorvel::cli {
 
 CommandSpec infoCommand();      // session summary
 CommandSpec normalizeCommand(); // repair every segment into a new file
+CommandSpec exportCommand();    // a session as text
+CommandSpec importCommand();    // a session text back into a session
 CommandSpec timeCommand();      // total session time
 CommandSpec compileCommand();   // working compile to 97-byte records
 CommandSpec streamCommand();    // the session's upload byte stream

@@ -13,16 +13,7 @@ int run(Invocation& call) {
     auto session = readSession(call, input, &exitCode);
     if (!session) return exitCode;
     if (!outputsAreSafe(call, {input, headerPathFor(input)}, {output}, &exitCode)) return exitCode;
-    // The editor repairs a record when the session is opened and again when it is saved; the
-    // second pass settles the time texts (" 0:00.2", not "0:00.2 "), so a file normalized once
-    // stays as it is when normalized again.
-    const NormalizeOptions options; // point decimal separator, 0.1 Hz minimum
-    int n = 0;
-    for (auto& r : session->records) {
-        ++n;
-        normalizeRecord(r, n, options);
-        normalizeRecord(r, n, options);
-    }
+    normalizeSessionRecords(session->records, {}); // point decimal separator, 0.1 Hz minimum
     FileSetWriter files;
     files.add(output, encodeSegmentFile(session->records));
     return writeOutputs(call, files, &exitCode) ? 0 : exitCode;

@@ -10,11 +10,6 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-QChar fromCp1252(uint8_t b) {
-    if (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0) return QChar(Cp1252High[b - 0x80]);
-    return QChar(b);
-}
-
 QString lookAlike(int byte) {
     switch (byte) {
     case 148:
@@ -43,6 +38,18 @@ int toCp1252(QChar c) {
     return -1;
 }
 
+QChar fromCp1252(uint8_t b) {
+    if (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0) return QChar(Cp1252High[b - 0x80]);
+    return QChar(b);
+}
+
+int headerByteOf(QChar c) {
+    const int b = toCp1252(c);
+    if (b >= 0) return b;
+    const char16_t u = c.unicode();
+    return u >= 0x80 && u < 0xA0 && Cp1252High[u - 0x80] == 0 ? u : -1;
+}
+
 QString sanitizeHeaderLine(const QString& line) {
     QString out;
     out.reserve(line.size());
@@ -66,17 +73,37 @@ int headerTotalLength(const HeaderLines& lines) {
 }
 
 QByteArray encodeHeader(const HeaderLines& lines) {
+    HeaderLines stored;
+    for (int i = 0; i < HeaderLineCount; ++i)
+        stored[i] = sanitizeHeaderLine(lines[i].trimmed());
+    return encodeHeaderExactly(stored);
+}
+
+QByteArray encodeHeaderExactly(const HeaderLines& lines) {
     QByteArray out(1, '\0');
     for (int i = 0; i < HeaderLineCount; ++i) {
         out.append(char(HeaderLineMarker0 + i));
-        for (QChar c : sanitizeHeaderLine(lines[i].trimmed()))
-            out.append(char(toCp1252(c)));
+        for (QChar c : lines[i]) {
+            const int b = headerByteOf(c);
+            out.append(char(b < 0 ? '?' : b));
+        }
     }
     out.append(char(HeaderEndMarker));
-    // The count byte counts what was written: a character that becomes two ("TM") counts twice.
+    // The count byte counts what was written: a character that became two ("TM") counts twice.
     const int total = int(out.size()) - 1;
     out[0] = char(total <= 255 ? total : 0);
     return out;
+}
+
+int headerMarkerInLine(const QString& line, int index) {
+    // While line i is read, the marker of line i + 1 and the end marker end it; the markers of
+    // the lines before are plain characters.
+    const int next = HeaderLineMarker0 + index + 1;
+    for (int k = 0; k < line.size(); ++k) {
+        const int b = headerByteOf(line[k]);
+        if (b == next || b == HeaderEndMarker) return k;
+    }
+    return -1;
 }
 
 HeaderLines decodeHeader(const QByteArray& bytes) {

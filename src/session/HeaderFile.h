@@ -16,6 +16,11 @@ constexpr int MaxHeaderCharacters = 248;
 
 // The Windows-1252 byte of a character, or -1 when the code page has none.
 int toCp1252(QChar c);
+// The character of a Windows-1252 byte; the five bytes the code page leaves unassigned (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) read as the control characters of the same number.
+QChar fromCp1252(uint8_t byte);
+// The byte fromCp1252 read `c` from, those five included; -1 for any other character.
+int headerByteOf(QChar c);
 
 // The byte form of a line has no escape for the marker bytes 148..154; characters that would
 // encode to them (” • – — ˜ ™ š) are replaced by plain look-alikes, and characters outside the
@@ -25,6 +30,13 @@ QString sanitizeHeaderLine(const QString& line);
 int headerTotalLength(const HeaderLines& lines);
 
 QByteArray encodeHeader(const HeaderLines& lines);
+// The header file of the six lines exactly as they are: not trimmed, nothing replaced, so that
+// decodeHeader gives them back, as long as every character has a header byte and no line holds a
+// byte that reads as a marker (headerMarkerInLine).
+QByteArray encodeHeaderExactly(const HeaderLines& lines);
+// The index of the first character of line `index` (0..5) whose byte decodeHeader would take for
+// a marker (the next line's or the end marker), or -1 when there is none.
+int headerMarkerInLine(const QString& line, int index);
 // A header without the end marker reads as six empty lines.
 HeaderLines decodeHeader(const QByteArray& bytes);
 

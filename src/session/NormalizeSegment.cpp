@@ -73,6 +73,15 @@ void normalizeRecord(SegmentRecord& r, int n, const NormalizeOptions& options) {
         if (w > 3) w = 3;
 }
 
+void normalizeSessionRecords(std::vector<SegmentRecord>& records, const NormalizeOptions& options) {
+    int n = 0;
+    for (SegmentRecord& r : records) {
+        ++n;
+        normalizeRecord(r, n, options);
+        normalizeRecord(r, n, options);
+    }
+}
+
 bool normalizeSegment(RecordFile& file, int n, const NormalizeOptions& options) {
     auto r = file.read(n);
     if (!r) return false;

@@ -5,6 +5,8 @@
 #include "session/NumberText.h"
 #include "session/SegmentRecord.h"
 
+#include <vector>
+
 namespace quorvel {
 
 class RecordFile;
@@ -28,6 +30,11 @@ QString rangeMaxText(int timeRangeCode, const NumberFormat& fmt);
 int smallestRangeFor(int tenths);
 
 void normalizeRecord(SegmentRecord& r, int n, const NormalizeOptions& options);
+// Repairs records 1..n of a session as the editor leaves them once it has opened and saved the
+// session: each record is repaired when it is opened and again when it is saved, and the second
+// pass settles the time texts (" 0:00.2", not "0:00.2 "), so a session repaired once stays as it
+// is when repaired again.
+void normalizeSessionRecords(std::vector<SegmentRecord>& records, const NormalizeOptions& options);
 // Reads record n of the file, repairs it and writes it back. False when the record is missing.
 bool normalizeSegment(RecordFile& file, int n, const NormalizeOptions& options);
 
