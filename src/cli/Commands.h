@@ -12,6 +12,7 @@ CommandSpec exportCommand();    // a session as text
 CommandSpec importCommand();    // a session text back into a session
 CommandSpec timeCommand();      // total session time
 CommandSpec compileCommand();   // working compile to 97-byte records
+CommandSpec renderCommand();    // the session's sound as a WAV file
 CommandSpec streamCommand();    // the session's upload byte stream
 CommandSpec s19Command();       // S-record to code-update file
 CommandSpec unitCommand();      // versions and settings of a unit

@@ -1,5 +1,7 @@
 #include "cli/CommonOptions.h"
 
+#include "session/NormalizeSegment.h"
+
 namespace quorvel::cli {
 
 QCommandLineOption outputOption(const QString& valueName) {
@@ -16,6 +18,15 @@ QCommandLineOption whiteOption() {
 
 QCommandLineOption updateRateOption() {
     return {"update-rate", "the unit's sample rate (5000 to 10000, default 7812)", "HZ"};
+}
+
+QCommandLineOption fineFreqOption() {
+    return {"fine-freq",
+            "keep frequencies down to 0.002 Hz, as the editor's fine-frequency setting does"};
+}
+
+float minFrequencyOption(const Invocation& call) {
+    return call.isSet("fine-freq") ? FineMinFreq : CoarseMinFreq;
 }
 
 std::optional<ScaleFactors> scaleFactorsOption(const Invocation& call, int* exitCode) {

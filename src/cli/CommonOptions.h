@@ -16,6 +16,11 @@ QCommandLineOption portOption();
 QCommandLineOption whiteOption();
 QCommandLineOption updateRateOption();
 
+// Frequencies below 0.1 Hz are raised to it as the editor does, unless --fine-freq keeps them down
+// to 0.002 Hz as the editor's fine-frequency setting does.
+QCommandLineOption fineFreqOption();
+float minFrequencyOption(const Invocation& call);
+
 // The unit's sample rate for a compile: 7812 Hz unless --update-rate says otherwise.
 constexpr int MinUpdateRate = 5000;
 constexpr int MaxUpdateRate = 10000;

@@ -36,7 +36,7 @@ int run(Invocation& call) {
     settings.scale = *scale;
     // As the editor compiles: frequencies below 0.1 Hz are raised to it, unless the session is
     // edited with fine frequencies.
-    settings.normalize.minFrequency = call.isSet("fine-freq") ? FineMinFreq : CoarseMinFreq;
+    settings.normalize.minFrequency = minFrequencyOption(call);
     CompileBuffer buffer;
     compileWorkingRange(buffer, working, compiled, 1, top, top, settings);
 
@@ -56,10 +56,7 @@ CommandSpec compileCommand() {
     return {"compile",
             "SESSION.QVw [--white] [--update-rate HZ] [--fine-freq] -o OUT.QVd",
             "the 97-byte compiled record of every segment, as the editor compiles it",
-            {whiteOption(), updateRateOption(),
-             QCommandLineOption("fine-freq", "keep frequencies down to 0.002 Hz, as the editor's "
-                                             "fine-frequency setting does"),
-             outputOption("OUT.QVd")},
+            {whiteOption(), updateRateOption(), fineFreqOption(), outputOption("OUT.QVd")},
             {"output"},
             1,
             1,

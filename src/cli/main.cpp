@@ -15,11 +15,11 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     Io io{out, err};
     const QList<CommandSpec> commands = {
-        infoCommand(),    normalizeCommand(), exportCommand(),  importCommand(), timeCommand(),
-        compileCommand(), streamCommand(),    s19Command(),     unitCommand(),   imageCommand(),
-        uploadCommand(),  archiveCommand(),   restoreCommand(), runCommand(),    stopCommand(),
-        modeCommand(),    headerCommand(),    flashOsCommand(), dumpCommand(),   readCommand(),
-        codecCommand(),   settingsCommand(),  idCommand(),      idRawCommand()};
+        infoCommand(),    normalizeCommand(), exportCommand(),   importCommand(),  timeCommand(),
+        compileCommand(), renderCommand(),    streamCommand(),   s19Command(),     unitCommand(),
+        imageCommand(),   uploadCommand(),    archiveCommand(),  restoreCommand(), runCommand(),
+        stopCommand(),    modeCommand(),      headerCommand(),   flashOsCommand(), dumpCommand(),
+        readCommand(),    codecCommand(),     settingsCommand(), idCommand(),      idRawCommand()};
     const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
     // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
     out.flush();

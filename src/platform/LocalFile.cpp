@@ -85,40 +85,6 @@ mode_t modeForNewFile(const QByteArray& target) {
     return 0666 & ~mask;
 }
 
-// A temporary file beside `target` holding `bytes`, flushed to the disk; its name, or nothing
-// with the reason in `error`.
-std::optional<QByteArray> writeTemporaryBeside(const QByteArray& target, const QByteArray& bytes,
-                                               QString* error) {
-    const int slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(slash + 1);
-    QByteArray name = folder + (slash < 0 ? "/" : "") + ".quorvel-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        if (error) *error = systemError(errno);
-        return std::nullopt;
-    }
-    qint64 done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += n;
-    }
-    const int writeError = errno;
-    ok = ok && ::fchmod(fd, modeForNewFile(target)) == 0 && ::fsync(fd) == 0;
-    const int finalError = ok ? 0 : (done < bytes.size() ? writeError : errno);
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        ::unlink(name.constData());
-        if (error) *error = systemError(finalError ? finalError : EIO);
-        return std::nullopt;
-    }
-    return name;
-}
-
 #endif
 
 } // namespace
@@ -254,57 +220,127 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 bool FileSetWriter::commit(QString* error) {
     failedPath_.clear();
-#ifdef Q_OS_UNIX
-    std::vector<QByteArray> temporaries;
-    const auto discard = [&] {
-        for (const QByteArray& t : temporaries)
-            ::unlink(t.constData());
-        files_.clear();
-        return false;
-    };
-    for (const Pending& f : files_) {
-        QString reason;
-        const auto temporary = writeTemporaryBeside(localBytesOfPath(f.path), f.bytes, &reason);
-        if (!temporary) {
-            failedPath_ = f.path;
-            if (error) *error = reason;
-            return discard();
-        }
-        temporaries.push_back(*temporary);
-    }
-    for (size_t i = 0; i < files_.size(); ++i) {
-        if (::rename(temporaries[i].constData(), localBytesOfPath(files_[i].path).constData()) !=
-            0) {
-            failedPath_ = files_[i].path;
-            if (error) *error = systemError(errno);
-            temporaries.erase(temporaries.begin(), temporaries.begin() + qsizetype(i));
-            return discard();
-        }
-    }
+    const std::vector<Pending> files = std::move(files_);
     files_.clear();
-    return true;
-#else
-    std::vector<std::unique_ptr<QSaveFile>> saves;
-    for (const Pending& f : files_) {
-        auto save = std::make_unique<QSaveFile>(f.path);
-        if (!save->open(QIODevice::WriteOnly) || save->write(f.bytes) != f.bytes.size()) {
+    // Every file is written in full before the first one replaces its old file.
+    std::vector<std::unique_ptr<StreamingFileWriter>> writers;
+    for (const Pending& f : files) {
+        auto writer = std::make_unique<StreamingFileWriter>(f.path);
+        if (!writer->open() || !writer->write(f.bytes) || !writer->finish()) {
             failedPath_ = f.path;
-            if (error) *error = save->errorString();
-            files_.clear();
+            if (error) *error = writer->errorString();
             return false;
         }
-        saves.push_back(std::move(save));
+        writers.push_back(std::move(writer));
     }
-    for (auto& save : saves)
-        if (!save->commit()) {
-            failedPath_ = save->fileName();
-            if (error) *error = save->errorString();
-            files_.clear();
+    for (size_t i = 0; i < writers.size(); ++i) {
+        if (!writers[i]->replace()) {
+            failedPath_ = files[i].path;
+            if (error) *error = writers[i]->errorString();
             return false;
         }
-    files_.clear();
+    }
     return true;
-#endif
 }
+
+StreamingFileWriter::StreamingFileWriter(const QString& path) : path_(path) {}
+
+StreamingFileWriter::~StreamingFileWriter() {
+    discard();
+}
+
+bool StreamingFileWriter::failWith(const QString& reason) {
+    error_ = reason;
+    discard();
+    return false;
+}
+
+#ifdef Q_OS_UNIX
+
+bool StreamingFileWriter::open() {
+    discard();
+    const QByteArray target = localBytesOfPath(path_);
+    const int slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(slash + 1);
+    temporary_ = folder + (slash < 0 ? "/" : "") + ".quorvel-XXXXXX";
+    fd_ = ::mkstemp(temporary_.data());
+    if (fd_ < 0) {
+        temporary_.clear();
+        return failWith(systemError(errno));
+    }
+    return true;
+}
+
+bool StreamingFileWriter::write(const QByteArray& bytes) {
+    if (fd_ < 0) return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return failWith(systemError(n < 0 ? errno : EIO));
+        done += n;
+    }
+    return true;
+}
+
+bool StreamingFileWriter::finish() {
+    if (fd_ < 0) return false;
+    if (::fchmod(fd_, modeForNewFile(localBytesOfPath(path_))) != 0 || ::fsync(fd_) != 0)
+        return failWith(systemError(errno));
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return failWith(systemError(errno));
+    finished_ = true;
+    return true;
+}
+
+bool StreamingFileWriter::replace() {
+    if (!finished_) return false;
+    if (::rename(temporary_.constData(), localBytesOfPath(path_).constData()) != 0)
+        return failWith(systemError(errno));
+    temporary_.clear();
+    finished_ = false;
+    return true;
+}
+
+void StreamingFileWriter::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+    temporary_.clear();
+    finished_ = false;
+}
+
+#else
+
+bool StreamingFileWriter::open() {
+    save_ = std::make_unique<QSaveFile>(path_);
+    if (!save_->open(QIODevice::WriteOnly)) return failWith(save_->errorString());
+    return true;
+}
+
+bool StreamingFileWriter::write(const QByteArray& bytes) {
+    if (!save_) return false;
+    if (save_->write(bytes) != bytes.size()) return failWith(save_->errorString());
+    return true;
+}
+
+bool StreamingFileWriter::finish() {
+    return save_ != nullptr;
+}
+
+bool StreamingFileWriter::replace() {
+    if (!save_) return false;
+    if (!save_->commit()) return failWith(save_->errorString());
+    save_.reset();
+    return true;
+}
+
+void StreamingFileWriter::discard() {
+    if (save_) save_->cancelWriting();
+    save_.reset();
+}
+
+#endif
 
 } // namespace quorvel

@@ -6,8 +6,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#ifndef Q_OS_UNIX
+class QSaveFile;
+#endif
 
 namespace quorvel {
 
@@ -41,6 +46,42 @@ struct FileRead {
 // Reads a regular file of at most `maxBytes`. Anything else (a folder, a device, a pipe) is refused
 // before a byte is read, so a file that never ends or never answers cannot hold the program.
 FileRead readRegularFile(const QString& path, qint64 maxBytes);
+
+// A file written piece by piece into a temporary file beside it, which takes the file's place
+// only when it is complete: until then, and whenever a step fails, the old file stays whole. For
+// outputs too long to hold in memory; a writer dropped before it replaced its file leaves no
+// temporary file behind.
+class StreamingFileWriter {
+  public:
+    explicit StreamingFileWriter(const QString& path);
+    ~StreamingFileWriter();
+    StreamingFileWriter(const StreamingFileWriter&) = delete;
+    StreamingFileWriter& operator=(const StreamingFileWriter&) = delete;
+
+    bool open();
+    bool write(const QByteArray& bytes);
+    // The temporary file complete on the disk, with the old file's permissions.
+    bool finish();
+    // The finished temporary file renamed into place.
+    bool replace();
+    bool commit() { return finish() && replace(); }
+    // What went wrong, after a step returned false.
+    const QString& errorString() const { return error_; }
+
+  private:
+    bool failWith(const QString& reason);
+    void discard();
+
+    QString path_;
+    QString error_;
+#ifdef Q_OS_UNIX
+    QByteArray temporary_; // its name while it exists
+    int fd_ = -1;
+    bool finished_ = false;
+#else
+    std::unique_ptr<QSaveFile> save_;
+#endif
+};
 
 // Writes a file through a temporary file beside it that replaces the old one in one step, so an
 // interrupted write leaves the old file whole.

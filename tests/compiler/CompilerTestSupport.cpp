@@ -56,11 +56,13 @@ struct Player {
     int64_t total = 0;
     int nesting = 0;
     bool over = false;
+    std::vector<int> played = {};
 
     const TimedSegment& at(int m) const { return s[m - 1]; }
     int end(int m) const { return std::min<int>(m + at(m).loopLength - 1, int(s.size())); }
     bool stopped() const { return over || nesting != 0; }
     void add(int m) {
+        played.push_back(m);
         total += at(m).tenths;
         if (total > SessionTimeLimitTenths) over = true;
     }
@@ -82,6 +84,11 @@ struct Player {
 } // namespace
 
 SessionTimeWalk playSessionTime(const std::vector<TimedSegment>& segments) {
+    return playSessionTime(segments, nullptr);
+}
+
+SessionTimeWalk playSessionTime(const std::vector<TimedSegment>& segments,
+                                std::vector<int>* played) {
     Player p{segments};
     for (int m = 1; m <= int(segments.size()) && !p.stopped(); ++m) {
         p.add(m);
@@ -89,6 +96,7 @@ SessionTimeWalk playSessionTime(const std::vector<TimedSegment>& segments) {
         for (int r = 0; r < p.at(m).loopRepeat && !p.stopped(); ++r)
             p.pass(1, m);
     }
+    if (played) *played = p.played;
     using Outcome = SessionTimeWalk::Outcome;
     if (p.over) return {Outcome::TimeLimitExceeded, p.total, 0};
     if (p.nesting) return {Outcome::NestingTooDeep, 0, p.nesting};

@@ -24,5 +24,8 @@ QByteArray fixtureHex(const QString& name);
 
 // Plays the session as the straight run with every repetition, one segment at a time.
 SessionTimeWalk playSessionTime(const std::vector<TimedSegment>& segments);
+// The same, also giving the segments in the order the walk added them.
+SessionTimeWalk playSessionTime(const std::vector<TimedSegment>& segments,
+                                std::vector<int>* played);
 
 } // namespace quorvel::test

@@ -2,6 +2,7 @@
 #include "CompilerWorkbench.h"
 #include "compiler/Compiler.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -21,6 +22,21 @@ std::vector<TimedSegment> session(std::initializer_list<std::array<int, 3>> segm
 std::vector<TimedSegment> repeated(int count, int tenths) {
     return std::vector<TimedSegment>(count, TimedSegment{tenths, false, 0, 0});
 }
+
+// Sessions of random segment times in which every fourth segment or so starts a loop (repeat
+// count 0 to 4, length 0 to 12: loops nest, overlap and reach past the end).
+struct RandomSessions {
+    std::mt19937 random;
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
+    std::vector<TimedSegment> next(int count, int maxTenths) {
+        std::vector<TimedSegment> s;
+        for (int m = 0; m < count; ++m) {
+            const bool loop = pick(0, 3) == 0;
+            s.push_back({pick(0, maxTenths), loop, loop ? pick(0, 4) : 0, loop ? pick(0, 12) : 0});
+        }
+        return s;
+    }
+};
 
 } // namespace
 
@@ -88,16 +104,11 @@ TEST(SessionTime, OneWeekIsTheLimit) {
 }
 
 TEST(SessionTime, SummingLoopBodiesAgreesWithPlayingThemThrough) {
-    std::mt19937 random(4);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    RandomSessions sessions{std::mt19937(4)};
     for (int trial = 0; trial < 400; ++trial) {
-        std::vector<TimedSegment> s;
-        const int count = pick(1, 30);
-        const int maxTenths = std::array{200, 6000, 300000}[pick(0, 2)];
-        for (int m = 0; m < count; ++m) {
-            const bool loop = pick(0, 3) == 0;
-            s.push_back({pick(0, maxTenths), loop, loop ? pick(0, 4) : 0, loop ? pick(0, 12) : 0});
-        }
+        const int count = sessions.pick(1, 30);
+        const int maxTenths = std::array{200, 6000, 300000}[sessions.pick(0, 2)];
+        const std::vector<TimedSegment> s = sessions.next(count, maxTenths);
         const SessionTimeWalk fast = walkSessionTime(s);
         const SessionTimeWalk played = test::playSessionTime(s);
         ASSERT_EQ(played.outcome, fast.outcome) << "trial " << trial;
@@ -201,5 +212,106 @@ TEST(ComputeSessionTime, RefusalsShowTheirMessageAndOpenTheLoopingManager) {
         EXPECT_EQ(QString("  0:00:10.0"), t.state.sessionTimeText);
         EXPECT_EQ(1, t.managerShown);
         EXPECT_EQ(c.countCaption, t.state.loopManager.rows.countCaption);
+    }
+}
+
+namespace {
+
+// Every play of the order, each found by asking for the moment the one before it ends.
+std::vector<SegmentPlay> allPlays(const SessionPlayOrder& order) {
+    std::vector<SegmentPlay> plays;
+    for (int64_t t = 0; t < order.totalTenths(); t += plays.back().tenths) {
+        plays.push_back(order.playAt(t));
+        if (plays.back().segment == 0 || plays.back().startTenths != t) break;
+    }
+    return plays;
+}
+
+std::vector<int> segmentsOf(const std::vector<SegmentPlay>& plays) {
+    std::vector<int> segments;
+    for (const SegmentPlay& p : plays)
+        segments.push_back(p.segment);
+    return segments;
+}
+
+} // namespace
+
+TEST(SessionPlayOrder, LoopsPlayTheirBodyThroughThenRepeatIt) {
+    const std::vector<int> nestedBody = {1, 2, 3, 2, 3};
+    std::vector<int> nestedThrice;
+    for (int pass = 0; pass < 3; ++pass)
+        nestedThrice.insert(nestedThrice.end(), nestedBody.begin(), nestedBody.end());
+    const std::vector<int> threeLevelBody = {1, 2, 3, 4, 3, 4, 2, 3, 4, 3, 4};
+    std::vector<int> threeLevels = threeLevelBody;
+    threeLevels.insert(threeLevels.end(), threeLevelBody.begin(), threeLevelBody.end());
+    struct Case {
+        const char* what;
+        std::vector<TimedSegment> segments;
+        std::vector<int> order;
+    } cases[] = {
+        {"no loops", session({{10, 0, 0}, {10, 0, 0}}), {1, 2}},
+        {"loop 2..3 once",
+         session({{10, 0, 0}, {10, 1, 2}, {10, 0, 0}, {10, 0, 0}}),
+         {1, 2, 3, 2, 3, 4}},
+        {"repeat 0", session({{10, 0, 2}, {10, 0, 0}}), {1, 2}},
+        {"loop inside a loop", session({{1, 2, 3}, {10, 1, 2}, {100, 0, 0}}), nestedThrice},
+        {"three levels", session({{1, 1, 4}, {1, 1, 3}, {1, 1, 2}, {1, 0, 0}}), threeLevels},
+        {"loop past the last segment", session({{100, 0, 0}, {100, 1, 30}}), {1, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        const SessionPlayOrder order(c.segments);
+        const std::vector<SegmentPlay> plays = allPlays(order);
+        EXPECT_EQ(c.order, segmentsOf(plays)) << c.what;
+        EXPECT_EQ(walkSessionTime(c.segments).tenths, order.totalTenths()) << c.what;
+        ASSERT_FALSE(plays.empty()) << c.what;
+        EXPECT_EQ(order.totalTenths(), plays.back().startTenths + plays.back().tenths) << c.what;
+    }
+}
+
+TEST(SessionPlayOrder, TellsThePassOfEachLoopAroundAPlay) {
+    // Segments of 1 s; 1..3 repeated twice holding 2..3 repeated once: (1, 2, 3, 2, 3) x 3.
+    const SessionPlayOrder order(session({{10, 2, 3}, {10, 1, 2}, {10, 0, 0}}));
+    struct Case {
+        int64_t tenths;
+        int segment;
+        int64_t start;
+        std::vector<LoopPass> loops;
+    } cases[] = {
+        {0, 1, 0, {{1, 1, 3}}},
+        {15, 2, 10, {{1, 1, 3}, {2, 1, 2}}},
+        {35, 2, 30, {{1, 1, 3}, {2, 2, 2}}},
+        {49, 3, 40, {{1, 1, 3}, {2, 2, 2}}},
+        {50, 1, 50, {{1, 2, 3}}},
+        {145, 3, 140, {{1, 3, 3}, {2, 2, 2}}},
+    };
+    for (const auto& c : cases) {
+        const SegmentPlay p = order.playAt(c.tenths);
+        EXPECT_EQ(c.segment, p.segment) << c.tenths;
+        EXPECT_EQ(c.start, p.startTenths) << c.tenths;
+        EXPECT_EQ(10, p.tenths) << c.tenths;
+        EXPECT_EQ(c.loops, p.loops) << c.tenths;
+    }
+    EXPECT_EQ(0, order.playAt(150).segment);
+    EXPECT_EQ(0, order.playAt(-1).segment);
+}
+
+TEST(SessionPlayOrder, HoldsTheWalksPlaysBackToBack) {
+    RandomSessions sessions{std::mt19937(7)};
+    for (int trial = 0; trial < 300; ++trial) {
+        const std::vector<TimedSegment> s = sessions.next(sessions.pick(1, 20), 50);
+        std::vector<int> walked;
+        const SessionTimeWalk walk = test::playSessionTime(s, &walked);
+        const SessionPlayOrder order(s);
+        if (walk.outcome != Outcome::Completed) {
+            ASSERT_EQ(0, order.playAt(0).segment) << "trial " << trial;
+            continue;
+        }
+        // The same plays as the walk adds (those of no time leave no trace), one after another.
+        std::erase_if(walked, [&](int m) { return s[m - 1].tenths == 0; });
+        std::vector<int> played = segmentsOf(allPlays(order));
+        std::sort(walked.begin(), walked.end());
+        std::sort(played.begin(), played.end());
+        ASSERT_EQ(walked, played) << "trial " << trial;
+        ASSERT_EQ(walk.tenths, order.totalTenths()) << "trial " << trial;
     }
 }

@@ -44,6 +44,34 @@ TEST(LocalFile, ASetOfFilesIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ("new b", readRegularFile(b, 100).bytes);
 }
 
+TEST(LocalFile, AFileWrittenPieceByPieceReplacesTheOldOneOnlyWhenComplete) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.wav");
+    ASSERT_TRUE(writeFileAtomically(a, "old"));
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    {
+        StreamingFileWriter dropped(a);
+        ASSERT_TRUE(dropped.open());
+        ASSERT_TRUE(dropped.write("half of a"));
+        EXPECT_EQ(2, files().size()); // the old file and the temporary one
+    }
+    EXPECT_EQ("old", readRegularFile(a, 100).bytes);
+    EXPECT_EQ(QStringList{"a.wav"}, files());
+
+    StreamingFileWriter whole(a);
+    ASSERT_TRUE(whole.open());
+    for (const char* piece : {"new ", "in ", "pieces"})
+        ASSERT_TRUE(whole.write(piece));
+    EXPECT_EQ("old", readRegularFile(a, 100).bytes);
+    EXPECT_TRUE(whole.commit());
+    EXPECT_EQ("new in pieces", readRegularFile(a, 100).bytes);
+    EXPECT_EQ(QStringList{"a.wav"}, files());
+
+    StreamingFileWriter nowhere(dir.filePath("missing/a.wav"));
+    EXPECT_FALSE(nowhere.open());
+    EXPECT_FALSE(nowhere.errorString().isEmpty());
+}
+
 TEST(LocalFile, TwoNamesOfOneFileAreTheSameFile) {
     QTemporaryDir dir;
     const QString a = dir.filePath("a");
