@@ -51,8 +51,9 @@ GeneratedImage generate(std::mt19937& rng, bool loaderRecords = true) {
     return g;
 }
 
+// The whole end record: a cut inside it leaves a damaged record, which is refused.
 bool hasEndRecord(const QByteArray& text) {
-    return text.startsWith("S9") || text.contains("\nS9");
+    return text.contains(test::s9().trimmed());
 }
 
 } // namespace
