@@ -158,7 +158,8 @@ TEST_F(TransferCli, FilesTheUploadCannotUseStopItBeforeTheUnitIsTouched) {
     const auto bad = runCli({"restore", "--port", sim->link, files.file("bad.QVk")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "quorvel-cli restore: Data address not on 64 byte boundary. Restore file "
-                       "bad.QVk is corrupt. Cannot restore sessions!\n");
+                       "bad.QVk is corrupt. Cannot restore sessions! line 2: the block address "
+                       "0x6C20 is not a multiple of 64\n");
 
     EXPECT_EQ(runCli({"unit", "--port", sim->link}).out.contains("sessions: 1\n"), true);
     for (const QStringList& args :

@@ -113,8 +113,9 @@ TEST(StoreCommands, ArchiveCommandSavesWithoutAskingAndRestoreChecksTheFileFirst
     rig.host.answers = {Answer::No};
     rig.host.fileAnswers = {rig.files.file("bad.QVk")};
     rig.commands.restoreSessions();
-    EXPECT_EQ(rig.host.messages.back().text, "Restore file bad.QVk is corrupt.\nCannot restore "
-                                             "sessions!");
+    EXPECT_EQ(rig.host.messages.back().text,
+              "Restore file bad.QVk is corrupt.\nCannot restore sessions!\nline 6: the block "
+              "address 0x6C20 is not a multiple of 64");
     EXPECT_EQ(rig.host.messages.back().title, "Data address not on 64 byte boundary.");
     EXPECT_FALSE(rig.erased(0xEC00));
 }
