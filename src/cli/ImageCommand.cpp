@@ -65,6 +65,8 @@ int run(Invocation& call) {
     const auto plan =
         buildImage(*paths, target, uploadSettings(call.isSet("white"), *scale), &error);
     if (!plan) return call.fail(error);
+    for (const QString& warning : plan->image.warnings)
+        call.note(warning);
     const int rate =
         call.value("update-rate") ? call.value("update-rate")->toInt() : DefaultUpdateRate;
     // The image and its texts are written together or not at all.

@@ -11,10 +11,6 @@ using namespace flashmap;
 
 namespace {
 
-constexpr uint8_t HeaderBlockCode = 0xF0;
-constexpr uint8_t FirstHeaderMarker = 0x94;
-const QByteArray EmptyHeader("\x07\x94\x95\x96\x97\x98\x99\x9A", 8);
-
 QString refusedMessage(const QString& path) {
     return "Data in ...\n" + path +
            "\nisn't compatible with segment specifications.\nSession will not be used!";
@@ -63,15 +59,6 @@ int uploadStartFor(const UploadTarget& target) {
     return roundUp(target.nextFreeAddress, UploadBlockSize);
 }
 
-QByteArray headerBlockBytes(const std::optional<QByteArray>& headerFile) {
-    if (!headerFile || headerFile->size() < 7 || uint8_t(headerFile->at(1)) != FirstHeaderMarker)
-        return EmptyHeader;
-    const int count = uint8_t(headerFile->at(0));
-    // A count byte that promises more than the file holds would put a broken block in the unit.
-    if (headerFile->size() < count + 1) return EmptyHeader;
-    return headerFile->left(count + 1);
-}
-
 UploadBuildResult buildUploadImage(const QStringList& albumLines, const UploadTarget& target,
                                    UploadBuildContext& context) {
     UploadBuildResult result;
@@ -118,8 +105,8 @@ UploadBuildResult buildUploadImage(const QStringList& albumLines, const UploadTa
 
     for (int i = 0; i < newSessions; ++i) {
         const UploadSession& session = plan.sessions[size_t(i)];
-        const QByteArray header = headerBlockBytes(context.read(headerPathFor(session.path)));
-        plan.image.append(TrackerEntry::Kind::Session, char(HeaderBlockCode) + header);
+        const QString headerPath = headerPathFor(session.path);
+        packSession(plan.image, context.read(headerPath).value_or(QByteArray()), headerPath);
         compileSessionForUpload(plan.image, context.uploadBuffer, accepted[size_t(i)].records,
                                 context.settings);
         int end = plan.uploadStart + int(plan.image.bytes.size());

@@ -66,8 +66,4 @@ int uploadStartFor(const UploadTarget& target);
 UploadBuildResult buildUploadImage(const QStringList& albumLines, const UploadTarget& target,
                                    UploadBuildContext& context);
 
-// The header block of a session: its header file's count byte and that many bytes after it, or
-// the empty header when the file is missing or not a header file.
-QByteArray headerBlockBytes(const std::optional<QByteArray>& headerFile);
-
 } // namespace quorvel

@@ -108,6 +108,25 @@ TEST_F(TransferCli, TheUnitHoldsWhatTheImageCommandBuildsWithTheTableAfterIt) {
     EXPECT_EQ(unit.mid(0xEC00, 8), entryBytes(entries) + "\xFF\xFF");
 }
 
+TEST(CliImage, AHeaderCountBeyondItsFileReadsAsInTheStreamWithANote) {
+    test::TempAppFolder files;
+    const QString a = writeSession(files, "a", 2, 7);
+    // The count says 20 bytes; the file holds the markers and two letters, 9 bytes.
+    files.write("a.QVh", QByteArray::fromHex("14 94 4142 95 96 97 98 99 9A"));
+    const auto stream = runCli({"stream", a, "-o", files.file("s.bin")});
+    const auto image = runCli({"image", a, "-o", files.file("i.bin")});
+    ASSERT_EQ(stream.exitCode, 0) << stream.err.toStdString();
+    ASSERT_EQ(image.exitCode, 0) << image.err.toStdString();
+    EXPECT_EQ(files.read("i.bin"), files.read("s.bin"));
+    EXPECT_EQ(files.read("i.bin").left(22),
+              QByteArray::fromHex("F0 14 94 4142 95 96 97 98 99 9A") + QByteArray(11, '\0'));
+    const QString note = "The header file " + files.file("a.QVh") +
+                         " announces 20 bytes but holds only 9; the missing 11 bytes are stored "
+                         "as zeros.";
+    EXPECT_TRUE(stream.err.contains(note)) << stream.err.toStdString();
+    EXPECT_TRUE(image.err.contains(note)) << image.err.toStdString();
+}
+
 TEST_F(TransferCli, AppendArchiveAndRestoreRoundTrip) {
     const QString a = writeSession(files, "a", 4, 3);
     ASSERT_EQ(runCli({"upload", "--port", sim->link, a}).exitCode, 0);

@@ -2,6 +2,7 @@
 // entries, and the limits with the messages the user sees.
 
 #include "TransferTestSupport.h"
+#include "compiler/Compiler.h"
 #include "compiler/CompilerTestSupport.h"
 #include "platform/ScriptedHost.h"
 #include "session/SegmentFile.h"
@@ -146,13 +147,24 @@ TEST(UploadBuilder, AnOldFormatSessionIsConvertedWithoutTouchingTheFile) {
     EXPECT_EQ(QDir(b.app.path()).entryList({"old_old*"}, QDir::Files), QStringList());
 }
 
-TEST(UploadBuilder, AMissingOrForeignHeaderFileGivesTheEmptyHeader) {
-    const QByteArray empty = test::hex("07 94 95 96 97 98 99 9A");
-    EXPECT_EQ(headerBlockBytes(std::nullopt), empty);
-    EXPECT_EQ(headerBlockBytes(QByteArray("\x07\x93\x95\x96\x97\x98\x99\x9A", 8)), empty);
-    EXPECT_EQ(headerBlockBytes(QByteArray("\x09\x94", 2)), empty);
-    const QByteArray header = test::headerFileWith(3);
-    EXPECT_EQ(headerBlockBytes(header + "trailing"), header);
+TEST(UploadBuilder, AHeaderCountBeyondItsFileReadsAsInTheSessionStream) {
+    Builder b;
+    const QString path = test::writeSessionOfSize(b.app, "cut", 200);
+    QByteArray header = b.app.read("cut.QVh");
+    header[0] = char(uint8_t(header[0]) + 5); // five bytes more than the file holds
+    b.app.write("cut.QVh", header);
+
+    const auto r = b.build({path});
+    ASSERT_EQ(r.outcome, UploadBuildResult::Outcome::Built);
+    CompileBuffer buffer;
+    const auto stream = sessionStreamForFile(path, buffer, test::testUploadSettings(), nullptr);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(r.plan.image.bytes, stream->bytes);
+    EXPECT_EQ(r.plan.image.bytes.mid(2 + header.size() - 1, 5), QByteArray(5, '\0'));
+    ASSERT_EQ(r.plan.image.warnings.size(), 1);
+    EXPECT_EQ(r.plan.image.warnings, stream->warnings);
+    EXPECT_TRUE(r.plan.image.warnings[0].contains(b.app.file("cut.QVh")));
+    EXPECT_TRUE(b.host.messages.empty());
 }
 
 TEST(UploadBuilder, AMovedSessionIsFoundBesideTheProgramOnceTheUserAgrees) {
