@@ -1,6 +1,7 @@
 #include "transfer/RestorePlan.h"
 
 #include "transfer/FlashMap.h"
+#include "transfer/UploadMessages.h"
 
 namespace quorvel {
 
@@ -25,11 +26,9 @@ std::vector<MessageRecord> restoreMessages(const Archive& archive) {
         messages.push_back(
             *addressDataMessage(CommandCode::ProgramSessionFlash, block.address, block.data));
     }
-    const QByteArray table = restoreTableBytes(archive);
-    for (int at = 0; at < table.size(); at += MessageDataBytes)
-        messages.push_back(*addressDataMessage(CommandCode::ProgramSessionFlash,
-                                               SessionTableAddress + at,
-                                               table.mid(at, MessageDataBytes)));
+    const std::vector<MessageRecord> table =
+        tableMessagesFirstLast(SessionTableAddress, restoreTableBytes(archive), MessageDataBytes);
+    messages.insert(messages.end(), table.begin(), table.end());
     return messages;
 }
 

@@ -15,8 +15,8 @@ QByteArray restoreTableBytes(const Archive& archive);
 
 // The messages of a restore in the order they are sent: the table page is erased first, the data
 // blocks follow (each 512-byte page erased before its first block), and the table is written
-// last, so a restore that stops part-way leaves an empty table rather than one pointing at data
-// that never arrived.
+// last, its first block the very last, so a restore that stops part-way leaves an empty table
+// rather than one pointing at data that never arrived or naming only some of the sessions.
 std::vector<MessageRecord> restoreMessages(const Archive& archive);
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 // Archive files: the lines written while the unit sends its data, the checks on the blocks it
 // sent, and reading a file back for a restore with every check the restore makes.
 
+#include "FlashReplay.h"
 #include "compiler/CompilerTestSupport.h"
 #include "transfer/RestorePlan.h"
 
@@ -219,6 +220,31 @@ TEST(RestorePlan, TableBlocksFollowTheSessionCount) {
         EXPECT_EQ(table.size(), 64 * c.blocks) << c.sessions;
         if (c.sessions == 31) {
             EXPECT_EQ(table.mid(64), QByteArray(64, char(0xFF)));
+        }
+    }
+}
+
+TEST(RestorePlan, AStoppedRestoreLeavesAnEmptyTableOrTheWholeOne) {
+    // 40 sessions of one block each: the table takes two blocks, the first written last.
+    Archive a;
+    a.sessions = 40;
+    for (int s = 0; s <= 40; ++s) {
+        a.table.append(char((0x6C00 + 64 * s) >> 8));
+        a.table.append(char((0x6C00 + 64 * s) & 0xFF));
+        if (s < 40) a.blocks.push_back({0x6C00 + 64 * s, block(s)});
+    }
+    const auto messages = restoreMessages(a);
+    const auto ops = opcodes(messages);
+    EXPECT_EQ(ops.back().address, 0xEC00);
+    EXPECT_EQ(ops[ops.size() - 2].address, 0xEC40);
+    for (size_t sent = 0; sent <= messages.size(); ++sent) {
+        UnitFlash flash = test::flashWithTable({0x6C00, 0x6D00});
+        ASSERT_TRUE(test::replayMessages(flash, messages, sent)) << sent;
+        const auto table = flash.sessionTable();
+        if (sent == messages.size()) {
+            EXPECT_EQ(table.size(), 41u);
+        } else if (sent > 0) {
+            EXPECT_TRUE(table.empty()) << sent << " messages: " << table.size() << " entries";
         }
     }
 }

@@ -17,18 +17,11 @@ using test::TempAppFolder;
 
 namespace {
 
-struct Builder {
-    TempAppFolder app;
-    TempAppFolder elsewhere; // the "current folder"
-    ScriptedHost host;
-    CompileBuffer buffer;
+using Builder = test::UploadBuilderRig;
 
-    UploadBuildResult build(const QStringList& lines, UploadTarget target = {}) {
-        UploadBuildContext context{host,   diskFileReader(),          app.path(), elsewhere.path(),
-                                   buffer, test::testUploadSettings()};
-        return buildUploadImage(lines, target, context);
-    }
-};
+int roundUp128(int address) {
+    return (address + 127) / 128 * 128;
+}
 
 } // namespace
 
@@ -70,15 +63,49 @@ TEST(UploadBuilder, AppendGoesAboveTheStoredSessions) {
     EXPECT_EQ(tableFileText(r.plan), "1\n60424\n29184\n");
 }
 
-TEST(UploadBuilder, AppendAboveAnUnalignedNextFreeAddressStartsAtTheNextBlock) {
+TEST(UploadBuilder, AppendAboveAnUnalignedNextFreeAddressWritesTheTableAnew) {
     Builder b;
     const QString one = test::writeSessionOfSize(b.app, "one", 300);
-    const auto r = b.build({one}, {true, 3, 0x7050});
+    UploadTarget target{true, 3, 0x7050};
+    // Without the stored table the entry that names 0x7050 could not be replaced: refused.
+    EXPECT_EQ(b.build({one}, target).outcome, UploadBuildResult::Outcome::Cancelled);
+    ASSERT_EQ(b.host.messageTexts().size(), 1);
+    EXPECT_EQ(b.host.messageTexts()[0],
+              "The sessions in the Quorvel unit end at 0x7050, which is not on a 128 byte "
+              "boundary.\nAppending there means writing the whole session table anew, and the "
+              "stored table is not known.\nNothing was uploaded.");
+
+    // With it, the data start at the boundary and the gap ends the last stored session: four
+    // sessions, no empty one between.
+    const uint8_t table[] = {0x6C, 0x00, 0x6D, 0x00, 0x6E, 0x80, 0x70, 0x50, 0xFF, 0xFF};
+    target.storedEntries = storedTableEntries(table, 3);
+    const auto r = b.build({one}, target);
     ASSERT_EQ(r.outcome, UploadBuildResult::Outcome::Built);
-    // Nothing below the stored sessions' end is written; the entry says where the data start.
     EXPECT_EQ(r.plan.uploadStart, 0x7080);
-    EXPECT_EQ(r.plan.tableAddress, 0xEC08);
-    EXPECT_EQ(r.plan.tableEntries, (std::vector<int>{0x7080, 0x7200}));
+    EXPECT_TRUE(r.plan.rewritesTable);
+    EXPECT_EQ(r.plan.tableAddress, 0xEC00);
+    EXPECT_EQ(r.plan.tableEntries, (std::vector<int>{0x6C00, 0x6D00, 0x6E80, 0x7080, 0x7200}));
+
+    // The gap is no session: 249 stored and one more make 250, two more are refused.
+    std::vector<int> stored;
+    for (int s = 0; s < 249; ++s)
+        stored.push_back(0x6C00 + 128 * s);
+    stored.push_back(stored.back() + 0x50);
+    const QString small = test::writeSessionOfSize(b.app, "small", 100);
+    const UploadTarget full{true, 249, stored.back(), stored};
+    const auto fits = b.build({small}, full);
+    ASSERT_EQ(fits.outcome, UploadBuildResult::Outcome::Built);
+    EXPECT_EQ(fits.plan.tableEntries.size(), 251u);
+    EXPECT_EQ(fits.plan.tableEntries[249], roundUp128(stored.back()));
+    b.host.messages.clear();
+    EXPECT_EQ(b.build({small, small}, full).outcome, UploadBuildResult::Outcome::Cancelled);
+    ASSERT_EQ(b.host.messageTexts().size(), 1);
+    EXPECT_TRUE(b.host.messageTexts()[0].contains("There are 249 sessions already loaded."));
+
+    // A stored table that does not end at the next free address is not the unit's table.
+    b.host.messages.clear();
+    target.storedEntries = {0x6C00, 0x6D00, 0x7050};
+    EXPECT_EQ(b.build({one}, target).outcome, UploadBuildResult::Outcome::Cancelled);
 }
 
 TEST(UploadBuilder, AppendToAnEmptyUnitIsAnOverwrite) {
