@@ -83,10 +83,10 @@ class TransferCli : public ::testing::Test {
 TEST_F(TransferCli, TheUnitHoldsWhatTheImageCommandBuildsWithTheTableAfterIt) {
     const QString a = writeSession(files, "a", 3, 7);
     const QString b = writeSession(files, "b", 5, 11);
+    // No options: image compiles as upload does.
     const auto image =
-        runCli({"image", a, b, "--white", "--update-rate", "7812", "-o", files.file("image.bin"),
-                "--table", files.file("table.txt"), "--tracker", files.file("tracker.txt"), "--inc",
-                files.file("album.inc")});
+        runCli({"image", a, b, "-o", files.file("image.bin"), "--table", files.file("table.txt"),
+                "--tracker", files.file("tracker.txt"), "--inc", files.file("album.inc")});
     ASSERT_EQ(image.exitCode, 0) << image.err.toStdString();
     EXPECT_TRUE(QString(files.read("album.inc")).contains("    org    SeshAddrTable"));
     EXPECT_TRUE(files.read("tracker.txt").startsWith("1,\"Ses\"\n"));
@@ -108,12 +108,26 @@ TEST_F(TransferCli, TheUnitHoldsWhatTheImageCommandBuildsWithTheTableAfterIt) {
     EXPECT_EQ(unit.mid(0xEC00, 8), entryBytes(entries) + "\xFF\xFF");
 }
 
+TEST(CliImage, CompilesFourChannelsUnlessToldThree) {
+    test::TempAppFolder files;
+    const QString a = writeSession(files, "a", 3, 7);
+    auto image = [&](const QStringList& options, const QString& out) {
+        const auto r = runCli(QStringList{"image", a, "-o", files.file(out)} + options);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return files.read(out);
+    };
+    const QByteArray standard = image({}, "standard.bin");
+    EXPECT_EQ(image({"--white"}, "white.bin"), standard);
+    EXPECT_NE(image({"--no-white"}, "three.bin"), standard);
+    EXPECT_EQ(runCli({"image", a, "--white", "--no-white", "-o", files.file("x.bin")}).exitCode, 2);
+}
+
 TEST(CliImage, AHeaderCountBeyondItsFileReadsAsInTheStreamWithANote) {
     test::TempAppFolder files;
     const QString a = writeSession(files, "a", 2, 7);
     // The count says 20 bytes; the file holds the markers and two letters, 9 bytes.
     files.write("a.QVh", QByteArray::fromHex("14 94 4142 95 96 97 98 99 9A"));
-    const auto stream = runCli({"stream", a, "-o", files.file("s.bin")});
+    const auto stream = runCli({"stream", a, "--white", "-o", files.file("s.bin")});
     const auto image = runCli({"image", a, "-o", files.file("i.bin")});
     ASSERT_EQ(stream.exitCode, 0) << stream.err.toStdString();
     ASSERT_EQ(image.exitCode, 0) << image.err.toStdString();
