@@ -27,7 +27,7 @@ struct UploadImage {
 
     void append(TrackerEntry::Kind kind, const QByteArray& entry);
     // One line per entry: the position, a comma and "Ses" or "Seg" in double quotes, e.g.
-    // 1,"Ses". Lines end with "\n".
+    // 1,"Ses". Lines end with CR LF, as the program's text files do.
     QString trackerText() const;
 };
 

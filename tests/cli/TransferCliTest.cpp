@@ -35,7 +35,7 @@ QString writeSession(const test::TempAppFolder& dir, const QString& name, int se
 std::vector<int> tableFileEntries(const QByteArray& text) {
     std::vector<int> values;
     for (const QByteArray& line : text.split('\n'))
-        if (!line.isEmpty()) values.push_back(line.toInt());
+        if (!line.trimmed().isEmpty()) values.push_back(line.trimmed().toInt());
     return std::vector<int>(values.begin() + 2, values.end());
 }
 
@@ -88,8 +88,8 @@ TEST_F(TransferCli, TheUnitHoldsWhatTheImageCommandBuildsWithTheTableAfterIt) {
         runCli({"image", a, b, "-o", files.file("image.bin"), "--table", files.file("table.txt"),
                 "--tracker", files.file("tracker.txt"), "--inc", files.file("album.inc")});
     ASSERT_EQ(image.exitCode, 0) << image.err.toStdString();
-    EXPECT_TRUE(QString(files.read("album.inc")).contains("    org    SeshAddrTable"));
-    EXPECT_TRUE(files.read("tracker.txt").startsWith("1,\"Ses\"\n"));
+    EXPECT_TRUE(QString(files.read("album.inc")).contains("\r\n    org    SeshAddrTable\r\n"));
+    EXPECT_TRUE(files.read("tracker.txt").startsWith("1,\"Ses\"\r\n"));
 
     const auto up = runCli({"upload", "--port", sim->link, "--overwrite", a, b});
     ASSERT_EQ(up.exitCode, 0) << up.err.toStdString();

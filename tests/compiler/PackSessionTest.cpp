@@ -171,6 +171,7 @@ TEST(PackSession, TrackerNamesWhereEveryEntryStarts) {
     packSession(image, encodeHeader({}));
     compileSessionForUpload(image, buffer, {test::withLoop(plainSegment(1), 1, 1), plainSegment(2)},
                             upload);
-    EXPECT_EQ(QString("6,\"Ses\"\n15,\"Seg\"\n18,\"Seg\"\n89,\"Seg\"\n"), image.trackerText());
+    EXPECT_EQ(QString("6,\"Ses\"\r\n15,\"Seg\"\r\n18,\"Seg\"\r\n89,\"Seg\"\r\n"),
+              image.trackerText());
     EXPECT_EQ(uint32_t(image.bytes.size() - 5), image.imageBytes);
 }

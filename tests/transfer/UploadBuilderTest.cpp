@@ -29,6 +29,12 @@ TEST(Album, ListEndsAtTheFirstLineThatIsNotASessionFile) {
     EXPECT_EQ(albumSessionLines("/a/one.QVw\r\n/b/two.qvw\n/c/notes.txt\n/d/three.QVw\n"),
               (QStringList{"/a/one.QVw", "/b/two.qvw"}));
     EXPECT_EQ(albumSessionLines("/a/one.QVw\n\n/d/three.QVw\n"), QStringList{"/a/one.QVw"});
+    // Written with CR LF; read the same whatever the line ends.
+    const QStringList two{"/a/one.QVw", "/b/two.qvw"};
+    EXPECT_EQ(albumText(two), "/a/one.QVw\r\n/b/two.qvw\r\n");
+    for (const QByteArray& text : {albumText(two), QByteArray("/a/one.QVw\r/b/two.qvw\r"),
+                                   QByteArray("/a/one.QVw\n/b/two.qvw")})
+        EXPECT_EQ(albumSessionLines(text), two) << text.toStdString();
     EXPECT_TRUE(isAlbumFileName("x.qvb"));
     EXPECT_TRUE(isAlbumFileName("1sesALB.QVq"));
     EXPECT_FALSE(isAlbumFileName("x.QVw"));
@@ -46,7 +52,7 @@ TEST(UploadBuilder, OverwriteOfTwoSessionsGivesTheirTableEntriesAndRoundsTheEnd)
     EXPECT_EQ(r.plan.uploadStart, 0x6C00);
     EXPECT_EQ(r.plan.tableAddress, 0xEC00);
     EXPECT_EQ(r.plan.tableEntries, (std::vector<int>{0x6C00, 0x6D2C, 0x6F80}));
-    EXPECT_EQ(tableFileText(r.plan), "3\n60416\n27648\n27948\n28544\n");
+    EXPECT_EQ(tableFileText(r.plan), "3\r\n60416\r\n27648\r\n27948\r\n28544\r\n");
     EXPECT_EQ(r.plan.paddedImage().size(), 7 * 128);
     EXPECT_EQ(r.plan.paddedImage().right(96), QByteArray(96, char(0xFF)));
     EXPECT_TRUE(b.host.messages.empty());
@@ -60,7 +66,7 @@ TEST(UploadBuilder, AppendGoesAboveTheStoredSessions) {
     EXPECT_EQ(r.plan.uploadStart, 0x7080);
     EXPECT_EQ(r.plan.tableAddress, 0xEC08);
     EXPECT_EQ(r.plan.tableEntries, std::vector<int>{0x7200}); // 0x7080 + 300, rounded up
-    EXPECT_EQ(tableFileText(r.plan), "1\n60424\n29184\n");
+    EXPECT_EQ(tableFileText(r.plan), "1\r\n60424\r\n29184\r\n");
 }
 
 TEST(UploadBuilder, AppendAboveAnUnalignedNextFreeAddressWritesTheTableAnew) {
