@@ -61,10 +61,16 @@ int run(Invocation& call) {
         inputs << headerPathFor(p);
     if (!outputsAreSafe(call, inputs, outputs, &exitCode)) return exitCode;
 
+    // Four channels unless told otherwise, as upload compiles them, so that the image is what an
+    // upload puts into the unit; --white is still taken, and says the same.
+    if (call.isSet("white") && call.isSet("no-white"))
+        return call.usageError("--white and --no-white exclude each other");
     QString error;
     const auto plan =
-        buildImage(*paths, target, uploadSettings(call.isSet("white"), *scale), &error);
+        buildImage(*paths, target, uploadSettings(!call.isSet("no-white"), *scale), &error);
     if (!plan) return call.fail(error);
+    for (const QString& warning : plan->image.warnings)
+        call.note(warning);
     const int rate =
         call.value("update-rate") ? call.value("update-rate")->toInt() : DefaultUpdateRate;
     // The image and its texts are written together or not at all.
@@ -87,14 +93,17 @@ int run(Invocation& call) {
 
 CommandSpec imageCommand() {
     return {"image",
-            "(ALBUM.QVb | SESSION.QVw ...) [--append COUNT NEXTFREE] [--white] [--update-rate HZ] "
-            "-o IMAGE.bin [--table TABLE.txt] [--tracker FILE] [--inc FILE.inc]",
+            "(ALBUM.QVb | SESSION.QVw ...) [--append COUNT NEXTFREE] [--no-white] "
+            "[--update-rate HZ] -o IMAGE.bin [--table TABLE.txt] [--tracker FILE] [--inc FILE.inc]",
             "the upload image of an album or of sessions without a unit, with its table entries, "
             "tracker and include file",
             {QCommandLineOption("append",
                                 "place the image above COUNT stored sessions that end at the "
                                 "next free address NEXTFREE (e.g. 0x7080)",
                                 "COUNT"),
+             QCommandLineOption("no-white",
+                                "compile three channels, as with the white channel disabled (four "
+                                "channels are the default, as upload compiles them)"),
              whiteOption(), updateRateOption(), outputOption("IMAGE.bin"),
              QCommandLineOption("table", "also write the table file (count, address, entries)",
                                 "TABLE.txt"),

@@ -22,6 +22,8 @@ int run(Invocation& call) {
     const auto image = sessionStreamForFile(input, uploadBuffer,
                                             uploadSettings(call.isSet("white"), *scale), &error);
     if (!image) return call.fail(error);
+    for (const QString& warning : image->warnings)
+        call.note(warning);
     // The stream and its tracker are written together or not at all.
     FileSetWriter files;
     files.add(output, image->bytes);

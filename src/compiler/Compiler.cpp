@@ -97,9 +97,10 @@ CompileSettings uploadSettings(bool whiteEnabled, const ScaleFactors& scale) {
 }
 
 UploadImage sessionStream(const std::vector<SegmentRecord>& records, const QByteArray& headerFile,
-                          CompileBuffer& uploadBuffer, const CompileSettings& settings) {
+                          CompileBuffer& uploadBuffer, const CompileSettings& settings,
+                          const QString& headerFileName) {
     UploadImage image;
-    packSession(image, headerFile);
+    packSession(image, headerFile, headerFileName);
     compileSessionForUpload(image, uploadBuffer, records, settings);
     return image;
 }
@@ -108,7 +109,8 @@ std::optional<UploadImage> sessionStreamForFile(const QString& path, CompileBuff
                                                 const CompileSettings& settings, QString* error) {
     const auto session = loadSessionFiles(path, error);
     if (!session) return std::nullopt;
-    return sessionStream(session->records, session->headerFile, uploadBuffer, settings);
+    return sessionStream(session->records, session->headerFile, uploadBuffer, settings,
+                         headerPathFor(path));
 }
 
 } // namespace quorvel

@@ -86,9 +86,10 @@ class SessionCompiler {
 CompileSettings uploadSettings(bool whiteEnabled, const ScaleFactors& scale);
 
 // The sessionStream (header block, loop markers, packed segments) of a session held in memory;
-// the header block copies the bytes of its header file.
+// the header block copies the bytes of its header file (named `headerFileName` in warnings).
 UploadImage sessionStream(const std::vector<SegmentRecord>& records, const QByteArray& headerFile,
-                          CompileBuffer& uploadBuffer, const CompileSettings& settings);
+                          CompileBuffer& uploadBuffer, const CompileSettings& settings,
+                          const QString& headerFileName = {});
 inline UploadImage sessionStream(const std::vector<SegmentRecord>& records,
                                  const HeaderLines& header, CompileBuffer& uploadBuffer,
                                  const CompileSettings& settings) {

@@ -135,15 +135,10 @@ QByteArray packedEntry(const CompiledSegment& r, const CompiledSegment* previous
     return out;
 }
 
-void packSession(UploadImage& image, const QByteArray& headerFile) {
-    const bool valid = headerFile.size() >= 7 && uint8_t(headerFile[1]) == HeaderLineMarker0;
-    const QByteArray file = valid ? headerFile : encodeHeader(HeaderLines{});
-    const int n = static_cast<uint8_t>(file[0]);
-    QByteArray block;
-    block.append(char(HeaderBlockCode));
-    block.append(char(n));
-    block += file.mid(1, n);
-    image.append(TrackerEntry::Kind::Session, block);
+void packSession(UploadImage& image, const QByteArray& headerFile, const QString& fileName) {
+    const HeaderBlockContent header = headerBlockContent(headerFile, fileName);
+    if (!header.warning.isEmpty()) image.warnings << header.warning;
+    image.append(TrackerEntry::Kind::Session, char(HeaderBlockCode) + header.bytes);
 }
 
 void packSession(UploadImage& image, const std::vector<CompiledSegment>& compiled) {

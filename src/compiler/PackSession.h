@@ -10,10 +10,10 @@
 
 namespace quorvel {
 
-// Header mode: appends 0xF0, the header file's count byte n and the n bytes after it. A file that
-// is no header file (shorter than 7 bytes, or without 0x94 as its second byte) stands for the
-// empty header.
-void packSession(UploadImage& image, const QByteArray& headerFile);
+// Header mode: appends 0xF0 and the header block read from the header file (headerBlockContent:
+// the count byte n and the n bytes after it). A warning about the file goes into the image's
+// warnings, naming it as `fileName`.
+void packSession(UploadImage& image, const QByteArray& headerFile, const QString& fileName = {});
 // Segment mode: appends one entry per compiled record (loop markers included).
 void packSession(UploadImage& image, const std::vector<CompiledSegment>& compiled);
 

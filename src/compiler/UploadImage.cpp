@@ -12,7 +12,7 @@ QString UploadImage::trackerText() const {
     QString text;
     for (const TrackerEntry& e : tracker)
         text += QString::number(e.position) +
-                (e.kind == TrackerEntry::Kind::Session ? ",\"Ses\"\n" : ",\"Seg\"\n");
+                (e.kind == TrackerEntry::Kind::Session ? ",\"Ses\"\r\n" : ",\"Seg\"\r\n");
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -20,10 +21,13 @@ struct UploadImage {
     std::vector<TrackerEntry> tracker;
     // Bytes appended since the upload reset it for the current upload.
     uint32_t imageBytes = 0;
+    // What was read other than as it stands (a header file shorter than its count byte says),
+    // for the caller to show; the image is complete all the same.
+    QStringList warnings;
 
     void append(TrackerEntry::Kind kind, const QByteArray& entry);
     // One line per entry: the position, a comma and "Ses" or "Seg" in double quotes, e.g.
-    // 1,"Ses". Lines end with "\n".
+    // 1,"Ses". Lines end with CR LF, as the program's text files do.
     QString trackerText() const;
 };
 

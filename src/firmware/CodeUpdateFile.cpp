@@ -1,8 +1,10 @@
 #include "firmware/CodeUpdateFile.h"
 
 #include "firmware/CodeUpdateLine.h"
+#include "firmware/CodeUpdatePlan.h"
 #include "link/Frame.h"
 #include "platform/LocalFile.h"
+#include "platform/TextLines.h"
 
 #include <optional>
 
@@ -39,12 +41,6 @@ std::optional<QByteArray> lineNumbers(QByteArrayView text) {
     return bytes;
 }
 
-bool onlyLineEnds(const QByteArray& bytes, qsizetype from) {
-    for (qsizetype i = from; i < bytes.size(); ++i)
-        if (bytes[i] != '\r' && bytes[i] != '\n') return false;
-    return true;
-}
-
 int checksumOf(const QByteArray& plain) {
     int sum = 0;
     for (qsizetype i = 0; i + 2 < plain.size(); ++i)
@@ -79,33 +75,29 @@ QString frameProblem(const QByteArray& frame) {
 CodeUpdateCheck checkCodeUpdate(const QByteArray& bytes) {
     CodeUpdateCheck check;
     check.file.size = bytes.size();
-    const qsizetype size = bytes.size();
-    qsizetype start = 0;
-    int lineNumber = 0;
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        // Blank lines after the last frame are only line ends an editor left behind.
-        if (end == start && onlyLineEnds(bytes, start)) break;
-        qsizetype next = end;
-        if (next < size && bytes[next] == '\r') ++next;
-        if (next < size && bytes[next] == '\n') ++next;
-        ++lineNumber;
-
-        const QByteArray text = bytes.mid(start, end - start);
+    std::vector<TextLine> lines = splitTextLines(bytes);
+    // Blank lines after the last frame are only line ends an editor left behind.
+    while (!lines.empty() && lines.back().text.isEmpty())
+        lines.pop_back();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QByteArray text = lines[i].text.toByteArray();
         const auto frame = lineNumbers(text);
         const QString problem = frame ? frameProblem(*frame)
                                       : QStringLiteral("it is not a list of numbers from 0 to "
                                                        "255 separated by commas");
         if (!problem.isEmpty()) {
-            check.badLine = lineNumber;
+            check.badLine = int(i) + 1;
             check.problem = problem;
             check.file.lines.clear();
             return check;
         }
-        check.file.lines.append({text, *frame, next});
-        start = next;
+        check.file.lines.append({text, *frame, lines[i].end});
+    }
+    // Each line is sound; the file as a whole must be too.
+    if (const auto problem = codeUpdateFileProblem(check.file)) {
+        check.badLine = problem->line;
+        check.problem = problem->problem;
+        check.file.lines.clear();
     }
     return check;
 }

@@ -30,8 +30,10 @@ struct CodeUpdateCheck {
 // Every line must be one frame the unit's loader accepts: numbers 0..255 separated by commas,
 // start byte 163, command 52 (erase page, 7 numbers) or 54 (program code, 8..55 numbers), the
 // third number equal to the line's count of numbers, and the checksum right over the plain bytes
-// (program lines are unscrambled first). Lines end with CR LF, LF or CR; an empty text is an
-// empty update.
+// (program lines are unscrambled first). Then the file as a whole must erase and program soundly
+// (codeUpdateFileProblem: every page erased once before the lines that program it, program lines
+// in ascending order inside the page last erased, nothing from 0xF000 on). Lines end with CR LF,
+// LF or CR; an empty text is an empty update.
 CodeUpdateCheck checkCodeUpdate(const QByteArray& bytes);
 
 // Reads and checks the file; a file that cannot be read sets `problem` with badLine 0.

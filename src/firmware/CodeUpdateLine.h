@@ -13,6 +13,10 @@ namespace quorvel {
 inline constexpr int MaxProgramBytes = 48;
 // Start byte, command, length and two address bytes before the data; two checksum bytes after.
 inline constexpr int CodeLineOverhead = 7;
+// The unit's code flash is erased a page at a time.
+inline constexpr int CodePageSize = 512;
+// The unit's own loader lives from here on; an update never touches it.
+inline constexpr int LoaderStart = 0xF000;
 
 // "163,52,7,<page high>,<page low>,<sum high>,<sum low>": erase the flash page at `pageStart`.
 QByteArray eraseLine(uint16_t pageStart);

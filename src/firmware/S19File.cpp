@@ -6,17 +6,9 @@
 
 namespace quorvel {
 
-namespace {
-
-// An S-record image of the unit's 64 KiB of code is a few hundred kilobytes; anything far larger
-// is no such file and is not read into memory.
-constexpr qint64 MaxInputSize = 16 * 1024 * 1024;
-
-QString readError(const QString& path, const QString& reason) {
+QString s19ReadError(const QString& path, const QString& reason) {
     return "Cannot read the S19 file " + path + ": " + reason;
 }
-
-} // namespace
 
 QString S19FileResult::message() const {
     return fileError.isEmpty() ? s19OutcomeMessage(conversion) : fileError;
@@ -31,9 +23,9 @@ QString codeUpdateFileName(const QString& inputPath) {
 S19FileResult convertS19File(const QString& inputPath, const QString& outputPath,
                              const NonHexPrompt& onNonHex) {
     S19FileResult result;
-    const FileRead input = readRegularFile(inputPath, MaxInputSize);
+    const FileRead input = readRegularFile(inputPath, MaxS19FileSize);
     if (!input.ok()) {
-        result.fileError = readError(inputPath, input.reason);
+        result.fileError = s19ReadError(inputPath, input.reason);
         return result;
     }
     result.conversion = convertS19(input.bytes, onNonHex);

@@ -20,6 +20,13 @@ struct S19FileResult {
     QString message() const;
 };
 
+// An S-record image of the unit's 64 KiB of code is a few hundred kilobytes; anything far larger
+// is no such file and is not read into memory.
+constexpr qint64 MaxS19FileSize = 16 * 1024 * 1024;
+
+// "Cannot read the S19 file PATH: reason".
+QString s19ReadError(const QString& path, const QString& reason);
+
 // The code-update file's name for an input path: the file's name less its last four characters
 // (".S19") followed by ".QV2". Empty when the name is too short to leave anything.
 QString codeUpdateFileName(const QString& inputPath);

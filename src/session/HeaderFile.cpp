@@ -130,6 +130,20 @@ HeaderLines decodeHeader(const QByteArray& bytes) {
     return HeaderLines{};
 }
 
+HeaderBlockContent headerBlockContent(const QByteArray& headerFile, const QString& fileName) {
+    constexpr int ShortestHeaderFile = 7;
+    if (headerFile.size() < ShortestHeaderFile || uint8_t(headerFile[1]) != HeaderLineMarker0)
+        return {encodeHeader(HeaderLines{}), {}};
+    const int count = uint8_t(headerFile[0]);
+    QByteArray bytes = headerFile.left(count + 1);
+    const int missing = count + 1 - int(bytes.size());
+    if (missing <= 0) return {bytes, {}};
+    bytes.append(missing, '\0');
+    return {bytes, "The header file " + fileName + " announces " + QString::number(count) +
+                       " bytes but holds only " + QString::number(count - missing) +
+                       "; the missing " + QString::number(missing) + " bytes are stored as zeros."};
+}
+
 QString headerSizeMessage(int total) {
     return QString("The maximum size of the Session Header is %1 characters.\n"
                    "Currently the size of the header is %2 characters long.\n"

@@ -40,6 +40,17 @@ int headerMarkerInLine(const QString& line, int index);
 // A header without the end marker reads as six empty lines.
 HeaderLines decodeHeader(const QByteArray& bytes);
 
+// What a session's header file gives the unit: its count byte n and the n bytes after it. A file
+// that is no header file (none at all, shorter than 7 bytes, or without 148 as its second byte)
+// stands for the empty header. A count byte that promises more than the file holds reads the
+// missing bytes as zeros, so the header block keeps the length it announces and the session's
+// segments stay where the unit looks for them; `warning` then says so, naming the file.
+struct HeaderBlockContent {
+    QByteArray bytes; // the count byte, then the bytes it counts
+    QString warning;  // empty when the file was read as it stands
+};
+HeaderBlockContent headerBlockContent(const QByteArray& headerFile, const QString& fileName);
+
 // The size warning shown when the header is too large for its count byte.
 QString headerSizeMessage(int total);
 

@@ -1,16 +1,24 @@
 #include "transfer/Album.h"
 
+#include "platform/TextLines.h"
+
 namespace quorvel {
 
 QStringList albumSessionLines(const QByteArray& albumText) {
-    QStringList lines = QString::fromLocal8Bit(albumText).split('\n');
     QStringList sessions;
-    for (QString line : lines) {
-        if (line.endsWith('\r')) line.chop(1);
-        if (!line.endsWith(".QVw", Qt::CaseInsensitive)) break;
-        sessions << line;
+    for (const TextLine& line : splitTextLines(albumText)) {
+        const QString path = QString::fromLocal8Bit(line.text);
+        if (!path.endsWith(".QVw", Qt::CaseInsensitive)) break;
+        sessions << path;
     }
     return sessions;
+}
+
+QByteArray albumText(const QStringList& paths) {
+    QList<QByteArray> lines;
+    for (const QString& path : paths)
+        lines << path.toLocal8Bit();
+    return crLfText(lines);
 }
 
 bool isAlbumFileName(const QString& path) {

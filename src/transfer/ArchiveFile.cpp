@@ -1,21 +1,14 @@
 #include "transfer/ArchiveFile.h"
 
+#include "platform/HexText.h"
+#include "platform/TextLines.h"
 #include "transfer/FlashMap.h"
 
-#include <QStringList>
 #include <algorithm>
 
 namespace quorvel {
 
 using namespace flashmap;
-
-namespace {
-
-QString hexAddress(int address) {
-    return QString("0x%1").arg(address, 4, 16, QChar('0')).toUpper().replace("0X", "0x");
-}
-
-} // namespace
 
 QString archiveBlockLine(const ArchiveBlock& block) {
     QString line =
@@ -35,26 +28,70 @@ QByteArray archiveFileBytes(const Archive& archive) {
     return text.toLatin1();
 }
 
+ArchiveFields archiveFields(QByteArrayView line) {
+    ArchiveFields fields;
+    qsizetype start = 0;
+    for (qsizetype comma = line.indexOf(','); comma >= 0; comma = line.indexOf(',', start)) {
+        fields.values.append(line.sliced(start, comma - start));
+        start = comma + 1;
+    }
+    fields.rest = line.sliced(start);
+    return fields;
+}
+
+std::optional<int> archiveNumber(QByteArrayView field) {
+    field = field.trimmed();
+    if (field.isEmpty()) return std::nullopt;
+    constexpr int Enough = 1 << 20; // far beyond any byte; keeps long digit runs from overflowing
+    int value = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = std::min(value * 10 + (c - '0'), Enough);
+    }
+    return value;
+}
+
+BlockLineRead readArchiveBlockLine(QByteArrayView line) {
+    BlockLineRead read;
+    const ArchiveFields fields = archiveFields(line);
+    const auto byteAt = [&](int i) -> std::optional<int> {
+        const auto v = i < fields.values.size() ? archiveNumber(fields.values[i]) : std::nullopt;
+        return v && *v <= 255 ? v : std::nullopt;
+    };
+    const auto high = byteAt(0);
+    const auto low = byteAt(1);
+    if (!high || !low) {
+        read.problem = BlockLineRead::Problem::Address;
+        return read;
+    }
+    read.block.address = *high * 256 + *low;
+    read.dataValues = int(fields.values.size()) - 2;
+    for (int i = 0; i < std::min(read.dataValues, MessageDataBytes); ++i) {
+        const QByteArrayView text = fields.values[2 + i];
+        const auto v = archiveNumber(text);
+        if (!v || *v > 255) {
+            read.problem =
+                v ? BlockLineRead::Problem::OutOfRange : BlockLineRead::Problem::NotANumber;
+            read.badValue = i + 1;
+            read.badText = QString::fromLatin1(text.trimmed());
+            return read;
+        }
+        read.block.data.append(char(*v));
+    }
+    if (read.dataValues < MessageDataBytes)
+        read.problem = BlockLineRead::Problem::TooShort;
+    else if (read.dataValues > MessageDataBytes || !fields.rest.trimmed().isEmpty())
+        read.problem = BlockLineRead::Problem::TooLong;
+    return read;
+}
+
 std::vector<ArchiveBlock> parseArchiveBlockLines(const QByteArray& text) {
     std::vector<ArchiveBlock> blocks;
-    for (QByteArray line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty()) continue;
-        QList<QByteArray> values = line.split(',');
-        if (values.size() < 2 + MessageDataBytes) break;
-        bool ok = true;
-        auto value = [&](int i) {
-            bool good = false;
-            const int v = values[i].toInt(&good);
-            ok = ok && good && v >= 0 && v <= 255;
-            return v;
-        };
-        ArchiveBlock block;
-        block.address = value(0) * 256 + value(1);
-        for (int i = 0; i < MessageDataBytes; ++i)
-            block.data.append(char(value(2 + i)));
-        if (!ok) break;
-        blocks.push_back(block);
+    for (const TextLine& line : splitTextLines(text)) {
+        if (line.text.trimmed().isEmpty()) continue;
+        const BlockLineRead read = readArchiveBlockLine(line.text);
+        if (read.problem != BlockLineRead::Problem::None) break;
+        blocks.push_back(read.block);
     }
     return blocks;
 }

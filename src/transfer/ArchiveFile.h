@@ -4,6 +4,7 @@
 // each further line one 64-byte block of the data area: address high and low byte, then the data.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -25,6 +26,29 @@ struct Archive {
 QString archiveBlockLine(const ArchiveBlock& block);
 // The whole file, lines ended with CR LF.
 QByteArray archiveFileBytes(const Archive& archive);
+
+// The values of one archive line: the texts before each ",", and what follows the last "," (blank
+// in a well-formed line, where every value ends with its comma).
+struct ArchiveFields {
+    QList<QByteArrayView> values;
+    QByteArrayView rest;
+};
+ArchiveFields archiveFields(QByteArrayView line);
+
+// A value as archives hold it: a whole decimal number, blanks around it allowed. Nothing for any
+// other text, so that a damaged digit is never read as some other number.
+std::optional<int> archiveNumber(QByteArrayView field);
+
+// One block line read in full: its two address values and exactly 64 data values of 0 to 255.
+struct BlockLineRead {
+    enum class Problem { None, Address, TooShort, NotANumber, OutOfRange, TooLong };
+    Problem problem = Problem::None;
+    ArchiveBlock block; // the address is known unless the problem is Address
+    int dataValues = 0; // the data values the line holds
+    int badValue = 0;   // the first bad data value, counted from 1
+    QString badText;    // as it stands in the line
+};
+BlockLineRead readArchiveBlockLine(QByteArrayView line);
 
 // The block lines as written while the unit sent them; a line that cannot be read ends the list.
 std::vector<ArchiveBlock> parseArchiveBlockLines(const QByteArray& text);

@@ -1,19 +1,18 @@
 #include "transfer/UploadBuilder.h"
 
 #include "compiler/PackSession.h"
+#include "platform/HexText.h"
 #include "session/SegmentFile.h"
 #include "session/SessionFiles.h"
 #include "transfer/FlashMap.h"
+
+#include <algorithm>
 
 namespace quorvel {
 
 using namespace flashmap;
 
 namespace {
-
-constexpr uint8_t HeaderBlockCode = 0xF0;
-constexpr uint8_t FirstHeaderMarker = 0x94;
-const QByteArray EmptyHeader("\x07\x94\x95\x96\x97\x98\x99\x9A", 8);
 
 QString refusedMessage(const QString& path) {
     return "Data in ...\n" + path +
@@ -31,6 +30,22 @@ QString memoryLimitMessage(int used, int more) {
            "There are " +
            QString::number(used) + " bytes already used.\nYou are attempting to load " +
            QString::number(more) + "more.";
+}
+
+QString unalignedAppendMessage(int nextFree) {
+    return "The sessions in the Quorvel unit end at " + hexAddress(nextFree) +
+           ", which is not on a 128 byte boundary.\nAppending there means writing the whole "
+           "session table anew, and the stored table is not known.\nNothing was uploaded.";
+}
+
+// The stored table may be written anew only when it is the table the unit reported: its
+// sessions in order inside the data area, ending at the next free address.
+bool storedTableFits(const UploadTarget& target) {
+    const std::vector<int>& e = target.storedEntries;
+    if (int(e.size()) != target.existingSessions + 1 || e.back() != target.nextFreeAddress)
+        return false;
+    return std::is_sorted(e.begin(), e.end()) && e.front() >= SessionDataStart &&
+           e.back() < SessionTableAddress;
 }
 
 struct CheckedSession {
@@ -63,13 +78,12 @@ int uploadStartFor(const UploadTarget& target) {
     return roundUp(target.nextFreeAddress, UploadBlockSize);
 }
 
-QByteArray headerBlockBytes(const std::optional<QByteArray>& headerFile) {
-    if (!headerFile || headerFile->size() < 7 || uint8_t(headerFile->at(1)) != FirstHeaderMarker)
-        return EmptyHeader;
-    const int count = uint8_t(headerFile->at(0));
-    // A count byte that promises more than the file holds would put a broken block in the unit.
-    if (headerFile->size() < count + 1) return EmptyHeader;
-    return headerFile->left(count + 1);
+std::vector<int> storedTableEntries(std::span<const uint8_t> tableBytes, int sessions) {
+    std::vector<int> entries;
+    if (sessions < 0 || size_t(2 * sessions + 2) > tableBytes.size()) return entries;
+    for (int i = 0; i <= sessions; ++i)
+        entries.push_back(tableBytes[2 * i] * 256 + tableBytes[2 * i + 1]);
+    return entries;
 }
 
 UploadBuildResult buildUploadImage(const QStringList& albumLines, const UploadTarget& target,
@@ -99,27 +113,34 @@ UploadBuildResult buildUploadImage(const QStringList& albumLines, const UploadTa
         return result;
     }
 
-    // Appending above a next free address that is not on a block boundary leaves a gap; the
-    // table then gets one more entry, which says where the new data really start.
-    const bool gapEntry = appending && plan.uploadStart != target.nextFreeAddress;
     const int newSessions = plan.newSessions();
-    if (plan.existingSessions + newSessions + (gapEntry ? 1 : 0) > MaxSessions) {
+    if (plan.existingSessions + newSessions > MaxSessions) {
         context.host.message(sessionLimitMessage(plan.existingSessions, newSessions), Buttons::Ok);
         return result;
     }
 
-    if (appending) {
+    // Above a next free address off a block boundary the new data start at the boundary. The
+    // stored table's last entry already names the old address and flash cannot be programmed
+    // twice, so the table is written anew: the stored starts, then the new sessions from the
+    // boundary on. The gap becomes the end of the last stored session.
+    plan.rewritesTable = appending && plan.uploadStart != target.nextFreeAddress;
+    if (plan.rewritesTable && !storedTableFits(target)) {
+        context.host.message(unalignedAppendMessage(target.nextFreeAddress), Buttons::Ok);
+        return result;
+    }
+    if (appending && !plan.rewritesTable) {
         plan.tableAddress = SessionTableAddress + 2 * (plan.existingSessions + 1);
-        if (gapEntry) plan.tableEntries.push_back(plan.uploadStart);
     } else {
         plan.tableAddress = SessionTableAddress;
+        if (plan.rewritesTable)
+            plan.tableEntries.assign(target.storedEntries.begin(), target.storedEntries.end() - 1);
         plan.tableEntries.push_back(plan.uploadStart);
     }
 
     for (int i = 0; i < newSessions; ++i) {
         const UploadSession& session = plan.sessions[size_t(i)];
-        const QByteArray header = headerBlockBytes(context.read(headerPathFor(session.path)));
-        plan.image.append(TrackerEntry::Kind::Session, char(HeaderBlockCode) + header);
+        const QString headerPath = headerPathFor(session.path);
+        packSession(plan.image, context.read(headerPath).value_or(QByteArray()), headerPath);
         compileSessionForUpload(plan.image, context.uploadBuffer, accepted[size_t(i)].records,
                                 context.settings);
         int end = plan.uploadStart + int(plan.image.bytes.size());

@@ -15,6 +15,18 @@ QByteArray tableEntryBytes(const std::vector<int>& entries) {
     return bytes;
 }
 
+std::vector<MessageRecord> tableMessagesFirstLast(int address, const QByteArray& bytes,
+                                                  int perMessage) {
+    std::vector<MessageRecord> messages;
+    for (int at = perMessage; at < bytes.size(); at += perMessage)
+        messages.push_back(*addressDataMessage(CommandCode::ProgramSessionFlash, address + at,
+                                               bytes.mid(at, perMessage)));
+    if (!bytes.isEmpty())
+        messages.push_back(
+            *addressDataMessage(CommandCode::ProgramSessionFlash, address, bytes.left(perMessage)));
+    return messages;
+}
+
 UploadMessages uploadMessages(const UploadPlan& plan, bool eraseTable) {
     UploadMessages m;
     if (eraseTable)
@@ -30,11 +42,11 @@ UploadMessages uploadMessages(const UploadPlan& plan, bool eraseTable) {
                                                 image.mid(at + half, MessageDataBytes)));
         m.blocks.push_back(std::move(block));
     }
-    const QByteArray table = tableEntryBytes(plan.tableEntries);
-    const int perMessage = 2 * MaxTableEntriesPerMessage;
-    for (int at = 0; at < table.size(); at += perMessage)
-        m.table.push_back(*addressDataMessage(CommandCode::ProgramSessionFlash,
-                                              plan.tableAddress + at, table.mid(at, perMessage)));
+    if (plan.rewritesTable && !eraseTable)
+        m.table.push_back(addressMessage(CommandCode::EraseFlashPage, SessionTableAddress));
+    const std::vector<MessageRecord> entries = tableMessagesFirstLast(
+        plan.tableAddress, tableEntryBytes(plan.tableEntries), 2 * MaxTableEntriesPerMessage);
+    m.table.insert(m.table.end(), entries.begin(), entries.end());
     return m;
 }
 

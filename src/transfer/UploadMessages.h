@@ -13,6 +13,11 @@ namespace quorvel {
 struct UploadMessages {
     std::vector<MessageRecord> eraseTable; // empty when appending to stored sessions
     std::vector<std::vector<MessageRecord>> blocks;
+    // Sent in this order once every block is stored. The message that carries the table's first
+    // entries comes last: until it is written the unit sees the table as it was before (an
+    // append: its end mark still follows the old next free address) or as empty (an overwrite,
+    // or an append that writes the table anew, which erases the table page first), never a
+    // table that names only some of the new sessions.
     std::vector<MessageRecord> table;
 };
 
@@ -20,5 +25,10 @@ UploadMessages uploadMessages(const UploadPlan& plan, bool eraseTable);
 
 // The table entries as they are programmed, high byte first.
 QByteArray tableEntryBytes(const std::vector<int>& entries);
+
+// Programming messages for table bytes placed from `address`, `perMessage` bytes to a message,
+// the first message last (see UploadMessages::table).
+std::vector<MessageRecord> tableMessagesFirstLast(int address, const QByteArray& bytes,
+                                                  int perMessage);
 
 } // namespace quorvel

@@ -6,6 +6,8 @@ namespace quorvel {
 
 namespace {
 
+// The upload's text files end their lines with CR LF, as the program has always written them.
+const QString LineEnd = QStringLiteral("\r\n");
 constexpr int DumpBytesPerLine = 32;
 constexpr int IncludeBytesPerLine = 16;
 constexpr uint8_t LoopMarkerCode = 0xD0;
@@ -19,17 +21,17 @@ void appendEntryLines(QString& text, const QByteArray& entry) {
             line += QString::number(uint8_t(entry[i]));
         }
         if (at == 0 && uint8_t(entry[0]) == LoopMarkerCode) line += "     ;Loop Segment";
-        text += line + "\n";
+        text += line + LineEnd;
     }
 }
 
 } // namespace
 
 QString tableFileText(const UploadPlan& plan) {
-    QString text = QString::number(plan.tableEntries.size()) + "\n" +
-                   QString::number(plan.tableAddress) + "\n";
+    QString text = QString::number(plan.tableEntries.size()) + LineEnd +
+                   QString::number(plan.tableAddress) + LineEnd;
     for (int entry : plan.tableEntries)
-        text += QString::number(entry) + "\n";
+        text += QString::number(entry) + LineEnd;
     return text;
 }
 
@@ -37,15 +39,15 @@ QString imageDumpText(const QByteArray& image) {
     QString text;
     for (qsizetype i = 0; i < image.size(); ++i) {
         text += QString("%1,").arg(uint8_t(image[i]), 3);
-        if ((i + 1) % DumpBytesPerLine == 0 || i + 1 == image.size()) text += "\n";
+        if ((i + 1) % DumpBytesPerLine == 0 || i + 1 == image.size()) text += LineEnd;
     }
     return text;
 }
 
 QString includeFileText(const UploadPlan& plan, const IncludeFileInfo& info) {
-    QString text = "* Album compiled : " + info.compiled.toString("yyyy-MM-dd hh:mm:ss") + "\n" +
-                   "* Album designed for " + QString::number(info.updateRate) +
-                   " Hz update rate.\n\n    org    SesProgArea\n";
+    QString text = "* Album compiled : " + info.compiled.toString("yyyy-MM-dd hh:mm:ss") + LineEnd +
+                   "* Album designed for " + QString::number(info.updateRate) + " Hz update rate." +
+                   LineEnd + LineEnd + "    org    SesProgArea" + LineEnd;
     const auto& tracker = plan.image.tracker;
     const QByteArray& bytes = plan.image.bytes;
     int session = 0;
@@ -58,15 +60,15 @@ QString includeFileText(const UploadPlan& plan, const IncludeFileInfo& info) {
             segment = 0;
             const QString title =
                 session <= plan.newSessions() ? plan.sessions[size_t(session - 1)].title : "";
-            text += "\n*Session #" + QString::number(session) + " : " + title +
-                    "\n****Header Info.****\n";
+            text += LineEnd + "*Session #" + QString::number(session) + " : " + title + LineEnd +
+                    "****Header Info.****" + LineEnd;
         } else {
-            text += "*  Segment #" + QString::number(++segment) + "\n";
+            text += "*  Segment #" + QString::number(++segment) + LineEnd;
         }
         appendEntryLines(text, bytes.mid(start, end - start));
     }
 
-    text += "\n    org    SeshAddrTable\n\n";
+    text += LineEnd + "    org    SeshAddrTable" + LineEnd + LineEnd;
     const int entries = int(plan.tableEntries.size());
     // Every entry but the last starts one of the new sessions; the first entries of an append
     // start sessions already in the unit's table, so they are counted from the end.
@@ -76,9 +78,9 @@ QString includeFileText(const UploadPlan& plan, const IncludeFileInfo& info) {
         const int s = firstStarted + j;
         if (j < entries - 1 && s >= 0 && s < plan.newSessions())
             text += "        ;" + plan.sessions[size_t(s)].title;
-        text += "\n";
+        text += LineEnd;
     }
-    return text + "\n";
+    return text + LineEnd;
 }
 
 QString includeFileName(const QString& albumPath) {

@@ -1,6 +1,7 @@
 #pragma once
 // The text forms of an upload: the TableFile, the decimal dump of the image ("bigStrgFile.QVq")
-// and the include file that gives the image to the unit's firmware build as assembler source.
+// and the include file that gives the image to the unit's firmware build as assembler source. All
+// end their lines with CR LF.
 
 #include "transfer/UploadBuilder.h"
 

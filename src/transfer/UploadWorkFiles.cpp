@@ -2,16 +2,17 @@
 
 #include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
+#include "transfer/Album.h"
 #include "transfer/UploadTexts.h"
 
 namespace quorvel {
 
 bool writeUploadWorkFiles(const AppFolder& folder, const UploadPlan& plan, QString* error) {
-    QString accepted;
+    QStringList accepted;
     for (const UploadSession& s : plan.sessions)
-        accepted += s.path + "\n";
+        accepted << s.path;
     const std::pair<QString, QByteArray> files[] = {
-        {UploadFileName::AcceptedAlbum, accepted.toLocal8Bit()},
+        {UploadFileName::AcceptedAlbum, albumText(accepted)},
         {UploadFileName::Table, tableFileText(plan).toLatin1()},
         {UploadFileName::Image, plan.image.bytes},
         {UploadFileName::Tracker, plan.image.trackerText().toLatin1()},

@@ -101,8 +101,8 @@ TEST(CliStream, WritesTheUploadStreamAndTracker) {
     ASSERT_TRUE(expected);
     EXPECT_EQ(expected->bytes, dir.read("s.bin"));
     EXPECT_EQ(QByteArray::fromHex("F00D94413195"), dir.read("s.bin").left(6));
-    EXPECT_EQ(QByteArray("1,\"Ses\"\n16,\"Seg\"\n74,\"Seg\"\n77,\"Seg\"\n135,\"Seg\"\n"
-                         "140,\"Seg\"\n"),
+    EXPECT_EQ(QByteArray("1,\"Ses\"\r\n16,\"Seg\"\r\n74,\"Seg\"\r\n77,\"Seg\"\r\n135,\"Seg\"\r\n"
+                         "140,\"Seg\"\r\n"),
               dir.read("s.trk"));
 }
 

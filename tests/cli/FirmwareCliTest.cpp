@@ -100,6 +100,14 @@ TEST(CliFirmware, FlashOsRefusesADamagedFileBeforeOpeningThePort) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "quorvel-cli flash-os: " + bad +
                          ": Line 2: its checksum does not match. Nothing was sent to the unit.\n");
+    // Sound lines in an unsound order: the page's erase moved after the code written into it.
+    const uint8_t data[] = {1, 2, 3};
+    const QString moved = writeFile(
+        dir, "moved.QV2", programLine(0x3000, data) + "\r\n" + eraseLine(0x3000) + "\r\n");
+    EXPECT_EQ(runCli({"flash-os", "--port", missingPort, moved}).err,
+              "quorvel-cli flash-os: " + moved +
+                  ": Line 1: it programs 0x3000 to 0x3002 before any page is erased. Nothing was "
+                  "sent to the unit.\n");
     const auto missing = runCli({"flash-os", "--port", missingPort, dir.filePath("none.QV2")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.endsWith(" Nothing was sent to the unit.\n"))
@@ -113,8 +121,9 @@ TEST(CliFirmware, FlashOsStopsAtTheUnitsFirstErrorWithItsMessage) {
     ASSERT_TRUE(sim.start({}));
     QTemporaryDir dir;
     const uint8_t data[] = {1, 2, 3};
+    // The file is sound, but the unit has no flash at 0x0E00 and refuses to erase it.
     const QByteArray text = eraseLine(0x3000) + "\r\n" + programLine(0x3000, data) + "\r\n" +
-                            programLine(0xF000, data) + "\r\n" + eraseLine(0x3200) + "\r\n" +
+                            eraseLine(0x0E00) + "\r\n" + eraseLine(0x3200) + "\r\n" +
                             programLine(0x3200, data) + "\r\n";
     const auto r = runCli({"flash-os", "--port", sim.link, writeFile(dir, "loader.QV2", text)});
     EXPECT_EQ(r.exitCode, 1);

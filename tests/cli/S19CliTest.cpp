@@ -37,9 +37,15 @@ TEST(CliS19, EveryStopPrintsItsMessageOnOneLineAndWritesNothing) {
         const char* message;
     } cases[] = {
         {"S00600004844521B\r\n" + OneByte,
-         "Line in the S19 file was not of expected format Conversion terminated!"},
-        {s1(0x1010, {1}) + s9(), "S19 file has odd data boundary, cannot process"},
-        {s1(0x1000, {1}), "The S19 file ends without its S9 record Conversion terminated!"},
+         "Line in the S19 file was not of expected format Conversion terminated! line 1: S0 "
+         "header records are not accepted; the file must hold S1 data records and an S9 end "
+         "record"},
+        {s1(0x1010, {1}) + s9(), "S19 file has odd data boundary, cannot process line 1: its "
+                                 "data start at 0x1010, not at the start of page 0x1000"},
+        {s1(0x1000, {1}), "The S19 file ends without its S9 record Conversion terminated! line "
+                          "1: the file ends here without its S9 end record"},
+        {s9() + s1(0x1000, {1}), "Line in the S19 file was not of expected format Conversion "
+                                 "terminated! line 2: nothing may follow the S9 end record"},
     };
     for (const auto& c : cases) {
         dir.write("STOP.S19", c.text);

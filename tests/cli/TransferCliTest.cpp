@@ -35,7 +35,7 @@ QString writeSession(const test::TempAppFolder& dir, const QString& name, int se
 std::vector<int> tableFileEntries(const QByteArray& text) {
     std::vector<int> values;
     for (const QByteArray& line : text.split('\n'))
-        if (!line.isEmpty()) values.push_back(line.toInt());
+        if (!line.trimmed().isEmpty()) values.push_back(line.trimmed().toInt());
     return std::vector<int>(values.begin() + 2, values.end());
 }
 
@@ -83,13 +83,13 @@ class TransferCli : public ::testing::Test {
 TEST_F(TransferCli, TheUnitHoldsWhatTheImageCommandBuildsWithTheTableAfterIt) {
     const QString a = writeSession(files, "a", 3, 7);
     const QString b = writeSession(files, "b", 5, 11);
+    // No options: image compiles as upload does.
     const auto image =
-        runCli({"image", a, b, "--white", "--update-rate", "7812", "-o", files.file("image.bin"),
-                "--table", files.file("table.txt"), "--tracker", files.file("tracker.txt"), "--inc",
-                files.file("album.inc")});
+        runCli({"image", a, b, "-o", files.file("image.bin"), "--table", files.file("table.txt"),
+                "--tracker", files.file("tracker.txt"), "--inc", files.file("album.inc")});
     ASSERT_EQ(image.exitCode, 0) << image.err.toStdString();
-    EXPECT_TRUE(QString(files.read("album.inc")).contains("    org    SeshAddrTable"));
-    EXPECT_TRUE(files.read("tracker.txt").startsWith("1,\"Ses\"\n"));
+    EXPECT_TRUE(QString(files.read("album.inc")).contains("\r\n    org    SeshAddrTable\r\n"));
+    EXPECT_TRUE(files.read("tracker.txt").startsWith("1,\"Ses\"\r\n"));
 
     const auto up = runCli({"upload", "--port", sim->link, "--overwrite", a, b});
     ASSERT_EQ(up.exitCode, 0) << up.err.toStdString();
@@ -106,6 +106,39 @@ TEST_F(TransferCli, TheUnitHoldsWhatTheImageCommandBuildsWithTheTableAfterIt) {
     EXPECT_EQ(unit.mid(0x6C00 + bytes.size(), entries.back() - 0x6C00 - bytes.size()),
               QByteArray(entries.back() - 0x6C00 - int(bytes.size()), char(0xFF)));
     EXPECT_EQ(unit.mid(0xEC00, 8), entryBytes(entries) + "\xFF\xFF");
+}
+
+TEST(CliImage, CompilesFourChannelsUnlessToldThree) {
+    test::TempAppFolder files;
+    const QString a = writeSession(files, "a", 3, 7);
+    auto image = [&](const QStringList& options, const QString& out) {
+        const auto r = runCli(QStringList{"image", a, "-o", files.file(out)} + options);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return files.read(out);
+    };
+    const QByteArray standard = image({}, "standard.bin");
+    EXPECT_EQ(image({"--white"}, "white.bin"), standard);
+    EXPECT_NE(image({"--no-white"}, "three.bin"), standard);
+    EXPECT_EQ(runCli({"image", a, "--white", "--no-white", "-o", files.file("x.bin")}).exitCode, 2);
+}
+
+TEST(CliImage, AHeaderCountBeyondItsFileReadsAsInTheStreamWithANote) {
+    test::TempAppFolder files;
+    const QString a = writeSession(files, "a", 2, 7);
+    // The count says 20 bytes; the file holds the markers and two letters, 9 bytes.
+    files.write("a.QVh", QByteArray::fromHex("14 94 4142 95 96 97 98 99 9A"));
+    const auto stream = runCli({"stream", a, "--white", "-o", files.file("s.bin")});
+    const auto image = runCli({"image", a, "-o", files.file("i.bin")});
+    ASSERT_EQ(stream.exitCode, 0) << stream.err.toStdString();
+    ASSERT_EQ(image.exitCode, 0) << image.err.toStdString();
+    EXPECT_EQ(files.read("i.bin"), files.read("s.bin"));
+    EXPECT_EQ(files.read("i.bin").left(22),
+              QByteArray::fromHex("F0 14 94 4142 95 96 97 98 99 9A") + QByteArray(11, '\0'));
+    const QString note = "The header file " + files.file("a.QVh") +
+                         " announces 20 bytes but holds only 9; the missing 11 bytes are stored "
+                         "as zeros.";
+    EXPECT_TRUE(stream.err.contains(note)) << stream.err.toStdString();
+    EXPECT_TRUE(image.err.contains(note)) << image.err.toStdString();
 }
 
 TEST_F(TransferCli, AppendArchiveAndRestoreRoundTrip) {
@@ -158,7 +191,8 @@ TEST_F(TransferCli, FilesTheUploadCannotUseStopItBeforeTheUnitIsTouched) {
     const auto bad = runCli({"restore", "--port", sim->link, files.file("bad.QVk")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "quorvel-cli restore: Data address not on 64 byte boundary. Restore file "
-                       "bad.QVk is corrupt. Cannot restore sessions!\n");
+                       "bad.QVk is corrupt. Cannot restore sessions! line 2: the block address "
+                       "0x6C20 is not a multiple of 64\n");
 
     EXPECT_EQ(runCli({"unit", "--port", sim->link}).out.contains("sessions: 1\n"), true);
     for (const QStringList& args :

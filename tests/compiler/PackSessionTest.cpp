@@ -62,6 +62,13 @@ TEST(PackSession, HeaderBlockCopiesTheHeaderFile) {
     UploadImage none;
     packSession(none, QByteArray());
     EXPECT_EQ(hex("F0 07 94 95 96 97 98 99 9A"), none.bytes);
+    EXPECT_TRUE(none.warnings.isEmpty());
+    // A count beyond the file keeps its length with zeros, and the image says so.
+    UploadImage cut;
+    packSession(cut, hex("0A 94 41 95 96 97 98 99 9A"), "walk.QVh");
+    EXPECT_EQ(hex("F0 0A 94 41 95 96 97 98 99 9A 00 00"), cut.bytes);
+    ASSERT_EQ(1, cut.warnings.size());
+    EXPECT_TRUE(cut.warnings[0].startsWith("The header file walk.QVh "));
 }
 
 TEST(PackSession, IdenticalConstantSegmentIsTimeOnly) {
@@ -164,6 +171,7 @@ TEST(PackSession, TrackerNamesWhereEveryEntryStarts) {
     packSession(image, encodeHeader({}));
     compileSessionForUpload(image, buffer, {test::withLoop(plainSegment(1), 1, 1), plainSegment(2)},
                             upload);
-    EXPECT_EQ(QString("6,\"Ses\"\n15,\"Seg\"\n18,\"Seg\"\n89,\"Seg\"\n"), image.trackerText());
+    EXPECT_EQ(QString("6,\"Ses\"\r\n15,\"Seg\"\r\n18,\"Seg\"\r\n89,\"Seg\"\r\n"),
+              image.trackerText());
     EXPECT_EQ(uint32_t(image.bytes.size() - 5), image.imageBytes);
 }

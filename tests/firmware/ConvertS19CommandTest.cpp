@@ -83,11 +83,15 @@ TEST_F(ConvertS19Fixture, AStoppedConversionLeavesNoUpdateFile) {
         QString message;
     } cases[] = {
         {"S0 header", "S00600004844521B\r\n" + OneByte,
-         "Line in the S19 file was not of expected format\nConversion terminated!"},
+         "Line in the S19 file was not of expected format\nConversion terminated!\nline 1: S0 "
+         "header records are not accepted; the file must hold S1 data records and an S9 end "
+         "record"},
         {"odd boundary", s1(0x1000, {1}) + s1(0x1210, {2}) + s9(),
-         "S19 file has odd data boundary, cannot process"},
+         "S19 file has odd data boundary, cannot process\nline 2: its data start at 0x1210, not "
+         "at the start of page 0x1200"},
         {"truncated", s1(0x1000, {1, 2, 3}),
-         "The S19 file ends without its S9 record\nConversion terminated!"},
+         "The S19 file ends without its S9 record\nConversion terminated!\nline 1: the file ends "
+         "here without its S9 end record"},
     };
     for (const auto& c : cases) {
         host.messages.clear();

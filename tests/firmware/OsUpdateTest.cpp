@@ -155,9 +155,9 @@ TEST(OsUpdate, AUnitErrorStopsTheUpdateWithItsMessageAndTheRestIsNotSent) {
     FirmwareRig rig;
     ASSERT_TRUE(rig.ready);
     const uint8_t data[] = {1, 2, 3};
-    // The third line asks to program the unit's loader, which the unit refuses.
+    // The third line asks to erase a page where the unit has no flash, which it refuses.
     const QByteArray text = eraseLine(0x3000) + "\r\n" + programLine(0x3000, data) + "\r\n" +
-                            programLine(0xF000, data) + "\r\n" + eraseLine(0x3200) + "\r\n" +
+                            eraseLine(0x0E00) + "\r\n" + eraseLine(0x3200) + "\r\n" +
                             programLine(0x3200, data) + "\r\n";
     Interactive update{rig};
     update.run(rig.writeFile("loader.QV2", text));
@@ -172,9 +172,9 @@ TEST(OsUpdate, AUnitErrorStopsTheUpdateWithItsMessageAndTheRestIsNotSent) {
     rig.runFor(1.0);
     const QList<QByteArray> erases = rig.framesWithCode(52);
     const QList<QByteArray> programs = rig.framesWithCode(54);
-    ASSERT_EQ(erases.size(), 1);
-    ASSERT_EQ(programs.size(), 2);
-    EXPECT_EQ(uint8_t(programs[1][3]), 0xF0);
+    ASSERT_EQ(erases.size(), 2);
+    ASSERT_EQ(programs.size(), 1);
+    EXPECT_EQ(uint8_t(erases[1][3]), 0x0E);
     EXPECT_EQ(rig.unit->flash().read(0x3000, 3), QByteArray("\x01\x02\x03"));
     EXPECT_TRUE(rig.state.portOk);
     EXPECT_FALSE(rig.state.linkAbort);

@@ -90,7 +90,9 @@ TEST(S19Conversion, APageNotStartingAtItsBoundaryStops) {
     const auto first = convert(s1(0x1010, {1, 2, 3}) + s9());
     EXPECT_EQ(S19Outcome::OddBoundary, first.outcome);
     EXPECT_EQ(lines({"163,52,7,16,16,0,254"}), first.lines);
-    EXPECT_EQ("S19 file has odd data boundary, cannot process", s19OutcomeMessage(first));
+    EXPECT_EQ("S19 file has odd data boundary, cannot process\nline 1: its data start at 0x1010, "
+              "not at the start of page 0x1000",
+              s19OutcomeMessage(first));
     EXPECT_FALSE(first.keepOutput());
 
     const auto later = convert(s1(0x1000, {9}) + s1(0x1210, {1}) + s9());
@@ -102,25 +104,31 @@ TEST(S19Conversion, APageNotStartingAtItsBoundaryStops) {
 
 TEST(S19Conversion, LinesOtherThanS1AndS9StopWithTheFormatMessage) {
     const QByteArray data = s1(0x1000, {1, 2});
-    const QByteArray message = "Line in the S19 file was not of expected format\n"
-                               "Conversion terminated!";
+    const QString message = "Line in the S19 file was not of expected format\n"
+                            "Conversion terminated!";
+    const QString holds = "; the file must hold S1 data records and an S9 end record";
     const struct {
         const char* name;
         QByteArray text;
         int stopLine;
+        QString problem;
     } cases[] = {
-        {"S0 header first", "S00600004844521B\r\n" + data + s9(), 1},
-        {"S2 record", data + "S2080010000102030405\r\n" + s9(), 2},
-        {"S5 count", data + "S5030001FB\r\n" + s9(), 2},
-        {"empty line", data + "\r\n" + s9(), 2},
-        {"indented record", " " + data + s9(), 1},
-        {"lower-case type", data.toLower() + s9(), 1},
+        {"S0 header first", "S00600004844521B\r\n" + data + s9(), 1,
+         "S0 header records are not accepted" + holds},
+        {"S2 record", data + "S2080010000102030405\r\n" + s9(), 2,
+         "S2 records are not accepted" + holds},
+        {"S5 count", data + "S5030001FB\r\n" + s9(), 2, "S5 records are not accepted" + holds},
+        {"empty line", data + "\r\n" + s9(), 2, "the line is empty" + holds},
+        {"indented record", " " + data + s9(), 1, "the line is no S-record" + holds},
+        {"lower-case type", data.toLower() + s9(), 1, "the line is no S-record" + holds},
     };
     for (const auto& c : cases) {
         const auto r = convert(c.text);
         EXPECT_EQ(S19Outcome::FormatError, r.outcome) << c.name;
         EXPECT_EQ(c.stopLine, r.stopLine) << c.name;
-        EXPECT_EQ(QString(message), s19OutcomeMessage(r)) << c.name;
+        EXPECT_EQ(message + QString("\nline %1: ").arg(c.stopLine) + c.problem,
+                  s19OutcomeMessage(r))
+            << c.name;
         // The pending record is not written.
         EXPECT_EQ(c.stopLine == 1 ? 0 : 1, r.lines.size()) << c.name;
     }
@@ -144,8 +152,37 @@ TEST(S19Conversion, AnEndRecordAloneGivesAnEmptyFile) {
     EXPECT_TRUE(c.keepOutput());
     EXPECT_TRUE(c.fileBytes().isEmpty());
     EXPECT_TRUE(s19OutcomeMessage(c).isEmpty());
-    // Nothing after the end record is read.
-    EXPECT_EQ(S19Outcome::Completed, convert(s9() + "junk\r\n" + s1(0x1000, {1})).outcome);
+    // Blank lines may follow the end record.
+    EXPECT_EQ(S19Outcome::Completed, convert(s9() + "\r\n  \r\n").outcome);
+}
+
+TEST(S19Conversion, AnEndRecordEndsTheFileOnlyWhenWholeAndLast) {
+    const QString format = "Line in the S19 file was not of expected format\n"
+                           "Conversion terminated!\n";
+    // One bit turns "S1" into "S9": the record still has its data, so it is no end record.
+    QList<QByteArray> lines = s1Run(0x1000, 0x1400, 16).split('\n');
+    lines[49][1] = '9';
+    const auto flipped = convert(lines.join('\n') + s9());
+    EXPECT_EQ(S19Outcome::FormatError, flipped.outcome);
+    EXPECT_EQ(format + "line 50: the S9 end record holds data; it holds only its address",
+              s19OutcomeMessage(flipped));
+
+    // A record without data turned into an end record is whole; the lines after it are not
+    // read past.
+    QByteArray empty = s1(0x1100, {});
+    empty[1] = '9';
+    const auto early =
+        convert(s1Run(0x1000, 0x1100, 16) + empty + s1Run(0x1100, 0x1200, 16) + s9());
+    EXPECT_EQ(S19Outcome::FormatError, early.outcome);
+    EXPECT_EQ(format + "line 18: nothing may follow the S9 end record", s19OutcomeMessage(early));
+
+    // A damaged end record is refused like any damaged record, and nobody is asked about it.
+    const auto checksum = convert(s1(0x1000, {1}) + "S9030000FD\r\n");
+    EXPECT_EQ(S19Outcome::BadChecksum, checksum.outcome);
+    EXPECT_EQ(2, checksum.stopLine);
+    const auto nonHex = convert(s1(0x1000, {1}) + "S90300G0FC\r\n");
+    EXPECT_EQ(S19Outcome::FormatError, nonHex.outcome);
+    EXPECT_EQ(format + "line 2: \"G\" is not a hexadecimal digit", s19OutcomeMessage(nonHex));
 }
 
 TEST(S19Conversion, AskingAboutANonHexCharacter) {

@@ -1,8 +1,10 @@
 // Generated inputs, bounded and seeded so that every run sees the same files: valid images of
-// random shape must convert exactly, and truncated or damaged files must never crash the
-// converter nor pass for a complete image.
+// random shape must convert exactly, truncated or damaged files must never crash the converter
+// nor pass for a complete image, and a code-update file with its lines out of place must never
+// pass for a sound update.
 
 #include "S19Text.h"
+#include "firmware/CodeUpdateFile.h"
 #include "firmware/S19Conversion.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +53,9 @@ GeneratedImage generate(std::mt19937& rng, bool loaderRecords = true) {
     return g;
 }
 
+// The whole end record: a cut inside it leaves a damaged record, which is refused.
 bool hasEndRecord(const QByteArray& text) {
-    return text.startsWith("S9") || text.contains("\nS9");
+    return text.contains(test::s9().trimmed());
 }
 
 } // namespace
@@ -114,4 +117,41 @@ TEST(S19Fuzz, DamagedFilesNeverCrashNorProgramUnsoundly) {
             ASSERT_EQ("", test::replay(c.lines).problem) << text.toStdString();
         }
     }
+}
+
+TEST(CodeUpdateFuzz, FilesWithLinesOutOfPlaceThatPassProgramSoundly) {
+    std::mt19937 rng(4242);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int passed = 0;
+    for (int f = 0; f < 12; ++f) {
+        const QList<QByteArray> good = convertS19(generate(rng, false).text, {}).lines;
+        if (good.size() < 2) continue;
+        for (int i = 0; i < 80; ++i) {
+            // Whole lines moved, repeated, dropped or swapped: each still a sound message.
+            QList<QByteArray> lines = good;
+            for (int k = pick(1, 2); k > 0; --k) {
+                const int a = pick(0, int(lines.size()) - 1);
+                const int b = pick(0, int(lines.size()) - 1);
+                switch (pick(0, 3)) {
+                case 0:
+                    lines.move(a, b);
+                    break;
+                case 1:
+                    lines.insert(b, lines[a]);
+                    break;
+                case 2:
+                    if (lines.size() > 1) lines.removeAt(a);
+                    break;
+                default:
+                    lines.swapItemsAt(a, b);
+                    break;
+                }
+            }
+            if (!checkCodeUpdate(lines.join("\r\n")).ok()) continue;
+            ++passed;
+            ASSERT_EQ("", test::replay(lines).problem) << f << "/" << i << "\n"
+                                                       << lines.join("\n").toStdString();
+        }
+    }
+    EXPECT_GT(passed, 10);
 }

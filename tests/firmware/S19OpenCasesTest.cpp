@@ -80,13 +80,16 @@ TEST(S19OpenCases, GoingBackToAnAddressAlreadyPassedStops) {
         const auto r = convert(c.text);
         EXPECT_EQ(S19Outcome::OutOfOrder, r.outcome) << c.name;
         EXPECT_FALSE(r.keepOutput());
-        EXPECT_EQ(QString("Line %1 of the S19 file goes back to an address already converted\n"
-                          "Conversion terminated!")
-                      .arg(r.stopLine),
-                  s19OutcomeMessage(r))
+        EXPECT_TRUE(s19OutcomeMessage(r).startsWith(
+            QString("Line %1 of the S19 file goes back to an address already converted\n"
+                    "Conversion terminated!\nline %1: it starts at ")
+                .arg(r.stopLine)))
             << c.name;
     }
-    EXPECT_EQ(3, convert(s1Run(0x1000, 0x1020, 16) + s1(0x1018, {1}) + s9()).stopLine);
+    const auto overlap = convert(s1Run(0x1000, 0x1020, 16) + s1(0x1018, {1}) + s9());
+    EXPECT_EQ(3, overlap.stopLine);
+    EXPECT_TRUE(s19OutcomeMessage(overlap).endsWith(
+        "line 3: it starts at 0x1018, below 0x1020 where the data before it ended"));
 }
 
 TEST(S19OpenCases, DamagedRecordsStopBeforeAnyOfTheirBytesIsUsed) {
@@ -94,18 +97,27 @@ TEST(S19OpenCases, DamagedRecordsStopBeforeAnyOfTheirBytesIsUsed) {
     const QByteArray body = good.left(good.size() - 2); // without CR LF
     const QByteArray format = "Line in the S19 file was not of expected format\n"
                               "Conversion terminated!";
+    const QString checksum = "Line 2 of the S19 file has a wrong checksum\nConversion terminated!";
     const struct {
         const char* name;
         QByteArray line;
         S19Outcome outcome;
+        const char* problem;
     } cases[] = {
-        {"count larger than the line", "S1071000010203E2", S19Outcome::FormatError},
-        {"count smaller than the line", "S1051000010203E4", S19Outcome::FormatError},
-        {"data digit missing", body.left(11) + body.right(2), S19Outcome::FormatError},
-        {"count below an address", "S102FFFF", S19Outcome::FormatError},
-        {"type only", "S1", S19Outcome::FormatError},
-        {"wrong checksum", body.left(body.size() - 2) + "E4", S19Outcome::BadChecksum},
-        {"changed data byte", "S1061000010303E3", S19Outcome::BadChecksum},
+        {"count larger than the line", "S1071000010203E2", S19Outcome::FormatError,
+         "its byte count 7 calls for 14 hexadecimal digits after it, but the line holds 12"},
+        {"count smaller than the line", "S1051000010203E4", S19Outcome::FormatError,
+         "its byte count 5 calls for 10 hexadecimal digits after it, but the line holds 12"},
+        {"data digit missing", body.left(11) + body.right(2), S19Outcome::FormatError,
+         "its byte count 6 calls for 12 hexadecimal digits after it, but the line holds 9"},
+        {"count below an address", "S102FFFF", S19Outcome::FormatError,
+         "its byte count 2 is too small for an address and a checksum"},
+        {"type only", "S1", S19Outcome::FormatError,
+         "the record is too short to hold its byte count"},
+        {"wrong checksum", body.left(body.size() - 2) + "E4", S19Outcome::BadChecksum,
+         "its checksum byte is E4 but its bytes give E3"},
+        {"changed data byte", "S1061000010303E3", S19Outcome::BadChecksum,
+         "its checksum byte is E3 but its bytes give E2"},
     };
     for (const auto& c : cases) {
         const auto r = convert(s1(0x0E00, {5}) + c.line + "\r\n" + s9());
@@ -113,9 +125,8 @@ TEST(S19OpenCases, DamagedRecordsStopBeforeAnyOfTheirBytesIsUsed) {
         EXPECT_EQ(2, r.stopLine) << c.name;
         EXPECT_EQ(1, r.lines.size()) << c.name << ": the pending line is not written";
         const QString expected =
-            c.outcome == S19Outcome::FormatError
-                ? QString(format)
-                : "Line 2 of the S19 file has a wrong checksum\nConversion terminated!";
+            (c.outcome == S19Outcome::FormatError ? QString(format) : checksum) +
+            "\nline 2: " + c.problem;
         EXPECT_EQ(expected, s19OutcomeMessage(r)) << c.name;
     }
 }
@@ -128,8 +139,12 @@ TEST(S19OpenCases, AFileWithoutItsEndRecordIsNotComplete) {
     }
     const auto r = convert(s1Run(0x1000, 0x1040, 16));
     EXPECT_EQ(S19Outcome::MissingEnd, r.outcome);
-    EXPECT_EQ("The S19 file ends without its S9 record\nConversion terminated!",
+    EXPECT_EQ("The S19 file ends without its S9 record\nConversion terminated!\n"
+              "line 4: the file ends here without its S9 end record",
               s19OutcomeMessage(r));
+    EXPECT_EQ("The S19 file ends without its S9 record\nConversion terminated!\n"
+              "the file is empty",
+              s19OutcomeMessage(convert({})));
 }
 
 TEST(S19OpenCases, LineEndsAndTrailingBlanksDoNotMatter) {

@@ -1,6 +1,7 @@
 // Archive files: the lines written while the unit sends its data, the checks on the blocks it
 // sent, and reading a file back for a restore with every check the restore makes.
 
+#include "FlashReplay.h"
 #include "compiler/CompilerTestSupport.h"
 #include "transfer/RestorePlan.h"
 
@@ -88,34 +89,104 @@ TEST(ArchiveFile, TheUnitMustSendEveryBlockOnceAndInOrder) {
     }
 }
 
-TEST(RestorePlan, EveryCheckOfTheFileHasItsMessage) {
-    const QString head = "2,108,0,108,64,108,128,\n";
+TEST(RestorePlan, AnArchiveReadsTheSameWhateverItsLineEnds) {
+    // Two sessions ending at 0x6CB0: the blocks 0x6C00 to 0x6C80.
+    const QStringList lines{"2,108,0,108,64,108,176,", line(0x6C00), line(0x6C40), line(0x6C80)};
+    const QByteArray crLf = (lines.join("\r\n") + "\r\n").toLatin1();
+    const RestoreRead reference = readArchiveForRestore(crLf, "a.QVk");
+    ASSERT_TRUE(reference.archive) << qPrintable(reference.problem.text);
+    EXPECT_EQ(reference.archive->blocks.size(), 3u);
+    EXPECT_EQ(archiveDataEnd(*reference.archive), 0x6CC0);
+    for (const QString& same :
+         {lines.join("\n"), lines.join("\r") + "\r", lines.join("\r\n") + "\r\n\r\n"}) {
+        const RestoreRead r = readArchiveForRestore(same.toLatin1(), "a.QVk");
+        ASSERT_TRUE(r.archive) << qPrintable(r.problem.text);
+        EXPECT_EQ(archiveFileBytes(*r.archive), crLf);
+    }
+}
+
+TEST(RestorePlan, EveryBrokenArchiveIsRefusedAtItsLine) {
+    // Entries 0x6C00, 0x6C40 and the next free address 0x6CB0: three blocks of data.
+    const QString head = "2,108,0,108,64,108,176,\r\n";
+    const QString a = line(0x6C00) + "\r\n";
+    const QString b = line(0x6C40) + "\r\n";
+    const QString c = line(0x6C80) + "\r\n";
     const QString corrupt = "Restore file a.QVk is corrupt.\nCannot restore sessions!";
+    const QString tooMany =
+        "Number of sessions in Restore file a.QVk is too large (>250).\nCannot restore sessions!";
     const struct {
+        const char* name;
         QString file;
-        QString text;
+        int line;
         QString title;
+        QString detail;
+        QString text = {}; // when it is not the corrupt-file message
     } cases[] = {
-        {"\n" + line(0x6C00), corrupt, ""},
-        {"2,108,0,108,\n", corrupt, ""},
-        {"251," + QString("1,").repeated(504) + "\n",
-         "Number of sessions in Restore file a.QVk is too large (>250).\nCannot restore sessions!",
-         ""},
-        {head + ",0,\n", corrupt, "Error reading data address."},
-        {head + line(0x6C20), corrupt, "Data address not on 64 byte boundary."},
-        {head + line(0x6C40) + "\n" + line(0x6C00), corrupt, "Data address regressed."},
-        {head + line(0xEC00), corrupt, "Data address too high."},
-        {head + line(0x6C00, 63), corrupt, "Data string too short."},
-        {head + line(0x6C00, 64, 256), corrupt, "Data string too short."},
+        {"cut", head + a + b, 4, "Data block missing.",
+         "the file ends where the block at 0x6C80 should be; the sessions need the blocks up to "
+         "0x6CBF"},
+        {"repeated line", head + a + a + b + c, 3, "Data address regressed.",
+         "the block at 0x6C00 comes a second time"},
+        {"going back", head + a + b + a, 4, "Data address regressed.",
+         "the block at 0x6C00 comes after the block at 0x6C40"},
+        {"below the area", head + line(0x6BC0) + "\r\n" + a + b + c, 2, "Data address too low.",
+         "the block at 0x6BC0 lies below the session data area, which starts at 0x6C00"},
+        {"a gap", head + a + c, 3, "Data block missing.",
+         "the blocks from 0x6C40 up to the block at 0x6C80 are missing"},
+        {"an extra block", head + a + b + c + line(0x6CC0), 5, "Data address too high.",
+         "the block at 0x6CC0 lies beyond the end of the sessions at 0x6CC0 (the table's next "
+         "free address 0x6CB0, rounded up to a whole block)"},
+        {"beyond the area", head + line(0xEC00), 2, "Data address too high.",
+         "the block at 0xEC00 lies beyond the session data area, which ends at 0xEBFF"},
+        {"off a block", head + line(0x6C20), 2, "Data address not on 64 byte boundary.",
+         "the block address 0x6C20 is not a multiple of 64"},
+        {"a value of 300", head + a + line(0x6C40, 64, 300), 3, "Data value out of range.",
+         "data value 1 is 300; a byte is 0 to 255"},
+        {"a value that is no number", head + line(0x6C00, 64, 7).replace(",7,", ",1.5,"), 2,
+         "Error reading data value.", "data value 1, \"1.5\", is not a whole number"},
+        {"63 values", head + line(0x6C00, 63), 2, "Data string too short.",
+         "it holds 63 data values, each ended by a comma, where a block holds 64"},
+        {"a last value without its comma", head + line(0x6C00, 63) + "7", 2,
+         "Data string too short.",
+         "it holds 63 data values, each ended by a comma, where a block holds 64"},
+        {"65 values", head + line(0x6C00, 65), 2, "Data string too long.",
+         "it holds more than the 64 data values of a block"},
+        {"no address", head + ",0,\r\n", 2, "Error reading data address.",
+         "it does not start with a block address (two whole numbers from 0 to 255, each ended "
+         "by a comma)"},
+        {"an empty line", head + a + "\r\n" + b + c, 3, "Error reading data address.",
+         "the line is empty"},
+        {"an empty first line", "\r\n" + a, 1, "",
+         "it does not start with the session count and a comma"},
+        {"a count that is no number", "x," + a, 1, "",
+         "the session count \"x\" is not a whole number"},
+        {"a short table", "2,108,0,108,\r\n", 1, "",
+         "it holds 3 table values where the session count 2 calls for 6"},
+        {"a long table", "1,108,0,108,64,108,128,\r\n" + a, 1, "",
+         "it holds 6 table values where the session count 1 calls for 4"},
+        {"a table without its last comma", "1,108,0,108,64\r\n" + a, 1, "",
+         "its last value, \"64\", has no comma after it"},
+        {"a table value of 256", "1,108,0,256,64,\r\n" + a, 1, "",
+         "table value 3, \"256\", is not a whole number from 0 to 255"},
+        {"an end outside the area", "1,108,0,236,0,\r\n", 1, "",
+         "the table's next free address 0xEC00 lies outside the session data area (0x6C00 to "
+         "0xEBFF)"},
+        {"starts out of order", "2,108,64,108,0,108,176,\r\n" + a + b + c, 1, "",
+         "the table gives session 2 the start 0x6C00, outside 0x6C40 to 0x6CB0 (after the "
+         "session before, up to the next free address)"},
+        {"too many sessions", "251," + QString("1,").repeated(504) + "\r\n", 1, "",
+         "it gives 251 sessions", tooMany},
+        {"an empty file", "", 1, "", "the file is empty"},
     };
     for (const auto& c : cases) {
         const RestoreRead r = readArchiveForRestore(c.file.toLatin1(), "a.QVk");
-        EXPECT_FALSE(r.archive) << qPrintable(c.file.left(40));
-        EXPECT_EQ(r.problem.text, c.text) << qPrintable(c.file.left(40));
-        EXPECT_EQ(r.problem.title, c.title) << qPrintable(c.file.left(40));
+        EXPECT_FALSE(r.archive) << c.name;
+        EXPECT_EQ(r.problem.line, c.line) << c.name;
+        EXPECT_EQ(r.problem.title, c.title) << c.name;
+        const QString text = (c.text.isEmpty() ? corrupt : c.text) + "\nline " +
+                             QString::number(c.line) + ": " + c.detail;
+        EXPECT_EQ(r.problem.text, text) << c.name << "\n" << qPrintable(r.problem.text);
     }
-    // 65 values: the 64 data bytes are there, the extra one is left alone.
-    EXPECT_TRUE(readArchiveForRestore((head + line(0x6C00, 65)).toLatin1(), "a.QVk").archive);
 }
 
 TEST(RestorePlan, MessagesEraseTheTableWriteTheDataPageByPageAndTheTableLast) {
@@ -149,6 +220,31 @@ TEST(RestorePlan, TableBlocksFollowTheSessionCount) {
         EXPECT_EQ(table.size(), 64 * c.blocks) << c.sessions;
         if (c.sessions == 31) {
             EXPECT_EQ(table.mid(64), QByteArray(64, char(0xFF)));
+        }
+    }
+}
+
+TEST(RestorePlan, AStoppedRestoreLeavesAnEmptyTableOrTheWholeOne) {
+    // 40 sessions of one block each: the table takes two blocks, the first written last.
+    Archive a;
+    a.sessions = 40;
+    for (int s = 0; s <= 40; ++s) {
+        a.table.append(char((0x6C00 + 64 * s) >> 8));
+        a.table.append(char((0x6C00 + 64 * s) & 0xFF));
+        if (s < 40) a.blocks.push_back({0x6C00 + 64 * s, block(s)});
+    }
+    const auto messages = restoreMessages(a);
+    const auto ops = opcodes(messages);
+    EXPECT_EQ(ops.back().address, 0xEC00);
+    EXPECT_EQ(ops[ops.size() - 2].address, 0xEC40);
+    for (size_t sent = 0; sent <= messages.size(); ++sent) {
+        UnitFlash flash = test::flashWithTable({0x6C00, 0x6D00});
+        ASSERT_TRUE(test::replayMessages(flash, messages, sent)) << sent;
+        const auto table = flash.sessionTable();
+        if (sent == messages.size()) {
+            EXPECT_EQ(table.size(), 41u);
+        } else if (sent > 0) {
+            EXPECT_TRUE(table.empty()) << sent << " messages: " << table.size() << " entries";
         }
     }
 }

@@ -46,7 +46,7 @@ TEST(StoreCommands, AppendToAnEmptyUnitErasesTheTableWithoutAsking) {
     EXPECT_TRUE(rig.erased(0xEC00));
     EXPECT_EQ(rig.unit->flash().sessionTable(), (std::vector<int>{0x6C00, 0x6D80}));
     EXPECT_EQ(readWholeFile(rig.dir.file("1sesALB.QVq")), (session + "\n").toLocal8Bit());
-    EXPECT_EQ(readWholeFile(rig.dir.file("file4GB60.QVq")), "2\n60416\n27648\n28032\n");
+    EXPECT_EQ(readWholeFile(rig.dir.file("file4GB60.QVq")), "2\r\n60416\r\n27648\r\n28032\r\n");
     EXPECT_EQ(rig.settings.dialogFolders[3], rig.files.path());
 }
 
@@ -113,8 +113,9 @@ TEST(StoreCommands, ArchiveCommandSavesWithoutAskingAndRestoreChecksTheFileFirst
     rig.host.answers = {Answer::No};
     rig.host.fileAnswers = {rig.files.file("bad.QVk")};
     rig.commands.restoreSessions();
-    EXPECT_EQ(rig.host.messages.back().text, "Restore file bad.QVk is corrupt.\nCannot restore "
-                                             "sessions!");
+    EXPECT_EQ(rig.host.messages.back().text,
+              "Restore file bad.QVk is corrupt.\nCannot restore sessions!\nline 6: the block "
+              "address 0x6C20 is not a multiple of 64");
     EXPECT_EQ(rig.host.messages.back().title, "Data address not on 64 byte boundary.");
     EXPECT_FALSE(rig.erased(0xEC00));
 }
@@ -137,9 +138,9 @@ TEST(StoreCommands, TheIncludeFileIsNamedAfterTheAlbumAndWrittenBesideTheProgram
     rig.takeFrames();
     rig.commands.runStoreChoice(StoreChoice::IncludeFile);
     const QString text = readWholeFile(rig.dir.file("Evening.inc"));
-    EXPECT_TRUE(text.contains("*Session #2 : b.QVw\n")) << qPrintable(text.left(200));
-    EXPECT_TRUE(text.endsWith("    dw     27648        ;a.QVw\n    dw     27948        ;b.QVw\n"
-                              "    dw     28160\n\n"));
+    EXPECT_TRUE(text.contains("*Session #2 : b.QVw\r\n")) << qPrintable(text.left(200));
+    EXPECT_TRUE(text.endsWith("    dw     27648        ;a.QVw\r\n    dw     27948        ;b.QVw\r\n"
+                              "    dw     28160\r\n\r\n"));
     EXPECT_EQ(rig.host.dialogs.back().title, "Upload Session Album");
     EXPECT_FALSE(rig.transferState.albumMode);
     EXPECT_FALSE(rig.erased(0xEC00));

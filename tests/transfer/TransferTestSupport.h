@@ -3,6 +3,7 @@
 // plain segments with a header whose length tops the stream up to the size asked for.
 
 #include "compiler/CompileSegment.h"
+#include "platform/ScriptedHost.h"
 #include "support/TempAppFolder.h"
 #include "transfer/UploadBuilder.h"
 
@@ -23,5 +24,19 @@ QString writeSessionOfSize(const TempAppFolder& dir, const QString& name, int si
 
 // The stream size of a session of `segments` plain segments with an empty header.
 int plainStreamSize(int segments);
+
+// The upload builder with a scripted host, over session files in a folder of its own.
+struct UploadBuilderRig {
+    TempAppFolder app;
+    TempAppFolder elsewhere; // the "current folder"
+    ScriptedHost host;
+    CompileBuffer buffer;
+
+    UploadBuildResult build(const QStringList& lines, UploadTarget target = {}) {
+        UploadBuildContext context{host,   diskFileReader(),    app.path(), elsewhere.path(),
+                                   buffer, testUploadSettings()};
+        return buildUploadImage(lines, target, context);
+    }
+};
 
 } // namespace quorvel::test

@@ -2,6 +2,7 @@
 // entries, and the limits with the messages the user sees.
 
 #include "TransferTestSupport.h"
+#include "compiler/Compiler.h"
 #include "compiler/CompilerTestSupport.h"
 #include "platform/ScriptedHost.h"
 #include "session/SegmentFile.h"
@@ -16,18 +17,11 @@ using test::TempAppFolder;
 
 namespace {
 
-struct Builder {
-    TempAppFolder app;
-    TempAppFolder elsewhere; // the "current folder"
-    ScriptedHost host;
-    CompileBuffer buffer;
+using Builder = test::UploadBuilderRig;
 
-    UploadBuildResult build(const QStringList& lines, UploadTarget target = {}) {
-        UploadBuildContext context{host,   diskFileReader(),          app.path(), elsewhere.path(),
-                                   buffer, test::testUploadSettings()};
-        return buildUploadImage(lines, target, context);
-    }
-};
+int roundUp128(int address) {
+    return (address + 127) / 128 * 128;
+}
 
 } // namespace
 
@@ -35,6 +29,12 @@ TEST(Album, ListEndsAtTheFirstLineThatIsNotASessionFile) {
     EXPECT_EQ(albumSessionLines("/a/one.QVw\r\n/b/two.qvw\n/c/notes.txt\n/d/three.QVw\n"),
               (QStringList{"/a/one.QVw", "/b/two.qvw"}));
     EXPECT_EQ(albumSessionLines("/a/one.QVw\n\n/d/three.QVw\n"), QStringList{"/a/one.QVw"});
+    // Written with CR LF; read the same whatever the line ends.
+    const QStringList two{"/a/one.QVw", "/b/two.qvw"};
+    EXPECT_EQ(albumText(two), "/a/one.QVw\r\n/b/two.qvw\r\n");
+    for (const QByteArray& text : {albumText(two), QByteArray("/a/one.QVw\r/b/two.qvw\r"),
+                                   QByteArray("/a/one.QVw\n/b/two.qvw")})
+        EXPECT_EQ(albumSessionLines(text), two) << text.toStdString();
     EXPECT_TRUE(isAlbumFileName("x.qvb"));
     EXPECT_TRUE(isAlbumFileName("1sesALB.QVq"));
     EXPECT_FALSE(isAlbumFileName("x.QVw"));
@@ -52,7 +52,7 @@ TEST(UploadBuilder, OverwriteOfTwoSessionsGivesTheirTableEntriesAndRoundsTheEnd)
     EXPECT_EQ(r.plan.uploadStart, 0x6C00);
     EXPECT_EQ(r.plan.tableAddress, 0xEC00);
     EXPECT_EQ(r.plan.tableEntries, (std::vector<int>{0x6C00, 0x6D2C, 0x6F80}));
-    EXPECT_EQ(tableFileText(r.plan), "3\n60416\n27648\n27948\n28544\n");
+    EXPECT_EQ(tableFileText(r.plan), "3\r\n60416\r\n27648\r\n27948\r\n28544\r\n");
     EXPECT_EQ(r.plan.paddedImage().size(), 7 * 128);
     EXPECT_EQ(r.plan.paddedImage().right(96), QByteArray(96, char(0xFF)));
     EXPECT_TRUE(b.host.messages.empty());
@@ -66,18 +66,52 @@ TEST(UploadBuilder, AppendGoesAboveTheStoredSessions) {
     EXPECT_EQ(r.plan.uploadStart, 0x7080);
     EXPECT_EQ(r.plan.tableAddress, 0xEC08);
     EXPECT_EQ(r.plan.tableEntries, std::vector<int>{0x7200}); // 0x7080 + 300, rounded up
-    EXPECT_EQ(tableFileText(r.plan), "1\n60424\n29184\n");
+    EXPECT_EQ(tableFileText(r.plan), "1\r\n60424\r\n29184\r\n");
 }
 
-TEST(UploadBuilder, AppendAboveAnUnalignedNextFreeAddressStartsAtTheNextBlock) {
+TEST(UploadBuilder, AppendAboveAnUnalignedNextFreeAddressWritesTheTableAnew) {
     Builder b;
     const QString one = test::writeSessionOfSize(b.app, "one", 300);
-    const auto r = b.build({one}, {true, 3, 0x7050});
+    UploadTarget target{true, 3, 0x7050};
+    // Without the stored table the entry that names 0x7050 could not be replaced: refused.
+    EXPECT_EQ(b.build({one}, target).outcome, UploadBuildResult::Outcome::Cancelled);
+    ASSERT_EQ(b.host.messageTexts().size(), 1);
+    EXPECT_EQ(b.host.messageTexts()[0],
+              "The sessions in the Quorvel unit end at 0x7050, which is not on a 128 byte "
+              "boundary.\nAppending there means writing the whole session table anew, and the "
+              "stored table is not known.\nNothing was uploaded.");
+
+    // With it, the data start at the boundary and the gap ends the last stored session: four
+    // sessions, no empty one between.
+    const uint8_t table[] = {0x6C, 0x00, 0x6D, 0x00, 0x6E, 0x80, 0x70, 0x50, 0xFF, 0xFF};
+    target.storedEntries = storedTableEntries(table, 3);
+    const auto r = b.build({one}, target);
     ASSERT_EQ(r.outcome, UploadBuildResult::Outcome::Built);
-    // Nothing below the stored sessions' end is written; the entry says where the data start.
     EXPECT_EQ(r.plan.uploadStart, 0x7080);
-    EXPECT_EQ(r.plan.tableAddress, 0xEC08);
-    EXPECT_EQ(r.plan.tableEntries, (std::vector<int>{0x7080, 0x7200}));
+    EXPECT_TRUE(r.plan.rewritesTable);
+    EXPECT_EQ(r.plan.tableAddress, 0xEC00);
+    EXPECT_EQ(r.plan.tableEntries, (std::vector<int>{0x6C00, 0x6D00, 0x6E80, 0x7080, 0x7200}));
+
+    // The gap is no session: 249 stored and one more make 250, two more are refused.
+    std::vector<int> stored;
+    for (int s = 0; s < 249; ++s)
+        stored.push_back(0x6C00 + 128 * s);
+    stored.push_back(stored.back() + 0x50);
+    const QString small = test::writeSessionOfSize(b.app, "small", 100);
+    const UploadTarget full{true, 249, stored.back(), stored};
+    const auto fits = b.build({small}, full);
+    ASSERT_EQ(fits.outcome, UploadBuildResult::Outcome::Built);
+    EXPECT_EQ(fits.plan.tableEntries.size(), 251u);
+    EXPECT_EQ(fits.plan.tableEntries[249], roundUp128(stored.back()));
+    b.host.messages.clear();
+    EXPECT_EQ(b.build({small, small}, full).outcome, UploadBuildResult::Outcome::Cancelled);
+    ASSERT_EQ(b.host.messageTexts().size(), 1);
+    EXPECT_TRUE(b.host.messageTexts()[0].contains("There are 249 sessions already loaded."));
+
+    // A stored table that does not end at the next free address is not the unit's table.
+    b.host.messages.clear();
+    target.storedEntries = {0x6C00, 0x6D00, 0x7050};
+    EXPECT_EQ(b.build({one}, target).outcome, UploadBuildResult::Outcome::Cancelled);
 }
 
 TEST(UploadBuilder, AppendToAnEmptyUnitIsAnOverwrite) {
@@ -146,13 +180,24 @@ TEST(UploadBuilder, AnOldFormatSessionIsConvertedWithoutTouchingTheFile) {
     EXPECT_EQ(QDir(b.app.path()).entryList({"old_old*"}, QDir::Files), QStringList());
 }
 
-TEST(UploadBuilder, AMissingOrForeignHeaderFileGivesTheEmptyHeader) {
-    const QByteArray empty = test::hex("07 94 95 96 97 98 99 9A");
-    EXPECT_EQ(headerBlockBytes(std::nullopt), empty);
-    EXPECT_EQ(headerBlockBytes(QByteArray("\x07\x93\x95\x96\x97\x98\x99\x9A", 8)), empty);
-    EXPECT_EQ(headerBlockBytes(QByteArray("\x09\x94", 2)), empty);
-    const QByteArray header = test::headerFileWith(3);
-    EXPECT_EQ(headerBlockBytes(header + "trailing"), header);
+TEST(UploadBuilder, AHeaderCountBeyondItsFileReadsAsInTheSessionStream) {
+    Builder b;
+    const QString path = test::writeSessionOfSize(b.app, "cut", 200);
+    QByteArray header = b.app.read("cut.QVh");
+    header[0] = char(uint8_t(header[0]) + 5); // five bytes more than the file holds
+    b.app.write("cut.QVh", header);
+
+    const auto r = b.build({path});
+    ASSERT_EQ(r.outcome, UploadBuildResult::Outcome::Built);
+    CompileBuffer buffer;
+    const auto stream = sessionStreamForFile(path, buffer, test::testUploadSettings(), nullptr);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(r.plan.image.bytes, stream->bytes);
+    EXPECT_EQ(r.plan.image.bytes.mid(2 + header.size() - 1, 5), QByteArray(5, '\0'));
+    ASSERT_EQ(r.plan.image.warnings.size(), 1);
+    EXPECT_EQ(r.plan.image.warnings, stream->warnings);
+    EXPECT_TRUE(r.plan.image.warnings[0].contains(b.app.file("cut.QVh")));
+    EXPECT_TRUE(b.host.messages.empty());
 }
 
 TEST(UploadBuilder, AMovedSessionIsFoundBesideTheProgramOnceTheUserAgrees) {

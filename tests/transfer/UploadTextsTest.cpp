@@ -12,7 +12,7 @@ TEST(UploadTexts, TheDumpRightAlignsEachByteAndBreaksEvery32) {
     QByteArray image;
     for (int i = 0; i < 34; ++i)
         image.append(char(i == 0 ? 240 : i));
-    const QStringList lines = imageDumpText(image).split('\n');
+    const QStringList lines = imageDumpText(image).split("\r\n");
     ASSERT_EQ(lines.size(), 3); // two lines and the end of the last
     EXPECT_TRUE(lines[0].startsWith("240,  1,  2,"));
     EXPECT_EQ(lines[0].size(), 32 * 4);
@@ -31,32 +31,32 @@ TEST(UploadTexts, TheIncludeFileAnnotatesEveryEntryAndTheTable) {
     plan.image.append(TrackerEntry::Kind::Segment, long17);
     plan.tableEntries = {0x6C00, 0x6C0E, 0x6C80};
     const IncludeFileInfo info{QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), 7812};
-    EXPECT_EQ(includeFileText(plan, info), "* Album compiled : 2026-01-02 03:04:05\n"
-                                           "* Album designed for 7812 Hz update rate.\n"
-                                           "\n"
-                                           "    org    SesProgArea\n"
-                                           "\n"
-                                           "*Session #1 : walk.QVw\n"
-                                           "****Header Info.****\n"
-                                           "    db     240,7,148,149,150,151,152,153,154\n"
-                                           "*  Segment #1\n"
-                                           "    db     208,2,2     ;Loop Segment\n"
-                                           "*  Segment #2\n"
-                                           "    db     0,100\n"
-                                           "\n"
-                                           "*Session #2 : run.QVw\n"
-                                           "****Header Info.****\n"
-                                           "    db     240,7,148,149,150,151,152,153,154\n"
-                                           "*  Segment #1\n"
-                                           "    db     32,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n"
-                                           "    db     1\n"
-                                           "\n"
-                                           "    org    SeshAddrTable\n"
-                                           "\n"
-                                           "    dw     27648        ;walk.QVw\n"
-                                           "    dw     27662        ;run.QVw\n"
-                                           "    dw     27776\n"
-                                           "\n");
+    EXPECT_EQ(includeFileText(plan, info), "* Album compiled : 2026-01-02 03:04:05\r\n"
+                                           "* Album designed for 7812 Hz update rate.\r\n"
+                                           "\r\n"
+                                           "    org    SesProgArea\r\n"
+                                           "\r\n"
+                                           "*Session #1 : walk.QVw\r\n"
+                                           "****Header Info.****\r\n"
+                                           "    db     240,7,148,149,150,151,152,153,154\r\n"
+                                           "*  Segment #1\r\n"
+                                           "    db     208,2,2     ;Loop Segment\r\n"
+                                           "*  Segment #2\r\n"
+                                           "    db     0,100\r\n"
+                                           "\r\n"
+                                           "*Session #2 : run.QVw\r\n"
+                                           "****Header Info.****\r\n"
+                                           "    db     240,7,148,149,150,151,152,153,154\r\n"
+                                           "*  Segment #1\r\n"
+                                           "    db     32,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n"
+                                           "    db     1\r\n"
+                                           "\r\n"
+                                           "    org    SeshAddrTable\r\n"
+                                           "\r\n"
+                                           "    dw     27648        ;walk.QVw\r\n"
+                                           "    dw     27662        ;run.QVw\r\n"
+                                           "    dw     27776\r\n"
+                                           "\r\n");
     EXPECT_EQ(includeFileName("/albums/Evening.QVb"), "Evening.inc");
 }
 
@@ -66,6 +66,6 @@ TEST(UploadTexts, AnAppendedTableNamesTheSessionsItsEntriesStart) {
     plan.tableAddress = 0xEC08;
     plan.tableEntries = {0x7100, 0x7180}; // the end of a (start of b), the end of b
     const QString text = includeFileText(plan, {});
-    EXPECT_TRUE(text.endsWith("    dw     28928        ;b.QVw\n    dw     29056\n\n"))
+    EXPECT_TRUE(text.endsWith("    dw     28928        ;b.QVw\r\n    dw     29056\r\n\r\n"))
         << qPrintable(text);
 }
