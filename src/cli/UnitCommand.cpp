@@ -2,6 +2,7 @@
 // session table through the editor's own link, and prints what it answered.
 
 #include "cli/Commands.h"
+#include "platform/HexText.h"
 #include "cli/CommonOptions.h"
 #include "cli/UnitConnection.h"
 #include "transfer/SessionTableJob.h"
@@ -27,7 +28,7 @@ int run(Invocation& call) {
     out << "serial number: " << unit.link().unitSerialText() << "\n";
     out << "update rate: " << unit.unit().settings.updateRate << " Hz\n";
     out << "sessions: " << read.table().sessions << "\n";
-    out << "next free address: " << hexText(read.table().uploadAddress(), 4) << "\n";
+    out << "next free address: " << hexAddress(read.table().uploadAddress()) << "\n";
     return 0;
 }
 

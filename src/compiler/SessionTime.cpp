@@ -115,8 +115,7 @@ SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments) {
 
 SessionPlayOrder::SessionPlayOrder(std::vector<TimedSegment> segments)
     : segments_(std::move(segments)) {
-    const std::function<bool()> never;
-    Walker walker(segments_, never);
+    Walker walker(segments_);
     walk_ = walker.run();
     passTenths_ = walker.passTotals();
 }

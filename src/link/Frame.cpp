@@ -41,10 +41,6 @@ bool buildFrame(MessageRecord& m, uint8_t code, const QByteArray& data) {
     return true;
 }
 
-QString hexText(int value, int digits) {
-    return "0x" + QString("%1").arg(value, digits, 16, QChar('0')).toUpper();
-}
-
 MessageRecord controlMessage(uint8_t subCode) {
     MessageRecord m;
     buildFrame(m, CommandCode::Control, QByteArray(1, static_cast<char>(subCode)));

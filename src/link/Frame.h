@@ -74,8 +74,4 @@ MessageRecord addressMessage(uint8_t code, int address);
 // data do not fit into one frame (more than 125 bytes), rather than a message cut short.
 std::optional<MessageRecord> addressDataMessage(uint8_t code, int address, const QByteArray& data);
 
-// "0x" and the value in upper-case hexadecimal, at least `digits` long: addresses (4) and bytes
-// (2) as the user is shown them.
-QString hexText(int value, int digits);
-
 } // namespace quorvel

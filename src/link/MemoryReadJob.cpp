@@ -1,4 +1,5 @@
 #include "link/MemoryReadJob.h"
+#include "platform/HexText.h"
 
 namespace quorvel {
 
@@ -80,9 +81,9 @@ void VerifyMemoryJob::begin() {
             for (qsizetype i = 0; i < expected.size(); ++i) {
                 const char b = got[address - start + i];
                 if (b == expected[i]) continue;
-                difference_ = "Verification failed: the byte at " + hexText(address + int(i), 4) +
-                              " reads " + hexText(uint8_t(b), 2) + " where " +
-                              hexText(uint8_t(expected[i]), 2) + " was stored.";
+                difference_ = "Verification failed: the byte at " + hexAddress(address + int(i)) +
+                              " reads " + hexByte(uint8_t(b)) + " where " +
+                              hexByte(uint8_t(expected[i])) + " was stored.";
                 finish(Result::Failed, difference_);
                 return;
             }

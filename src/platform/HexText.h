@@ -1,5 +1,6 @@
 #pragma once
-// Addresses in the unit's memory as messages name them: "0x" and four upper-case hex digits.
+// Addresses and bytes of the unit's memory as messages name them: "0x" and four (two) upper-case
+// hex digits.
 
 #include <QString>
 
@@ -7,6 +8,10 @@ namespace quorvel {
 
 inline QString hexAddress(int address) {
     return "0x" + QString("%1").arg(address, 4, 16, QChar('0')).toUpper();
+}
+
+inline QString hexByte(int value) {
+    return "0x" + QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
 }
 
 } // namespace quorvel

@@ -1,4 +1,5 @@
 #include "transfer/ProgramImageJob.h"
+#include "platform/HexText.h"
 
 #include "transfer/FlashMap.h"
 #include "transfer/TransferOutcome.h"
@@ -96,7 +97,7 @@ void ProgramImageJob::interrupted(Result result, bool duringTable, const QString
                QString::number(blocks_) + " blocks were stored";
         if (blocksStored_ > 0)
             text +=
-                " (up to " + hexText(plan_.uploadStart + blocksStored_ * UploadBlockSize, 4) + ")";
+                " (up to " + hexAddress(plan_.uploadStart + blocksStored_ * UploadBlockSize) + ")";
         text += ".\n";
         if (!eraseTable_)
             text += "The session table was not changed: the sessions stored before are still "
