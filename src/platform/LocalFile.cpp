@@ -8,7 +8,10 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +88,19 @@ mode_t modeForNewFile(const QByteArray& target) {
     return 0666 & ~mask;
 }
 
+// Writes all of `bytes` to `fd`; 0, or the reason the system gave.
+int writeAll(int fd, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += n;
+    }
+    return 0;
+}
+
 // A temporary file beside `target` holding `bytes`, flushed to the disk; its name, or nothing
 // with the reason in `error`.
 std::optional<QByteArray> writeTemporaryBeside(const QByteArray& target, const QByteArray& bytes,
@@ -97,26 +113,70 @@ std::optional<QByteArray> writeTemporaryBeside(const QByteArray& target, const Q
         if (error) *error = systemError(errno);
         return std::nullopt;
     }
-    qint64 done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += n;
-    }
-    const int writeError = errno;
-    ok = ok && ::fchmod(fd, modeForNewFile(target)) == 0 && ::fsync(fd) == 0;
-    const int finalError = ok ? 0 : (done < bytes.size() ? writeError : errno);
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
+    int failure = writeAll(fd, bytes);
+    if (failure == 0 && (::fchmod(fd, modeForNewFile(target)) != 0 || ::fsync(fd) != 0))
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) {
         ::unlink(name.constData());
-        if (error) *error = systemError(finalError ? finalError : EIO);
+        if (error) *error = systemError(failure);
         return std::nullopt;
     }
     return name;
+}
+
+// Where a write to `path` goes. A regular file (or a new one) is replaced through a temporary
+// file; anything else that exists there (a device such as /dev/null, a pipe, a terminal) is
+// written into as it is, since replacing it would put a plain file where the system keeps its
+// device. A symbolic link is followed, so the link stays and the file it names is written.
+struct WriteTarget {
+    QByteArray path;
+    bool direct = false;
+};
+
+std::optional<WriteTarget> writeTargetOf(const QByteArray& path, QString* error) {
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return WriteTarget{path, true};
+        char* real = ::realpath(path.constData(), nullptr);
+        if (!real) {
+            if (error) *error = systemError(errno);
+            return std::nullopt;
+        }
+        WriteTarget target{QByteArray(real), false};
+        std::free(real);
+        return target;
+    }
+    // Nothing there yet, or a link to a file that is not there yet: the file the link names is
+    // the one to create.
+    QByteArray current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return WriteTarget{current, false};
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.constData(), link.data(), size_t(link.size()));
+        if (n < 0 || n >= link.size()) {
+            if (error) *error = systemError(n < 0 ? errno : ENAMETOOLONG);
+            return std::nullopt;
+        }
+        link.truncate(n);
+        const int slash = current.lastIndexOf('/');
+        current = link.startsWith('/') || slash < 0 ? link : current.left(slash + 1) + link;
+    }
+    if (error) *error = systemError(ELOOP);
+    return std::nullopt;
+}
+
+bool writeDirectly(const QByteArray& path, const QByteArray& bytes, QString* error) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = systemError(errno);
+        return false;
+    }
+    int failure = writeAll(fd, bytes);
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0 && error) *error = systemError(failure);
+    return failure == 0;
 }
 
 #endif
@@ -175,6 +235,28 @@ bool sameFile(const QString& a, const QString& b) {
     if (first && second) return *first == *second;
     if (first || second) return false;
     return absoluteCleanPath(a) == absoluteCleanPath(b);
+}
+
+std::optional<QString> findNameIgnoringCase(const QString& folder, const QString& name) {
+    QStringList names;
+#ifdef Q_OS_UNIX
+    // Listed through the system so that names that are not UTF-8 keep their bytes.
+    const QByteArray where = localBytesOfPath(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR* dir = ::opendir(where.constData());
+    if (!dir) return std::nullopt;
+    while (const dirent* entry = ::readdir(dir))
+        names << pathFromLocalBytes(QByteArray(entry->d_name));
+    ::closedir(dir);
+#else
+    names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+#endif
+    std::optional<QString> found;
+    for (const QString& candidate : names) {
+        if (candidate == name) return candidate;
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0 && (!found || candidate < *found))
+            found = candidate;
+    }
+    return found;
 }
 
 FileRead readRegularFile(const QString& path, qint64 maxBytes) {
@@ -255,30 +337,44 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 bool FileSetWriter::commit(QString* error) {
     failedPath_.clear();
 #ifdef Q_OS_UNIX
-    std::vector<QByteArray> temporaries;
-    const auto discard = [&] {
+    std::vector<WriteTarget> targets;
+    std::vector<QByteArray> temporaries; // one per target; empty for a target written directly
+    const auto fail = [&](const QString& path, const QString& reason) {
         for (const QByteArray& t : temporaries)
-            ::unlink(t.constData());
+            if (!t.isEmpty()) ::unlink(t.constData());
+        failedPath_ = path;
+        if (error) *error = reason;
         files_.clear();
         return false;
     };
     for (const Pending& f : files_) {
         QString reason;
-        const auto temporary = writeTemporaryBeside(localBytesOfPath(f.path), f.bytes, &reason);
-        if (!temporary) {
-            failedPath_ = f.path;
-            if (error) *error = reason;
-            return discard();
+        const auto target = writeTargetOf(localBytesOfPath(f.path), &reason);
+        if (!target) return fail(f.path, reason);
+        targets.push_back(*target);
+        if (target->direct) {
+            temporaries.emplace_back();
+            continue;
         }
+        const auto temporary = writeTemporaryBeside(target->path, f.bytes, &reason);
+        if (!temporary) return fail(f.path, reason);
         temporaries.push_back(*temporary);
     }
+    // What goes to a device or a pipe cannot be taken back, so it goes out only once every file
+    // is ready beside its target, and before any of them replaces its old one.
     for (size_t i = 0; i < files_.size(); ++i) {
-        if (::rename(temporaries[i].constData(), localBytesOfPath(files_[i].path).constData()) !=
-            0) {
-            failedPath_ = files_[i].path;
-            if (error) *error = systemError(errno);
-            temporaries.erase(temporaries.begin(), temporaries.begin() + qsizetype(i));
-            return discard();
+        QString reason;
+        if (targets[i].direct && !writeDirectly(targets[i].path, files_[i].bytes, &reason))
+            return fail(files_[i].path, reason);
+    }
+    for (size_t i = 0; i < files_.size(); ++i) {
+        if (targets[i].direct) continue;
+        if (::rename(temporaries[i].constData(), targets[i].path.constData()) != 0) {
+            const QString reason = systemError(errno);
+            // The files renamed already stay; the temporaries not yet renamed are removed.
+            for (size_t k = 0; k < i; ++k)
+                temporaries[k].clear();
+            return fail(files_[i].path, reason);
         }
     }
     files_.clear();

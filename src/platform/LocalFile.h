@@ -29,6 +29,11 @@ std::optional<FileIdentity> fileIdentity(const QString& path);
 // (an output that does not exist yet, named twice).
 bool sameFile(const QString& a, const QString& b);
 
+// The name of the entry in `folder` that equals `name` when case is ignored, the exact name first
+// when both are there. Names are compared letter by letter, never read as patterns, so "[", "*"
+// and "?" in a name the user gave stand only for themselves. Nothing when no entry matches.
+std::optional<QString> findNameIgnoringCase(const QString& folder, const QString& name);
+
 struct FileRead {
     enum class Problem { None, Missing, NotRegular, TooLarge, Unreadable };
     Problem problem = Problem::None;
@@ -43,7 +48,8 @@ struct FileRead {
 FileRead readRegularFile(const QString& path, qint64 maxBytes);
 
 // Writes a file through a temporary file beside it that replaces the old one in one step, so an
-// interrupted write leaves the old file whole.
+// interrupted write leaves the old file whole. A symbolic link is followed and the file it names
+// is replaced; a device, pipe or socket is written into, never replaced.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Several files written together: each goes to a temporary file first, and the files replace the
