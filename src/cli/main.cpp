@@ -14,14 +14,12 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     Io io{out, err};
-    const QList<CommandSpec> commands = {infoCommand(),    normalizeCommand(), timeCommand(),
-                                         compileCommand(), streamCommand(),    s19Command(),
-                                         unitCommand(),    imageCommand(),     uploadCommand(),
-                                         archiveCommand(), restoreCommand(),   runCommand(),
-                                         stopCommand(),    modeCommand(),      headerCommand(),
-                                         flashOsCommand(), dumpCommand(),      readCommand(),
-                                         codecCommand(),   settingsCommand(),
-                                         idCommand(),      idRawCommand()};
+    const QList<CommandSpec> commands = {
+        infoCommand(),    normalizeCommand(), timeCommand(),   compileCommand(), streamCommand(),
+        s19Command(),     unitCommand(),      imageCommand(),  uploadCommand(),  archiveCommand(),
+        restoreCommand(), runCommand(),       stopCommand(),   modeCommand(),    headerCommand(),
+        flashOsCommand(), dumpCommand(),      readCommand(),   codecCommand(),   settingsCommand(),
+        idCommand(),      idRawCommand(),     devicesCommand()};
     const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
     // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
     out.flush();
