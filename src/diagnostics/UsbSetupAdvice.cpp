@@ -186,7 +186,7 @@ UsbSetupAdvice usbSetupAdvice(const UsbSetupFacts& f) {
     else if (usable != a.bridges.end())
         a.steps << "Nothing is missing: the editor can reach the Quorvel on " + usable->port + ".";
     else
-        a.steps << "Do what is listed for the unit's bridge, then check again.";
+        a.steps << "Do what is listed for each bridge above, then check again.";
     return a;
 }
 

@@ -115,7 +115,7 @@ TEST(UsbSetup, ATusb3410WithoutFirmwareNamesTheFileAndWhereItGoes) {
     EXPECT_EQ(r.fixes, QStringList{"Put the firmware file ti_usb-v0451-p3410.fw (or ti_3410.fw) "
                                    "into " +
                                    pc.firmwareFolder() + "/, then " + Replug + "."});
-    EXPECT_EQ(a.steps, QStringList{"Do what is listed for the unit's bridge, then check again."});
+    EXPECT_EQ(a.steps, QStringList{"Do what is listed for each bridge above, then check again."});
 
     // Plugged in, but no port for the link to open.
     PortMap map;
