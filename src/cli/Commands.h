@@ -31,5 +31,6 @@ CommandSpec codecCommand();     // one DAC32 register
 CommandSpec settingsCommand();  // the unit's settings block
 CommandSpec idCommand();        // send a session ID to the unit
 CommandSpec idRawCommand();     // a session's ID line as a raw audio file
+CommandSpec devicesCommand();   // the unit's USB bridges and what keeps them from use
 
 } // namespace quorvel::cli

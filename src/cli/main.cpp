@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         compileCommand(), renderCommand(),    streamCommand(),   s19Command(),     unitCommand(),
         imageCommand(),   uploadCommand(),    archiveCommand(),  restoreCommand(), runCommand(),
         stopCommand(),    modeCommand(),      headerCommand(),   flashOsCommand(), dumpCommand(),
-        readCommand(),    codecCommand(),     settingsCommand(), idCommand(),      idRawCommand()};
+        readCommand(),    codecCommand(),     settingsCommand(), idCommand(),      idRawCommand(),
+        devicesCommand()};
     const int code = runCommandLine(argumentsOf(argc, argv).mid(1), commands, io, QUORVEL_VERSION);
     // What stdout could not take (a full disk, a closed stdout) makes the command a failure.
     out.flush();

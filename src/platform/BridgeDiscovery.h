@@ -8,10 +8,11 @@
 // the unit's serial.
 //
 // On Linux the devices come from sysfs: every entry of class/tty whose device sits below a USB
-// device with a matching idVendor/idProduct. The sysfs root is a parameter so tests can hand in a
-// fake tree.
+// device with a matching idVendor/idProduct (platform/UsbBridges.h). The sysfs root is a
+// parameter so tests can hand in a fake tree.
 
 #include "platform/PortMap.h"
+#include "platform/UsbBridges.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace quorvel {
-
-enum class BridgeFamily { CP2102, TUSB3410 };
 
 struct FoundBridge {
     QString devicePath; // e.g. /dev/ttyUSB0
@@ -50,14 +49,6 @@ class BridgeDiscovery {
     static QString deviceText(const QString& vendor, const QString& product, const QString& serial);
 
   private:
-    struct Candidate {
-        QString name;
-        QString vendor;
-        QString product;
-        QString serial;
-    };
-    std::vector<Candidate> serialDevices(QStringList& log, bool& readable) const;
-
     QString sysRoot_;
     QString devRoot_;
 };

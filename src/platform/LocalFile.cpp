@@ -8,7 +8,10 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +88,48 @@ mode_t modeForNewFile(const QByteArray& target) {
     return 0666 & ~mask;
 }
 
+// Where a write to `path` goes. A regular file (or a new one) is replaced through a temporary
+// file; anything else that exists there (a device such as /dev/null, a pipe, a terminal) is
+// written into as it is, since replacing it would put a plain file where the system keeps its
+// device. A symbolic link is followed, so the link stays and the file it names is written.
+struct WriteTarget {
+    QByteArray path;
+    bool direct = false;
+};
+
+std::optional<WriteTarget> writeTargetOf(const QByteArray& path, QString* error) {
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return WriteTarget{path, true};
+        char* real = ::realpath(path.constData(), nullptr);
+        if (!real) {
+            if (error) *error = systemError(errno);
+            return std::nullopt;
+        }
+        WriteTarget target{QByteArray(real), false};
+        std::free(real);
+        return target;
+    }
+    // Nothing there yet, or a link to a file that is not there yet: the file the link names is
+    // the one to create.
+    QByteArray current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return WriteTarget{current, false};
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.constData(), link.data(), size_t(link.size()));
+        if (n < 0 || n >= link.size()) {
+            if (error) *error = systemError(n < 0 ? errno : ENAMETOOLONG);
+            return std::nullopt;
+        }
+        link.truncate(n);
+        const int slash = current.lastIndexOf('/');
+        current = link.startsWith('/') || slash < 0 ? link : current.left(slash + 1) + link;
+    }
+    if (error) *error = systemError(ELOOP);
+    return std::nullopt;
+}
+
 #endif
 
 } // namespace
@@ -141,6 +186,28 @@ bool sameFile(const QString& a, const QString& b) {
     if (first && second) return *first == *second;
     if (first || second) return false;
     return absoluteCleanPath(a) == absoluteCleanPath(b);
+}
+
+std::optional<QString> findNameIgnoringCase(const QString& folder, const QString& name) {
+    QStringList names;
+#ifdef Q_OS_UNIX
+    // Listed through the system so that names that are not UTF-8 keep their bytes.
+    const QByteArray where = localBytesOfPath(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR* dir = ::opendir(where.constData());
+    if (!dir) return std::nullopt;
+    while (const dirent* entry = ::readdir(dir))
+        names << pathFromLocalBytes(QByteArray(entry->d_name));
+    ::closedir(dir);
+#else
+    names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+#endif
+    std::optional<QString> found;
+    for (const QString& candidate : names) {
+        if (candidate == name) return candidate;
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0 && (!found || candidate < *found))
+            found = candidate;
+    }
+    return found;
 }
 
 FileRead readRegularFile(const QString& path, qint64 maxBytes) {
@@ -222,24 +289,25 @@ bool FileSetWriter::commit(QString* error) {
     failedPath_.clear();
     const std::vector<Pending> files = std::move(files_);
     files_.clear();
-    // Every file is written in full before the first one replaces its old file.
     std::vector<std::unique_ptr<StreamingFileWriter>> writers;
-    for (const Pending& f : files) {
-        auto writer = std::make_unique<StreamingFileWriter>(f.path);
-        if (!writer->open() || !writer->write(f.bytes) || !writer->finish()) {
-            failedPath_ = f.path;
-            if (error) *error = writer->errorString();
-            return false;
+    auto fail = [&](size_t i) {
+        failedPath_ = files[i].path;
+        if (error) *error = writers[i]->errorString();
+        return false;
+    };
+    for (const Pending& f : files)
+        writers.push_back(std::make_unique<StreamingFileWriter>(f.path));
+    // Every file is written in full before the first one replaces its old file; what goes to a
+    // device or a pipe cannot be taken back, so it goes out only once all the others are ready.
+    for (bool direct : {false, true}) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (writers[i]->writesDirectly() != direct) continue;
+            if (!writers[i]->open() || !writers[i]->write(files[i].bytes) || !writers[i]->finish())
+                return fail(i);
         }
-        writers.push_back(std::move(writer));
     }
-    for (size_t i = 0; i < writers.size(); ++i) {
-        if (!writers[i]->replace()) {
-            failedPath_ = files[i].path;
-            if (error) *error = writers[i]->errorString();
-            return false;
-        }
-    }
+    for (size_t i = 0; i < writers.size(); ++i)
+        if (!writers[i]->replace()) return fail(i);
     return true;
 }
 
@@ -257,11 +325,25 @@ bool StreamingFileWriter::failWith(const QString& reason) {
 
 #ifdef Q_OS_UNIX
 
+bool StreamingFileWriter::writesDirectly() const {
+    QString ignored;
+    const auto target = writeTargetOf(localBytesOfPath(path_), &ignored);
+    return target && target->direct;
+}
+
 bool StreamingFileWriter::open() {
     discard();
-    const QByteArray target = localBytesOfPath(path_);
-    const int slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(slash + 1);
+    const auto target = writeTargetOf(localBytesOfPath(path_), &error_);
+    if (!target) return failWith(error_);
+    target_ = target->path;
+    direct_ = target->direct;
+    if (direct_) {
+        fd_ = ::open(target_.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0) return failWith(systemError(errno));
+        return true;
+    }
+    const int slash = target_.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target_.left(slash + 1);
     temporary_ = folder + (slash < 0 ? "/" : "") + ".quorvel-XXXXXX";
     fd_ = ::mkstemp(temporary_.data());
     if (fd_ < 0) {
@@ -285,7 +367,7 @@ bool StreamingFileWriter::write(const QByteArray& bytes) {
 
 bool StreamingFileWriter::finish() {
     if (fd_ < 0) return false;
-    if (::fchmod(fd_, modeForNewFile(localBytesOfPath(path_))) != 0 || ::fsync(fd_) != 0)
+    if (!direct_ && (::fchmod(fd_, modeForNewFile(target_)) != 0 || ::fsync(fd_) != 0))
         return failWith(systemError(errno));
     const int fd = fd_;
     fd_ = -1;
@@ -296,10 +378,12 @@ bool StreamingFileWriter::finish() {
 
 bool StreamingFileWriter::replace() {
     if (!finished_) return false;
-    if (::rename(temporary_.constData(), localBytesOfPath(path_).constData()) != 0)
+    finished_ = false;
+    // A device or a pipe was written into; there is nothing to put in its place.
+    if (direct_) return true;
+    if (::rename(temporary_.constData(), target_.constData()) != 0)
         return failWith(systemError(errno));
     temporary_.clear();
-    finished_ = false;
     return true;
 }
 
@@ -312,6 +396,10 @@ void StreamingFileWriter::discard() {
 }
 
 #else
+
+bool StreamingFileWriter::writesDirectly() const {
+    return false;
+}
 
 bool StreamingFileWriter::open() {
     save_ = std::make_unique<QSaveFile>(path_);

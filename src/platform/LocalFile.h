@@ -34,6 +34,11 @@ std::optional<FileIdentity> fileIdentity(const QString& path);
 // (an output that does not exist yet, named twice).
 bool sameFile(const QString& a, const QString& b);
 
+// The name of the entry in `folder` that equals `name` when case is ignored, the exact name first
+// when both are there. Names are compared letter by letter, never read as patterns, so "[", "*"
+// and "?" in a name the user gave stand only for themselves. Nothing when no entry matches.
+std::optional<QString> findNameIgnoringCase(const QString& folder, const QString& name);
+
 struct FileRead {
     enum class Problem { None, Missing, NotRegular, TooLarge, Unreadable };
     Problem problem = Problem::None;
@@ -58,6 +63,9 @@ class StreamingFileWriter {
     StreamingFileWriter(const StreamingFileWriter&) = delete;
     StreamingFileWriter& operator=(const StreamingFileWriter&) = delete;
 
+    // A device, pipe or socket at the path is written into as it is, never replaced (a symbolic
+    // link is followed to the file it names).
+    bool writesDirectly() const;
     bool open();
     bool write(const QByteArray& bytes);
     // The temporary file complete on the disk, with the old file's permissions.
@@ -75,6 +83,8 @@ class StreamingFileWriter {
     QString path_;
     QString error_;
 #ifdef Q_OS_UNIX
+    QByteArray target_;    // the file written: the path with its links followed
+    bool direct_ = false;  // written into, not replaced
     QByteArray temporary_; // its name while it exists
     int fd_ = -1;
     bool finished_ = false;
@@ -84,7 +94,8 @@ class StreamingFileWriter {
 };
 
 // Writes a file through a temporary file beside it that replaces the old one in one step, so an
-// interrupted write leaves the old file whole.
+// interrupted write leaves the old file whole. A symbolic link is followed and the file it names
+// is replaced; a device, pipe or socket is written into, never replaced.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Several files written together: each goes to a temporary file first, and the files replace the

@@ -1,10 +1,9 @@
 #include "platform/PortMap.h"
 
 #include "platform/AppFolder.h"
+#include "platform/LocalFile.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
 
 namespace quorvel {
 
@@ -39,17 +38,11 @@ PortMap PortMap::load(const AppFolder& folder, QStringList* problems) {
 }
 
 bool PortMap::save(const AppFolder& folder, QString* error) const {
-    QSaveFile file(folder.file(FileName));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        out << "# COM port number = device path\n";
-        for (int number = FirstNumber; number <= LastNumber; ++number)
-            if (!chosen_[number].isEmpty()) out << number << '=' << chosen_[number] << '\n';
-        out.flush();
-        if (file.commit()) return true;
-    }
-    if (error) *error = file.errorString();
-    return false;
+    QByteArray text = "# COM port number = device path\n";
+    for (int number = FirstNumber; number <= LastNumber; ++number)
+        if (!chosen_[number].isEmpty())
+            text += QByteArray::number(number) + '=' + chosen_[number].toUtf8() + '\n';
+    return writeFileAtomically(folder.file(FileName), text, error);
 }
 
 void PortMap::point(int number, const QString& path) {

@@ -14,6 +14,8 @@ namespace {
 // The largest receive backlog kept; a device that floods the line loses the excess.
 constexpr qint64 ReadBufferSize = 64 * 1024;
 
+const QString InUseText = QStringLiteral("The device is in use by another program.");
+
 // Why a device would not open, in words a user can act on.
 QString describeOpenError(QSerialPort::SerialPortError error, const QString& device,
                           const QString& qtText) {
@@ -24,7 +26,7 @@ QString describeOpenError(QSerialPort::SerialPortError error, const QString& dev
         if (!info.isReadable() || !info.isWritable())
             return QStringLiteral("You have no permission to use the device. Install the unit's "
                                   "udev rule, or ask to be added to the dialout group.");
-        return QStringLiteral("The device is in use by another program.");
+        return InUseText;
     }
     if (info.isFile() || info.isDir()) return QStringLiteral("It is not a serial device.");
     return qtText;
@@ -67,18 +69,32 @@ PortOpenResult QtSerialPort::open(const QString& device, int baud) {
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
+    // Qt's own lock file goes by the name the device was opened under, so it cannot tell that
+    // two names lead to one device; it stays for the serial programs that look for it.
+    if (lock_.acquire(device) == DeviceLock::Outcome::InUse)
+        return {PortOpenError::InUse, InUseText};
     if (!port_.open(QIODevice::ReadWrite)) {
+        lock_.release();
         const PortOpenResult result{openErrorOf(port_.error()),
                                     describeOpenError(port_.error(), device, port_.errorString())};
         port_.clearError();
         events_.clear();
         return result;
     }
+#ifdef Q_OS_UNIX
+    DeviceLock::makeExclusive(port_.handle());
+#endif
     return {};
 }
 
 void QtSerialPort::close() {
-    if (port_.isOpen()) port_.close();
+    if (port_.isOpen()) {
+#ifdef Q_OS_UNIX
+        DeviceLock::endExclusive(port_.handle());
+#endif
+        port_.close();
+    }
+    lock_.release();
     port_.clearError();
 }
 

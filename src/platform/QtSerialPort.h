@@ -3,6 +3,7 @@
 // QSerialPort. The link polls it from its timer, so every call works without an event loop: it
 // moves whatever the device has ready into and out of Qt's buffers itself.
 
+#include "platform/DeviceLock.h"
 #include "platform/SerialPort.h"
 
 #include <QSerialPort>
@@ -32,6 +33,7 @@ class QtSerialPort : public SerialPort {
     void poll();
     void noteError(QSerialPort::SerialPortError error);
 
+    DeviceLock lock_;
     QSerialPort port_;
     QString device_;
     int baud_ = 19200;

@@ -55,10 +55,13 @@ std::optional<QString> findDriver(const QString& root, const QString& release,
 
 } // namespace
 
+std::optional<QString> findBridgeDriver(const DriverSearch& where, const QString& name) {
+    return findDriver(where.root, kernelReleaseOf(where), name);
+}
+
 std::optional<QString> findUsbBridgeDriver(const DriverSearch& where) {
-    const QString release = kernelReleaseOf(where);
     for (const QString& name : BridgeDriverNames)
-        if (auto found = findDriver(where.root, release, name)) return found;
+        if (auto found = findBridgeDriver(where, name)) return found;
     return std::nullopt;
 }
 

@@ -31,6 +31,10 @@ struct DriverSearch {
     QString kernelRelease; // empty: this system's (uname -r)
 };
 
+// Where the named driver was found: its folder while it is loaded, its module file, or
+// "NAME (built into the kernel)"; nothing when it is not there.
+std::optional<QString> findBridgeDriver(const DriverSearch& where, const QString& name);
+
 // The first place a bridge driver was found, as shown in the log (e.g.
 // "/sys/bus/usb-serial/drivers/cp210x"), or nothing.
 std::optional<QString> findUsbBridgeDriver(const DriverSearch& where = {});

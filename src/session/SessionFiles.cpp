@@ -30,12 +30,10 @@ QString segmentPathFor(const QString& userPath) {
 QString headerPathFor(const QString& segmentPath) {
     const QString exact = sessionBasePath(segmentPath) + HeaderSuffix;
     if (fileIdentity(exact)) return exact;
+    // Header files made on systems that ignore case may carry their suffix in any case.
     const QFileInfo info(exact);
-    const QDir folder = info.dir();
-    const QStringList alike =
-        folder.entryList({info.fileName()}, QDir::Files | QDir::System | QDir::Hidden,
-                         QDir::Name); // name filters ignore case
-    return alike.isEmpty() ? exact : folder.filePath(alike.first());
+    const auto alike = findNameIgnoringCase(info.path(), info.fileName());
+    return alike ? info.dir().filePath(*alike) : exact;
 }
 
 QByteArray readWholeFile(const QString& path, bool* ok) {

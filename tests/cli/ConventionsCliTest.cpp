@@ -5,8 +5,10 @@
 #include "session/SessionFiles.h"
 #include "support/TempAppFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +116,40 @@ TEST(CliConventions, NoOutputReplacesAnInputOrAnotherOutput) {
     EXPECT_EQ("quorvel-cli normalize: cannot read none.QVw: no such file\n", missing.err);
 }
 
+TEST(CliConventions, AnOutputThatIsNoRegularFileIsWrittenIntoAndALinkStaysALink) {
+    test::TempAppFolder dir;
+    dir.write("A.QVw", encodeSegmentFile({segment(1), segment(2)}));
+    ASSERT_EQ(0, runCli({"normalize", "A.QVw", "-o", "plain.QVw"}, dir.path()).exitCode);
+    const QByteArray expected = dir.read("plain.QVw");
+
+    // A pipe: the reader gets the bytes and the pipe stays a pipe. The reader is there before
+    // the command starts, and the session fits in the pipe's buffer.
+    const QByteArray fifo = (dir.path() + "/out.fifo").toLocal8Bit();
+    ASSERT_EQ(0, ::mkfifo(fifo.constData(), 0600));
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto r = runCli({"normalize", "A.QVw", "-o", "out.fifo"}, dir.path());
+    EXPECT_EQ(0, r.exitCode) << r.err.toStdString();
+    QByteArray heard(4096, '\0');
+    const ssize_t n = ::read(reader, heard.data(), size_t(heard.size()));
+    ::close(reader);
+    EXPECT_EQ(expected, heard.left(n < 0 ? 0 : n));
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(fifo.constData(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // A link: the file it names is replaced, the link stays.
+    dir.write("target.QVw", "old");
+    ASSERT_EQ(0, ::symlink("target.QVw", (dir.path() + "/link.QVw").toLocal8Bit().constData()));
+    EXPECT_EQ(0, runCli({"normalize", "A.QVw", "-o", "link.QVw"}, dir.path()).exitCode);
+    EXPECT_TRUE(QFileInfo(dir.file("link.QVw")).isSymLink());
+    EXPECT_EQ(expected, dir.read("target.QVw"));
+    EXPECT_EQ(
+        QStringList({"A.QVw", "link.QVw", "out.fifo", "plain.QVw", "target.QVw"}),
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 TEST(CliConventions, AFailedCommandWritesNothing) {
     test::TempAppFolder dir;
     dir.write("A.QVw", encodeSegmentFile({segment(1)}));
@@ -164,6 +200,18 @@ TEST(CliConventions, SessionsLongerThanTheEditorKeepsAreCutTo250) {
               "editor does\n",
               r.err);
     EXPECT_TRUE(runCli({"info", "long.QVw"}, dir.path()).out.startsWith("segments: 250\n"));
+}
+
+TEST(CliConventions, NamesWithPatternCharactersAreOnlyNames) {
+    test::TempAppFolder dir;
+    dir.write("ses1.QVh", encodeHeader({"SES1", "Other", "", "", "", ""}));
+    for (const QString& name : QStringList{"ses[1.QVw", "ses[1].QVw", "ses?.QVw"}) {
+        dir.write(name, encodeSegmentFile({segment(1)}));
+        const auto r = runCli({"info", name}, dir.path());
+        EXPECT_EQ(0, r.exitCode) << name.toStdString();
+        EXPECT_EQ("", r.err) << r.err.toStdString(); // not a word from Qt either
+        EXPECT_TRUE(r.out.contains("header 1 (Title): \n")) << r.out.toStdString();
+    }
 }
 
 TEST(CliConventions, InfoShowsControlCharactersEscaped) {

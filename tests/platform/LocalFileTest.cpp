@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,4 +82,29 @@ TEST(LocalFile, TwoNamesOfOneFileAreTheSameFile) {
     EXPECT_TRUE(sameFile(a, dir.filePath("./a")));
     EXPECT_FALSE(sameFile(a, dir.filePath("b")));
     EXPECT_TRUE(sameFile(dir.filePath("new"), dir.filePath("./new"))); // neither exists yet
+}
+
+TEST(LocalFile, ASavedLinkStaysALinkToTheNewFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sessions"));
+    const QString target = dir.filePath("sessions/walk.QVw");
+    const QString link = dir.filePath("walk.QVw");
+    ASSERT_TRUE(writeFileAtomically(target, "old"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link("sessions/walk.QVw", link));
+
+    ASSERT_TRUE(writeFileAtomically(link, "new"));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ("new", readRegularFile(target, 100).bytes);
+    EXPECT_EQ(QFile::permissions(target),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QStringList{"walk.QVw"},
+              QDir(dir.filePath("sessions")).entryList(QDir::Files | QDir::Hidden));
+
+    // A link to a file that is not there yet makes that file.
+    const QString dangling = dir.filePath("new.QVw");
+    ASSERT_TRUE(QFile::link("sessions/later.QVw", dangling));
+    ASSERT_TRUE(writeFileAtomically(dangling, "made"));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ("made", readRegularFile(dir.filePath("sessions/later.QVw"), 100).bytes);
 }

@@ -1,6 +1,8 @@
 #include "platform/QtSerialPort.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,6 +14,20 @@
 using namespace quorvel;
 
 namespace {
+
+// Up to `count` bytes from a pseudo-terminal's far end, waiting at most two seconds for each.
+QByteArray readFarEnd(int master, int count) {
+    QByteArray heard;
+    while (heard.size() < count) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) break;
+        char buffer[256];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        heard.append(buffer, n);
+    }
+    return heard;
+}
 
 // A pseudo-terminal pair: the port under test opens the slave, the test plays the far end.
 struct PtyPair {
@@ -28,18 +44,7 @@ struct PtyPair {
         if (master >= 0) ::close(master);
         if (slave >= 0) ::close(slave);
     }
-    QByteArray readFarEnd(int count) {
-        QByteArray heard;
-        while (heard.size() < count) {
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 2000) <= 0) break;
-            char buffer[256];
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n <= 0) break;
-            heard.append(buffer, n);
-        }
-        return heard;
-    }
+    QByteArray readFarEnd(int count) { return ::readFarEnd(master, count); }
     int master = -1;
     int slave = -1;
     QString path;
@@ -118,4 +123,36 @@ TEST(QtSerialPort, OpenErrorsCarryTheirNumbers) {
     QtSerialPort other;
     EXPECT_EQ(other.open(pty.path, 19200).error, PortOpenError::InUse);
     EXPECT_EQ(port.open(pty.path, 19200).error, PortOpenError::InUse);
+}
+
+TEST(QtSerialPort, OneDeviceUnderTwoNamesIsOpenedOnce) {
+    // A pseudo-terminal whose far end the test holds, reached by its own name and by a link, as a
+    // bridge is reached by /dev/ttyUSB0 and by its /dev/serial/by-id name.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString device = QString::fromLocal8Bit(::ptsname(master));
+    QTemporaryDir dir;
+    const QString byId = dir.filePath("usb-Quorvel-if00-port0");
+    ASSERT_TRUE(QFile::link(device, byId));
+
+    QtSerialPort first;
+    ASSERT_TRUE(first.open(byId, 115200).ok());
+    for (const QString& name : {device, byId}) {
+        QtSerialPort second;
+        const PortOpenResult refused = second.open(name, 19200);
+        EXPECT_EQ(refused.error, PortOpenError::InUse) << name.toStdString();
+        EXPECT_EQ(refused.description, "The device is in use by another program.");
+        EXPECT_FALSE(second.isOpen());
+    }
+    // The refused openers changed nothing: the first one's line still carries its bytes.
+    ASSERT_TRUE(first.write("ping"));
+    EXPECT_EQ(readFarEnd(master, 4), QByteArray("ping"));
+
+    first.close();
+    QtSerialPort next;
+    EXPECT_TRUE(next.open(device, 19200).ok());
+    next.close();
+    ::close(master);
 }

@@ -9,11 +9,19 @@ namespace quorvel {
 
 namespace {
 
-QLabel* listLabel(const QStringList& lines, const QString& objectName, QWidget* parent) {
+QString listHtml(const QStringList& lines) {
     QString html = "<ul style=\"margin-left: 0px; -qt-list-indent: 1;\">";
     for (const QString& line : lines)
         html += "<li>" + line.toHtmlEscaped() + "</li>";
-    auto* label = new QLabel(html + "</ul>", parent);
+    return html + "</ul>";
+}
+
+QString headingHtml(const QString& text) {
+    return "<p style=\"margin-top: 6px;\"><i>" + text.toHtmlEscaped() + "</i></p>";
+}
+
+QLabel* listLabel(const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -23,17 +31,30 @@ QLabel* listLabel(const QStringList& lines, const QString& objectName, QWidget* 
 
 } // namespace
 
-UsbDriverWindow::UsbDriverWindow(const UsbSetupAdvice& advice, QWidget* parent) : QDialog(parent) {
+UsbDriverWindow::UsbDriverWindow(const UsbSetupAdvice& advice, QWidget* parent)
+    : UsbDriverWindow(Check(), parent) {
+    setAdvice(advice);
+}
+
+UsbDriverWindow::UsbDriverWindow(Check check, QWidget* parent)
+    : QDialog(parent), check_(std::move(check)) {
     setObjectName("frmUSBdriver");
     setWindowTitle("USB Driver Installation");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         new QLabel("<b>What this computer has for the USB link to the Quorvel</b>", this));
-    layout->addWidget(listLabel(advice.findings, "lblUSBfound", this));
+    found_ = listLabel("lblUSBfound", this);
+    layout->addWidget(found_);
     layout->addWidget(new QLabel("<b>What to do</b>", this));
-    layout->addWidget(listLabel(advice.steps, "lblUSBsteps", this));
+    steps_ = listLabel("lblUSBsteps", this);
+    layout->addWidget(steps_);
 
     auto* buttons = new QHBoxLayout;
+    auto* recheck = new QPushButton("Check again", this);
+    recheck->setObjectName("cmdUSBcheck");
+    recheck->setVisible(bool(check_));
+    connect(recheck, &QPushButton::clicked, this, [this] { setAdvice(check_()); });
+    buttons->addWidget(recheck);
     buttons->addStretch(1);
     const char* captions[] = {"No", "Yes"};
     for (int i = 0; i < 2; ++i) {
@@ -43,7 +64,21 @@ UsbDriverWindow::UsbDriverWindow(const UsbSetupAdvice& advice, QWidget* parent) 
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    setMinimumWidth(560);
+    setMinimumWidth(620);
+    if (check_) setAdvice(check_());
+}
+
+void UsbDriverWindow::setAdvice(const UsbSetupAdvice& advice) {
+    QString found;
+    QString steps;
+    for (const BridgeReport& bridge : advice.bridges) {
+        found += headingHtml(bridge.title) + listHtml(bridge.findings);
+        if (!bridge.fixes.isEmpty()) steps += headingHtml(bridge.title) + listHtml(bridge.fixes);
+    }
+    if (!advice.bridges.empty()) found += headingHtml("This computer");
+    found_->setText(found + listHtml(advice.findings));
+    steps_->setText(steps + listHtml(advice.steps));
+    adjustSize();
 }
 
 } // namespace quorvel
