@@ -7,7 +7,6 @@ namespace quorvel::test {
 namespace {
 
 constexpr double TickSeconds = 0.01;
-constexpr double YieldSeconds = 0.0005;
 
 } // namespace
 
@@ -23,14 +22,6 @@ LinkRig::LinkRig(Peer peer, UnitConfig config) : StandaloneLink(host, dir.folder
         ports.point(4, "/dev/scripted");
         link.setPorts(&scripted);
     }
-    host.onYield = [this] {
-        t += YieldSeconds;
-        sync();
-        if (ticksOnYield && t >= nextTick) {
-            nextTick += TickSeconds;
-            link.tick();
-        }
-    };
 }
 
 void LinkRig::step() {
@@ -55,26 +46,36 @@ void LinkRig::runFor(double seconds) {
         step();
 }
 
+bool LinkRig::run(Job& job, double seconds) {
+    job.start();
+    runUntil([&] { return !job.running(); }, seconds);
+    return job.done();
+}
+
 void LinkRig::tick() {
     nextTick = t + TickSeconds;
     link.tick();
 }
 
 bool LinkRig::open(const QString& baud) {
-    state.baud = baud;
+    link.setBaud(baud);
     link.togglePort();
     return link.portOpen();
 }
 
-void LinkRig::queueProgram(int address) {
+bool LinkRig::openAndSettle(const QString& baud) {
+    return open(baud) && runUntil([&] { return idle() && link.unitVersion() != 0; }, 5);
+}
+
+Ticket LinkRig::sendProgram(int address) {
     QByteArray data(64, '\0');
     for (int i = 0; i < 64; ++i)
         data[i] = char((address + i) & 0xFF);
-    link.queue(*addressDataMessage(CommandCode::ProgramSessionFlash, address, data));
+    return link.send(*addressDataMessage(CommandCode::ProgramSessionFlash, address, data));
 }
 
 QStringList LinkRig::logLines() const {
-    QFile f(state.log.path());
+    QFile f(const_cast<LinkRig*>(this)->link.log().path());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     QStringList lines;
     QTextStream in(&f);

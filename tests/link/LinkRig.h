@@ -1,10 +1,12 @@
 #pragma once
-// A link with everything it works on, driven by a fake clock: each yield moves the clock half a
-// millisecond and the 10 ms timer ticks when its time comes, as in the running editor. The peer
-// is either the simulated unit (wire time modelled) or a ScriptedPort.
+// A link with everything it works on, driven by a fake clock: the 10 ms tick runs when its time
+// comes, and the port's news of arriving bytes the moment the simulated line completes a byte,
+// as in the running editor. The peer is either the simulated unit (wire time modelled) or a
+// ScriptedPort.
 
 #include "ScriptedPort.h"
 #include "link/StandaloneLink.h"
+#include "platform/Job.h"
 #include "platform/ScriptedHost.h"
 #include "sim/SimulatedPort.h"
 #include "support/TempAppFolder.h"
@@ -28,7 +30,7 @@ class LinkRig : public LinkRigParts, public StandaloneLink {
     enum class Peer { Unit, Script };
     explicit LinkRig(Peer peer = Peer::Unit, UnitConfig config = {});
 
-    // Timer ticks (and, with `arrivals`, the port's data signal) until the time has passed.
+    // Ticks and arrivals until the time has passed.
     void runFor(double seconds);
     // Runs until the condition holds; false when `seconds` passed first.
     template <typename Condition> bool runUntil(Condition condition, double seconds = 10.0) {
@@ -39,17 +41,22 @@ class LinkRig : public LinkRigParts, public StandaloneLink {
         }
         return true;
     }
-    void tick(); // one timer tick now
+    // Starts the job and runs until it has ended; true when it is done.
+    bool run(Job& job, double seconds = 60.0);
+    void tick(); // one tick now
     double now() const { return t; }
 
     // Opens COM4 (mapped to the simulated unit, or to "/dev/scripted") at the given rate.
     bool open(const QString& baud = "115200");
-    // Queues a programming message of 64 bytes at the address.
-    void queueProgram(int address);
+    // Opens and waits until the unit's version and settings are in.
+    bool openAndSettle(const QString& baud = "115200");
+    // Nothing queued or awaited, and the settings read of the opening answered.
+    bool idle() const { return link.idle() && link.settingsReadTicket() == 0; }
+    // Sends a programming message of 64 bytes at the address.
+    Ticket sendProgram(int address);
     QStringList logLines() const; // the link log as written so far
 
-    bool ticksOnYield = true; // the timer fires while a sender waits
-    bool arrivals = true;     // bytesArrived() as soon as bytes are there
+    bool arrivals = true; // bytesArrived() as soon as bytes are there
 
   private:
     void step();
