@@ -213,6 +213,8 @@ class Link : public QObject {
 
     // Ending exchanges.
     Ticket nextTicket() { return ++s_.lastTicket; }
+    void sendIfIdle();
+    void forget(Ticket ticket);
     void failQueued(LinkFailure why);
     void failSent(LinkFailure why);
     void failAll(LinkFailure why);

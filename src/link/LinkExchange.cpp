@@ -74,10 +74,15 @@ Ticket Link::send(const MessageRecord& message, const QString& replyLogText) {
     Guard guard(*this);
     const Ticket ticket = nextTicket();
     s_.queue.push({message, ticket, replyLogText});
-    // An idle link sends at once; a busy one takes it when the reply before it is in.
-    if (depth_ == 1 && s_.sent.ticket == 0 && s_.replyState == ReplyState::Ready && !s_.linkPaused)
-        takeNextAndSend(true);
     return ticket;
+}
+
+void Link::sendIfIdle() {
+    // An idle link sends at once; a busy one takes the next message when the reply before it
+    // is in.
+    if (portOpen() && s_.sent.ticket == 0 && s_.replyState == ReplyState::Ready &&
+        !s_.linkPaused && !s_.waitingForUnit && s_.replyChecking && !s_.closing)
+        takeNextAndSend(true);
 }
 
 void Link::damagedReply() {
@@ -109,8 +114,10 @@ bool Link::pending(uint8_t code) const {
 }
 
 void Link::failQueued(LinkFailure why) {
-    for (const Outgoing& m : s_.queue.takeAll())
+    for (const Outgoing& m : s_.queue.takeAll()) {
+        forget(m.ticket);
         emit failed(m.ticket, m.message, why);
+    }
 }
 
 void Link::failSent(LinkFailure why) {
@@ -119,6 +126,8 @@ void Link::failSent(LinkFailure why) {
     const Outgoing saved = std::exchange(s_.saved, {});
     s_.replyState = ReplyState::Ready;
     s_.waitingForUnit = false;
+    forget(sent.ticket);
+    forget(saved.ticket);
     if (sent.ticket) emit failed(sent.ticket, sent.message, why);
     if (saved.ticket && saved.ticket != sent.ticket) emit failed(saved.ticket, saved.message, why);
 }
@@ -134,7 +143,13 @@ void Link::failAll(LinkFailure why) {
 
 void Link::endSent(const UnitReply& reply) {
     const Outgoing sent = std::exchange(s_.sent, {});
+    forget(sent.ticket);
     if (sent.ticket) emit answered(sent.ticket, sent.message, reply);
+}
+
+void Link::forget(Ticket ticket) {
+    // The settings read is over however it ended.
+    if (ticket && ticket == s_.settingsTicket) s_.settingsTicket = 0;
 }
 
 Ticket Link::sendModeChange(int mode) {

@@ -10,11 +10,13 @@ namespace quorvel {
 
 // Marks a call into the link. A listener that ran a nested event loop could call tick() or
 // bytesArrived() again while the link is busy; such a call is done once the outer one is over.
-// The displays are announced once, when the outermost call ends.
+// When the outermost call ends, an idle link sends what was queued meanwhile at once, and the
+// displays are announced once.
 class Link::Guard {
   public:
     explicit Guard(Link& link) : link_(link) { ++link_.depth_; }
     ~Guard() {
+        if (link_.depth_ == 1) link_.sendIfIdle();
         if (--link_.depth_ > 0) return;
         if (link_.arrivalHeld_ || link_.tickHeld_) {
             QTimer::singleShot(0, &link_, [l = &link_] {

@@ -1,8 +1,8 @@
 // Assembling and acting on the unit's messages, fed byte-exactly through a scripted port.
 
 #include "LinkRig.h"
+#include "link/StatusResponse.h"
 
-#include <QBuffer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@ using namespace quorvel::test;
 
 namespace {
 
+// A link open on a scripted port, settled, its log open; what arrives is handed over at once.
 class Incoming : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -18,22 +19,32 @@ class Incoming : public ::testing::Test {
         ASSERT_TRUE(rig.open());
         rig.runFor(0.2);
         rig.scripted.responder = nullptr;
-        rig.state.settingsRequested = false;
         rig.link.toggleLinkLog();
+        QObject::connect(&rig.link, &Link::answered,
+                         [this](Ticket t, const MessageRecord&, const UnitReply& r) {
+                             answers[t] = r;
+                         });
+        QObject::connect(&rig.link, &Link::failed,
+                         [this](Ticket t, const MessageRecord&, LinkFailure why) {
+                             failures[t] = why;
+                         });
     }
     void receive(const QByteArray& bytes) {
         rig.scripted.input += bytes;
-        rig.tick();
+        rig.link.bytesArrived();
     }
-    // A message awaiting its reply, so that what arrives settles it.
-    void awaitReply() {
-        rig.link.queue(controlMessage(0x1A));
-        rig.tick();
-        ASSERT_EQ(rig.state.replyState, 3);
+    // A message awaiting its reply, so that what arrives answers it.
+    Ticket awaitReply(const MessageRecord& m = controlMessage(0x1A)) {
+        const Ticket t = rig.link.send(m);
+        EXPECT_FALSE(rig.link.idle());
+        return t;
     }
+    bool answered(Ticket t) const { return answers.count(t) > 0; }
     QString log() const { return rig.logLines().join("\n"); }
 
     LinkRig rig{LinkRig::Peer::Script};
+    std::map<Ticket, UnitReply> answers;
+    std::map<Ticket, LinkFailure> failures;
 };
 
 QByteArray memoryReply(int address, const QByteArray& data) {
@@ -46,43 +57,60 @@ QByteArray versionReply() {
 
 } // namespace
 
-TEST_F(Incoming, AMessageSplitAcrossTwoTicksIsAssembled) {
-    awaitReply();
+TEST_F(Incoming, AMessageSplitAcrossTwoReadsIsAssembled) {
+    const Ticket t = awaitReply();
     const QByteArray reply = versionReply();
     receive(reply.left(5));
-    EXPECT_EQ(rig.state.replyState, 3);
-    EXPECT_EQ(rig.state.view.aboutTexts[1], "");
+    EXPECT_FALSE(answered(t));
+    EXPECT_EQ(rig.link.view().aboutTexts[1], "");
     receive(reply.mid(5));
-    EXPECT_EQ(rig.state.view.aboutTexts[1], "OS Version ...  2.0.03");
-    EXPECT_EQ(rig.state.view.aboutTexts[2], "Core Version ...  1.5.00");
-    EXPECT_EQ(rig.state.unitVersion, 1500);
-    EXPECT_EQ(rig.state.unitSerialText, "123456");
+    ASSERT_TRUE(answered(t));
+    EXPECT_EQ(answers[t].status(), 0x24);
+    EXPECT_EQ(rig.link.view().aboutTexts[1], "OS Version ...  2.0.03");
+    EXPECT_EQ(rig.link.view().aboutTexts[2], "Core Version ...  1.5.00");
+    EXPECT_EQ(rig.link.unitVersion(), 1500);
+    EXPECT_EQ(rig.link.unitSerialText(), "123456");
     EXPECT_TRUE(log().contains("Quorvel -> PC : ") &&
                 log().contains(" : Received Message :received "
                                "Version data BAUD 115200"));
 }
 
-TEST_F(Incoming, AChecksumErrorIsLoggedAndLeavesTheReplyAwaited) {
-    awaitReply();
+TEST_F(Incoming, AChecksumErrorIsLoggedAndTheMessageSentAgain) {
+    const Ticket t = awaitReply();
+    const size_t sent = rig.scripted.frames.size();
     QByteArray reply = unitStatus(0xA1);
     reply[5] = char(reply[5] + 1);
     receive(reply);
-    EXPECT_EQ(rig.state.replyState, 3);
+    EXPECT_FALSE(answered(t));
     EXPECT_TRUE(log().contains("Incoming Checksum Error BAUD 115200\nA3:40:04:A1:01:89"));
+    // Asked for again at once, not after the reply time-out.
+    ASSERT_EQ(rig.scripted.frames.size(), sent + 1);
+    EXPECT_EQ(rig.scripted.frames.back(), controlMessage(0x1A).bytes());
     receive(unitStatus(0xA1));
-    EXPECT_EQ(rig.state.replyState, 2);
+    EXPECT_TRUE(answered(t));
+}
+
+TEST_F(Incoming, AChecksumErrorOnAMessageThatMustNotGoTwiceWaitsForTheTimeOut) {
+    // Playing a segment twice would play it twice; its reply is waited for as it always was.
+    const Ticket t = awaitReply(controlMessage(0x18)); // PAUSE/PLAY toggles
+    const size_t sent = rig.scripted.frames.size();
+    QByteArray reply = unitStatus(0xA1);
+    reply[5] = char(reply[5] + 1);
+    receive(reply);
+    EXPECT_EQ(rig.scripted.frames.size(), sent);
+    EXPECT_FALSE(answered(t));
 }
 
 TEST_F(Incoming, BytesThatCannotStartAMessageAreDroppedWithAHash) {
-    awaitReply();
+    const Ticket t = awaitReply();
     // Bad start, bad start, good start with an unknown code, lengths 2 and 76.
     receive(bytesOf({0x00, 0xFF, 0xA3, 0x99, 0xA3, 0x40, 0x02, 0xA3, 0x40, 76}));
     receive(unitStatus(0xA1));
-    EXPECT_EQ(rig.state.replyState, 2);
+    EXPECT_TRUE(answered(t));
     EXPECT_TRUE(log().contains("#####Quorvel -> PC : ")) << log().toStdString();
 }
 
-TEST_F(Incoming, GarbageNeverCrashesGrowsOrSendsAnything) {
+TEST_F(Incoming, GarbageNeverCrashesOrSendsAnythingStale) {
     rig.link.toggleLinkLog(); // log closed: the flood is not written out
     const int sentBefore = int(rig.scripted.frames.size());
     QRandomGenerator random(20260101);
@@ -92,99 +120,125 @@ TEST_F(Incoming, GarbageNeverCrashesGrowsOrSendsAnything) {
             c = char(random.bounded(256));
         if (round % 5 == 0) noise += bytesOf({0xA3, 0x40, 75}); // a long message left hanging
         receive(noise);
-        EXPECT_LE(rig.state.rx.count, 77);
-        EXPECT_LE(rig.state.rx.trace.size(), 3 * 77);
     }
-    rig.state.rx.reset();
-    rig.state.replyState = 2;
-    rig.state.queue.clear();
     rig.runFor(0.5);
-    // Whatever the noise held, only the unit's own requests (header blocks, continue) may have
-    // been answered; nothing older than the noise goes out.
+    // Whatever the noise held, only the unit's own requests (header blocks, continue, probes)
+    // may have been answered; nothing older than the noise goes out.
     for (size_t i = sentBefore; i < rig.scripted.frames.size(); ++i)
         EXPECT_EQ(uint8_t(rig.scripted.frames[i][1]), 0x33);
 }
 
-TEST_F(Incoming, StatusResponsesSetTheReplyStateFlowAndTexts) {
+TEST_F(Incoming, StatusResponsesEndTheExchangeAndTellTheUser) {
+    enum class Ends { Answered, SentAgain, Fatal, CannotProcess };
     struct Case {
         int code;
         QString logText;
-        int replyState;
-        int flow; // -1: unchanged
+        Ends ends;
         QString status;
         QString box;
-        bool unitAbort;
+        bool unitAbort; // whoever waits on the unit stops
     };
     const std::vector<Case> cases = {
-        {0x00, "Quorvel reset : unknown cause", 2, -1, "", "", true},
-        {0x1A, "OK to send segment data", 2, 7, "", "", false},
-        {0x21, "received <resp_iHEREu>", 2, -1, "", "", false},
-        {0x25, "DAS structural error", 2, 2, "Quorvel encountered a DAS structural error.", "",
+        {0x00, "Quorvel reset : unknown cause", Ends::Answered, "", "", true},
+        {0x1A, "OK to send segment data", Ends::Answered, "", "", false},
+        {0x21, "received <resp_iHEREu>", Ends::Answered, "", "", false},
+        {0x25, "DAS structural error", Ends::Answered,
+         "Quorvel encountered a DAS structural error.", "", false},
+        {0x2F, "SCI2 module error", Ends::Answered, "Quorvel encountered a SCI2 module error.", "",
          false},
-        {0x2F, "SCI2 module error", 2, 2, "Quorvel encountered a SCI2 module error.", "", false},
-        {0xA0, "Sent message rejected", 4, 10, "Quorvel found errors in message", "", false},
-        {0xA1, "Sent message okay", 2, 2, "", "", false},
-        {0xA2, "Programming Error... failure to program byte", 5, -1,
+        {0xA0, "Sent message rejected", Ends::SentAgain, "Quorvel found errors in message", "",
+         false},
+        {0xA1, "Sent message okay", Ends::Answered, "", "", false},
+        {0xA2, "Programming Error... failure to program byte", Ends::Fatal,
          "Quorvel encountered an error during programmingReceived Message :Programming Error... "
          "failure to program byte",
          "", false},
-        {0xA3, "SCI overun", 5, 10, "", "", true},
-        {0xA6, "Quorvel can't process last message", 2, 2,
+        {0xA3, "SCI overun", Ends::Fatal, "", "", true},
+        {0xA6, "Quorvel can't process last message", Ends::Answered,
          "Quorvel can't process command ... check mode.",
          "The Quorvel unit can not process command.\nCheck to make sure it is not in mode < dL1 >",
          true},
-        {0xA8, "Quorvel is in wrong mode", 6, 7,
+        {0xA8, "Quorvel is in wrong mode", Ends::CannotProcess,
          "Quorvel is in the wrong mode and can not process command",
          "The Quorvel unit is not set to the proper mode.\nUse the --- mode to run the "
          "unspecified command",
          true},
-        {0xA9, "", 6, 2, "Quorvel could not program DAC32.", "", true},
-        {0xAB, "Programming Error...Erase page failure", 5, -1,
+        {0xA9, "", Ends::CannotProcess, "Quorvel could not program DAC32.", "", true},
+        {0xAB, "Programming Error...Erase page failure", Ends::Fatal,
          "Quorvel encountered an error during programmingReceived Message :Programming "
          "Error...Erase page failure",
          "Quorvel Programming error ERASE PAGE failure", false},
-        {0xC0, "Quorvel reset : switch down upon reset", 2, 2,
+        {0xC0, "Quorvel reset : switch down upon reset", Ends::Answered,
          "Quorvel is in the 'locked dL1 mode'", "", true},
-        {0xC7, "Quorvel OS failure", 2, 2, "Quorvel OS failure",
+        {0xC7, "Quorvel OS failure", Ends::Answered, "Quorvel OS failure",
          "The Quorvel unit has encountered a serious error.\nTry reloading OS code.", true},
-        {0xCD, "Quorvel COP timeout", 2, 2, "Quorvel COP timed out",
+        {0xCD, "Quorvel COP timeout", Ends::Answered, "Quorvel COP timed out",
          "The Quorvel unit has encountered a COP timeout.\nTry reloading OS code.", true},
-        {0x77, "Unknown message", 5, -1, "", "", true},
+        {0x77, "Unknown message", Ends::Fatal, "", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        rig.state.linkFlowState = 99;
-        rig.state.unitAbort = false;
-        rig.state.lastCommand = 0x33;
         rig.host.statusTexts.clear();
         rig.host.messages.clear();
-        rig.state.rx.reset();
-        rig.state.replyState = 3;
-        rig.scripted.input = unitStatus(c.code);
-        rig.link.decodeIncoming();
-        EXPECT_EQ(rig.state.replyState, c.replyState);
-        EXPECT_EQ(rig.state.linkFlowState, c.flow < 0 ? 99 : c.flow);
-        EXPECT_EQ(rig.state.unitAbort, c.unitAbort);
-        EXPECT_EQ(rig.host.statusTexts.empty() ? "" : rig.host.statusTexts.back().text, c.status);
-        EXPECT_EQ(rig.host.messages.empty() ? "" : rig.host.messages.back().text, c.box);
+        rig.runFor(0.6); // whatever the case before left on the wire is over
+        std::vector<int> statuses;
+        auto heard = QObject::connect(&rig.link, &Link::statusReceived,
+                                      [&](int s) { statuses.push_back(s); });
+        const size_t sent = rig.scripted.frames.size();
+        const Ticket t = awaitReply(controlMessage(0x14)); // the last command: 0x33
+        receive(unitStatus(c.code));
+        QObject::disconnect(heard);
+        EXPECT_EQ(statuses, std::vector<int>{c.code});
+        switch (c.ends) {
+        case Ends::Answered:
+            ASSERT_TRUE(answered(t));
+            EXPECT_EQ(answers[t].status(), c.code);
+            break;
+        case Ends::SentAgain:
+            EXPECT_FALSE(answered(t));
+            EXPECT_EQ(failures.count(t), 0u);
+            EXPECT_EQ(rig.scripted.frames.size(), sent + 2);
+            receive(unitStatus(0xA1)); // the second transmission is carried out
+            EXPECT_TRUE(answered(t));
+            break;
+        case Ends::Fatal:
+            EXPECT_EQ(failures[t], LinkFailure::ProgrammingError);
+            break;
+        case Ends::CannotProcess:
+            EXPECT_EQ(failures[t], LinkFailure::CannotProcess);
+            break;
+        }
+        EXPECT_EQ(lookupStatusResponse(uint8_t(c.code)).unitAbort, c.unitAbort);
+        QString status;
+        for (const auto& s : rig.host.statusTexts)
+            if (!s.text.startsWith("Port")) status = s.text;
+        EXPECT_EQ(status, c.status);
+        // A fatal error is followed by the link giving up.
+        QStringList boxes;
+        if (!c.box.isEmpty()) boxes << c.box;
+        if (c.ends == Ends::Fatal) boxes << "Quorvel unit Programming error.\nUpload aborted!";
+        EXPECT_EQ(rig.host.messageTexts(), boxes);
         EXPECT_TRUE(log().contains(" : Received Message :" + c.logText + " BAUD "));
     }
 }
 
 TEST_F(Incoming, WrongModeNamesTheModeForTheLastCommand) {
-    const std::vector<std::pair<int, QString>> cases = {
-        {0x31, "Use the PC or dAS modes to adjust segment data."},
-        {0x36, "Use the dL1 mode to program Quorvel OS"},
-        {0x3C, "Use the PC or dL2 modes to program or read session flash memeory"},
-        {0x43, "Use the DAS mode to send DAS Header"},
+    const std::vector<std::pair<MessageRecord, QString>> cases = {
+        {*addressDataMessage(0x31, 0, {}), "Use the PC or dAS modes to adjust segment data."},
+        {*addressDataMessage(0x36, 0x1000, {}), "Use the dL1 mode to program Quorvel OS"},
+        {addressMessage(0x3C, 0), "Use the PC or dL2 modes to program or read session flash "
+                                  "memeory"},
+        {*addressDataMessage(0x43, 0, {}), "Use the DAS mode to send DAS Header"},
     };
+    bool panelsClosed = false;
+    QObject::connect(&rig.link, &Link::wrongMode, [&] { panelsClosed = true; });
     for (const auto& [command, text] : cases) {
-        rig.state.lastCommand = uint8_t(command);
-        rig.scripted.input = unitStatus(0xA8);
-        rig.link.decodeIncoming();
+        awaitReply(command);
+        receive(unitStatus(0xA8));
         EXPECT_EQ(rig.host.messages.back().text,
                   "The Quorvel unit is not set to the proper mode.\n" + text);
     }
+    EXPECT_TRUE(panelsClosed);
 }
 
 TEST_F(Incoming, TheSettingsBlockSetsRatesScalesLabelsAndTheCopy) {
@@ -195,112 +249,87 @@ TEST_F(Incoming, TheSettingsBlockSetsRatesScalesLabelsAndTheCopy) {
     block[12] = char(0x09), block[13] = char(0xC4); // 2500 kHz masterClock
     block[32] = char(0x8A);                         // left gain 10 -> 5.0 dB
     block[38] = char(0x94);                         // right gain 20 -> 10.0 dB
-    rig.state.unitVersion = 1105;
-    rig.state.settingsRequested = true;
-    receive(memoryReply(0x2A00, block));
-    EXPECT_FALSE(rig.state.settingsRequested);
+    auto readSettings = [&](int core) {
+        rig.link.showVersionAndQuery(true);
+        receive(unitStatus(0x24, bytesOf({20, 3, core / 100, core % 100, 0, 0, 1})));
+        receive(memoryReply(0x2A00, block));
+        EXPECT_EQ(rig.link.settingsReadTicket(), 0u);
+    };
+    readSettings(1105);
     EXPECT_EQ(rig.settings.updateRate, 7102);
     EXPECT_FLOAT_EQ(rig.scales.clockFactor, 7102.0f / 8000);
     EXPECT_FLOAT_EQ(rig.scales.timeScale, 7102.0f / 8000);
     EXPECT_FLOAT_EQ(rig.scales.frequencyScale, 32.768f / (7102.0f / 8000));
-    const auto& about = rig.state.view.aboutTexts;
+    const auto& about = rig.link.view().aboutTexts;
     EXPECT_EQ(about[4], "Quorvel LR_CLK ... 7102 Hz");
     EXPECT_EQ(about[5], "Quorvel Bus Speed ... 20000000 Hz");
     EXPECT_EQ(about[6], "Quorvel MCLK ... 2500000 Hz");
     EXPECT_EQ(about[7], "AS L / R Gain ... -5.0 dB : -10.0 dB");
     EXPECT_EQ(about[8], "Quorvel AS Colors ... RB");
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rig.state.settingsBlock.data()), 64), block);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rig.link.settingsBlock().data()), 64),
+              block);
 
     // Out-of-range values fall back; a 1500 core keeps its time scale at 1.
     block[8] = char(0x1B), block[9] = char(0x58); // 7000: not a rate of the unit
     block[10] = 0, block[11] = 10;
     block[12] = 0, block[13] = 10;
-    rig.state.unitVersion = 1500;
-    rig.state.settingsRequested = true;
-    receive(memoryReply(0x2A00, block));
+    readSettings(1500);
     EXPECT_EQ(rig.settings.updateRate, 8000);
     EXPECT_FLOAT_EQ(rig.scales.timeScale, 1.0f);
     EXPECT_EQ(about[5], "Quorvel Bus Speed ... 20000000 Hz");
     EXPECT_EQ(about[6], "Quorvel MCLK ... 2500000 Hz");
-    EXPECT_EQ(rig.state.masterClock, 2500000);
+    EXPECT_EQ(rig.link.masterClock(), 2500000);
 }
 
-TEST_F(Incoming, AMemoryReplyNobodyAskedForIsOnlyLogged) {
-    const auto before = rig.state.settingsBlock;
+TEST_F(Incoming, AMemoryReplyIsTheSettingsOnlyWhenItAnswersTheSettingsRead) {
+    const auto before = rig.link.settingsBlock();
+    const Ticket t = awaitReply(addressMessage(0x38, 0x2A00));
     receive(memoryReply(0x2A00, QByteArray(64, 0x11)));
-    EXPECT_EQ(rig.state.settingsBlock, before);
+    EXPECT_EQ(rig.link.settingsBlock(), before);
     EXPECT_TRUE(log().contains(" : Received FLASH Data BAUD "));
-    // Nor does a settings request take a block from another address.
-    rig.state.settingsRequested = true;
+    // Whoever asked reads the block from the reply.
+    ASSERT_TRUE(answered(t));
+    EXPECT_EQ(answers[t].address(), 0x2A00);
+    EXPECT_EQ(answers[t].blockData(), QByteArray(64, 0x11));
+
+    // Nor does the settings read take a block from another address.
+    rig.link.showVersionAndQuery(true);
+    receive(versionReply());
     receive(memoryReply(0x3000, QByteArray(64, 0x11)));
-    EXPECT_EQ(rig.state.settingsBlock, before);
-    EXPECT_TRUE(rig.state.settingsRequested);
+    EXPECT_EQ(rig.link.settingsBlock(), before);
 }
 
-TEST_F(Incoming, TheSessionTableIsReadAcrossTwoBlocks) {
-    rig.link.requestSessionTable();
-    rig.tick();
-    ASSERT_EQ(rig.scripted.frames.back(), addressMessage(0x38, 0xEC00).bytes());
-    QByteArray first;
-    for (int i = 0; i < 32; ++i)
-        first += bytesOf({0x6C + i / 8, (i % 8) * 32});
-    receive(memoryReply(0xEC00, first));
-    rig.tick();
-    EXPECT_TRUE(rig.state.readingSessionTable);
-    ASSERT_EQ(rig.scripted.frames.back(), addressMessage(0x38, 0xEC40).bytes());
-    EXPECT_TRUE(log().contains(" : Received Session Addresses BAUD "));
-
-    QByteArray second = bytesOf({0x70, 0x00, 0x71, 0x00, 0x72, 0x40, 0xFF, 0xFF});
-    second += QByteArray(56, char(0xFF));
-    receive(memoryReply(0xEC40, second));
-    EXPECT_FALSE(rig.state.readingSessionTable);
-    EXPECT_EQ(rig.state.sessionCount, 34); // 35 entries: 34 starts and the next free address
-    EXPECT_EQ(rig.state.nextFreeAddress, 0x7240);
-    EXPECT_EQ(rig.state.freeBytes, 32768 - (0x7240 - 0x6C00));
-    EXPECT_EQ(rig.state.view.sessionInfo[0], "34");
-    EXPECT_EQ(rig.state.view.sessionInfo[1], QString::number(0x7240));
-}
-
-TEST_F(Incoming, SessionTableEdgeCases) {
-    rig.link.requestSessionTable();
-    receive(memoryReply(0xEC00, bytesOf({0x6C, 0x00, 0xFF, 0xFF}) + QByteArray(60, char(0xFF))));
-    EXPECT_EQ(
-        rig.host.messages.back().text,
-        "The Session Address table isn't formatted properly\nAll sessions should be reloaded.");
-
-    rig.link.requestSessionTable();
+TEST_F(Incoming, AReplyLogTextGivenWithTheMessageNamesItsAnswer) {
+    const Ticket t = rig.link.send(addressMessage(0x38, 0xEC00), "Received Session Addresses");
     receive(memoryReply(0xEC00, QByteArray(64, char(0xFF))));
-    EXPECT_EQ(rig.state.sessionCount, 0);
-
-    rig.link.requestSessionTable();
-    for (int k = 0; k < 8; ++k)
-        receive(memoryReply(0xEC00 + 64 * k, QByteArray(64, 0x70)));
-    EXPECT_FALSE(rig.state.readingSessionTable);
-    EXPECT_EQ(rig.host.messages.back().text,
-              "The maximum number of sessions has been allocated.\n"
-              "Erase the session memory if you want to store any new sessions.");
+    EXPECT_TRUE(answered(t));
+    EXPECT_TRUE(log().contains(" : Received Session Addresses BAUD "));
 }
 
-TEST_F(Incoming, ASessionDataBlockBecomesOneArchiveLineAndAsksForMore) {
-    QBuffer archive;
-    archive.open(QIODevice::WriteOnly);
-    rig.link.archiveFile = &archive;
+TEST_F(Incoming, ASessionDataBlockIsHandedOnAndTheNextOneAskedFor) {
+    std::vector<std::pair<int, QByteArray>> blocks;
+    QObject::connect(&rig.link, &Link::sessionDataReceived,
+                     [&](int address, const QByteArray& data) { blocks.push_back({address, data}); });
     QByteArray data;
     for (int i = 0; i < 64; ++i)
         data += char(i);
+    awaitReply(addressMessage(0x45, 0x6D00));
     receive(unitFrame(0x45, bytesOf({0x6C, 0x40}) + data));
-    // A unit that adds two bytes after the data gives the same line.
-    receive(unitFrame(0x45, bytesOf({0x6C, 0x80}) + data + bytesOf({9, 9})));
-    QString expected;
-    for (int address : {0x6C40, 0x6C80}) {
-        expected += QString::number(address >> 8) + "," + QString::number(address & 0xFF) + ",";
-        for (int i = 0; i < 64; ++i)
-            expected += QString::number(i) + ",";
-        expected += "\r\n";
-    }
-    EXPECT_EQ(QString::fromLatin1(archive.data()), expected);
-    rig.tick();
     EXPECT_EQ(rig.scripted.frames.back(), controlMessage(0x2D).bytes());
+    // A unit that adds two bytes after the data gives the same block.
+    receive(unitFrame(0x45, bytesOf({0x6C, 0x80}) + data + bytesOf({9, 9})));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0], std::make_pair(0x6C40, data));
+    EXPECT_EQ(blocks[1], std::make_pair(0x6C80, data));
+    EXPECT_EQ(rig.scripted.frames.back(), controlMessage(0x2D).bytes());
+}
+
+TEST_F(Incoming, HeaderBlocksGiveTheirSixtyFourBytesAndNoMore) {
+    // A unit that sends two trailing bytes after a header block's data: they belong to no block.
+    const Ticket t = awaitReply(controlMessage(0x29));
+    receive(unitFrame(0x29, bytesOf({0, 0}) + QByteArray(64, 'h') + bytesOf({1, 2})));
+    ASSERT_TRUE(answered(t));
+    EXPECT_EQ(answers[t].blockData(), QByteArray(64, 'h'));
 }
 
 TEST_F(Incoming, ReportsOfTheUnit) {
@@ -310,19 +339,15 @@ TEST_F(Incoming, ReportsOfTheUnit) {
     channels += bytesOf({0x10, 0x80, 96, 67, 55, 200}); // blue
     rig.scales.clockFactor = 1.0f;
     receive(unitFrame(0x31, channels));
-    EXPECT_EQ(rig.state.view.channelReportText,
+    EXPECT_EQ(rig.link.view().channelReportText,
               "red state ...\n    freq. = 0.98 Hz  : Amp. = 100%\n    dc off. = 0   duty cycle = "
               "100%\n    phase off. = 7   wave type = Sin\n"
               "blue state ...\n    freq. = 0.98 Hz  : Amp. = 50%\n    dc off. = 33   duty cycle = "
               "200%\n    phase off. = 200   wave type = Tri\n");
-    EXPECT_EQ(rig.state.view.channelReportHeight, 850 * 2 + 250);
+    EXPECT_EQ(rig.link.view().channelReportHeight, 850 * 2 + 250);
+    EXPECT_TRUE(rig.link.view().channelReportVisible);
     receive(unitFrame(0x31, bytesOf({0, 0})));
-    EXPECT_EQ(rig.state.view.channelReportText, "All channels are off");
-
-    rig.state.errorDataRequested = true;
-    receive(memoryReply(0x0B94, bytesOf({0x10, 0x05, 0x43, 0x01, 0x02, 0x0A}) + QByteArray(58, 0)));
-    EXPECT_EQ(rig.state.view.readoutText, "Low Stack Pointer = 1005\nLast non-core call = Load "
-                                          "Segment Data\nError Messages = 43:01:02:0A");
+    EXPECT_EQ(rig.link.view().channelReportText, "All channels are off");
 
     receive(
         unitStatus(0x30, bytesOf({0x81, 0, 0, 0x65, 0xB8, 2, 0x80, 0, 0x80, 0x00, 0x01, 0x7D})));

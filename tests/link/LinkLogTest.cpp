@@ -32,8 +32,8 @@ TEST(LinkLogFile, NumbersFilesSoTheNextOpeningFindsOneFree) {
         for (int n : c.present)
             touch(rig, n);
         rig.link.toggleLinkLog();
-        ASSERT_TRUE(rig.state.log.isOpen());
-        EXPECT_EQ(rig.state.log.fileNumber(), c.created);
+        ASSERT_TRUE(rig.link.log().isOpen());
+        EXPECT_EQ(rig.link.log().fileNumber(), c.created);
         EXPECT_NE(rig.dir.read(linkLogFileName(c.created)), "old");
         for (int n : c.deleted)
             EXPECT_FALSE(rig.dir.exists(linkLogFileName(n))) << n;
@@ -43,7 +43,7 @@ TEST(LinkLogFile, NumbersFilesSoTheNextOpeningFindsOneFree) {
 TEST(LinkLogFile, OpeningAndClosingLines) {
     LinkRig rig(LinkRig::Peer::Script);
     rig.link.toggleLinkLog();
-    EXPECT_EQ(rig.state.view.openLogCaption, "Close Log File");
+    EXPECT_EQ(rig.link.view().openLogCaption, "Close Log File");
     QStringList lines = rig.logLines();
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], "Quorvel log file # 0");
@@ -51,21 +51,23 @@ TEST(LinkLogFile, OpeningAndClosingLines) {
     EXPECT_EQ(lines[2], "Using <.> as decimal separator");
     EXPECT_EQ(lines[3], "Port is closed");
     rig.link.toggleLinkLog();
-    EXPECT_EQ(rig.state.view.openLogCaption, "Open Log File");
+    EXPECT_EQ(rig.link.view().openLogCaption, "Open Log File");
 
     // The second opening takes the next number; with the port open it names it and the unit.
-    ASSERT_TRUE(rig.open());
-    rig.state.view.aboutTexts[1] = "OS Version ...  2.0.03";
-    rig.state.view.aboutTexts[2] = "Core Version ...  1.5.00";
+    rig.scripted.responder = [](const QByteArray& frame) {
+        return uint8_t(frame[3]) == 0x24 ? unitStatus(0x24, bytesOf({20, 3, 15, 0, 0, 0, 1}))
+                                         : unitStatus(0xA1);
+    };
+    ASSERT_TRUE(rig.openAndSettle());
     rig.session.format.decimalSeparator = ',';
     rig.link.toggleLinkLog();
-    EXPECT_EQ(rig.state.log.fileNumber(), 1);
+    EXPECT_EQ(rig.link.log().fileNumber(), 1);
     lines = rig.logLines();
     EXPECT_EQ(lines.mid(2, 6),
               (QStringList{"Using <,> as decimal separator", "Port 4 is open @ 115200 baud",
                            "Editor Version ... 0.1.00", "OS Version ...  2.0.03",
                            "Core Version ...  1.5.00", ""}));
-    const QString path = rig.state.log.path();
+    const QString path = rig.link.log().path();
     rig.link.toggleLinkLog();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -79,7 +81,7 @@ TEST(LinkLogFile, RecordsTheExchangeWithWrappedHexLines) {
     rig.link.toggleLinkLog();
     ASSERT_TRUE(rig.open());
     rig.runFor(0.1);
-    rig.queueProgram(0x6C00);
+    rig.sendProgram(0x6C00);
     rig.runFor(0.1);
     const QStringList lines = rig.logLines();
     const int sent = int(lines.indexOf(QRegularExpression(

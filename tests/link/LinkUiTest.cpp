@@ -1,4 +1,4 @@
-// The link's widgets show LinkState and hand the user's choice back.
+// The link's widgets show the link's view and hand the user's choice back.
 
 #include "link/ui/LinkIndicator.h"
 #include "link/ui/PortPanel.h"
@@ -73,22 +73,22 @@ TEST(PortPanel, RefreshingWithNothingChangedRestylesNothingAndTheHintsAreWhole) 
 }
 
 TEST(LinkIndicator, ShowsTheStateColour) {
-    LinkState state;
+    LinkView view;
     LinkIndicator indicator;
     PortStatusLabel label;
-    state.view.indicatorColour = IndicatorColour::Green;
-    state.view.portStatusText = "Port 3 115200";
-    state.view.portOpen = true;
-    indicator.refresh(state);
-    label.refresh(state);
+    view.indicatorColour = IndicatorColour::Green;
+    view.portStatusText = "Port 3 115200";
+    view.portOpen = true;
+    indicator.refresh(view);
+    label.refresh(view);
     EXPECT_EQ(indicator.objectName(), "shpCirkl");
     EXPECT_EQ(indicator.colour(), 0x00FF00u);
     EXPECT_EQ(label.objectName(), "lblPortStat");
     EXPECT_EQ(label.text(), "Port 3 115200");
 
     // Without a unit the label says so and offers the way to connect one.
-    state.view.portOpen = false;
-    label.refresh(state);
+    view.portOpen = false;
+    label.refresh(view);
     EXPECT_TRUE(label.text().startsWith("No unit")) << label.text().toStdString();
     QSignalSpy asked(&label, &PortStatusLabel::connectRequested);
     emit label.linkActivated("connect");

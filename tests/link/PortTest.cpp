@@ -50,53 +50,57 @@ TEST(PortMenu, OpensClosesAndReportsAPortThatIsNotThere) {
     EXPECT_EQ(rig.host.statusTexts.back().text, "Can't connect to Port4");
     EXPECT_EQ(rig.host.messageTexts(), QStringList{"COM4 is not available.\nNo such file or "
                                                    "directory\nPlease selet a new COM port."});
-    EXPECT_EQ(rig.state.portOpenError, "No such file or directory");
+    EXPECT_EQ(rig.link.portOpenError(), "No such file or directory");
 
     rig.scripted.openResults.clear();
+    rig.scripted.responder = [](const QByteArray&) { return unitStatus(0xA1); };
     rig.link.togglePort();
     EXPECT_TRUE(rig.link.portOpen());
-    EXPECT_EQ(rig.state.view.openPortCaption, "Close COM Port");
+    EXPECT_EQ(rig.link.view().openPortCaption, "Close COM Port");
     rig.link.togglePort();
-    EXPECT_FALSE(rig.link.portOpen());
-    EXPECT_TRUE(rig.state.portClosedByUser);
-    EXPECT_EQ(rig.state.view.openPortCaption, "Open COM Port");
-    EXPECT_EQ(rig.state.view.indicatorColour, 0x0000FFu);
+    // The port closes once what was queued has gone and the line has drained.
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 1));
+    EXPECT_TRUE(rig.link.portClosedByUser());
+    EXPECT_EQ(rig.link.view().openPortCaption, "Open COM Port");
+    EXPECT_EQ(rig.link.view().indicatorColour, 0x0000FFu);
     EXPECT_EQ(rig.host.statusTexts.back().text, "COM4 port is closed.");
 }
 
 TEST(PortMenu, ClosingWithASilentUnitWaitsAtMostFiveSeconds) {
     LinkRig rig(LinkRig::Peer::Script);
     ASSERT_TRUE(rig.open());
-    rig.ticksOnYield = false;
     for (int i = 0; i < 20; ++i)
-        rig.queueProgram(0x6C00 + 64 * i);
-    rig.ticksOnYield = true;
+        rig.sendProgram(0x6C00 + 64 * i);
     const double start = rig.now();
     rig.link.togglePort();
-    EXPECT_FALSE(rig.link.portOpen());
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 10));
     EXPECT_LE(rig.now() - start, 5.1);
-    EXPECT_TRUE(rig.state.queue.empty());
+    EXPECT_EQ(rig.link.queued(), 0);
 }
 
-TEST(PortMenu, SendersAskToOpenAClosedPort) {
+TEST(PortMenu, CommandsAskToOpenAClosedPortAndNothingIsSentWhileItIsClosed) {
     LinkRig rig(LinkRig::Peer::Script);
-    rig.host.answers = {Answer::No, Answer::No};
-    EXPECT_FALSE(rig.link.sendModeChange(3));
-    EXPECT_FALSE(rig.link.storeSettingsBlock());
+    rig.host.answers = {Answer::No};
+    EXPECT_FALSE(checkPortOpen(rig.link, rig.host));
     EXPECT_EQ(rig.host.messageTexts(),
-              QStringList(2, "The serial port is not open.\nDo you want to open it?"));
+              QStringList{"The serial port is not open.\nDo you want to open it?"});
+    EXPECT_EQ(rig.link.sendModeChange(3), 0u);
     EXPECT_TRUE(rig.scripted.written.isEmpty());
-    EXPECT_TRUE(rig.state.queue.empty());
+    EXPECT_EQ(rig.link.queued(), 0);
 
     rig.host.answers = {Answer::Yes};
-    EXPECT_TRUE(rig.link.sendModeChange(9));
-    EXPECT_EQ(rig.state.view.openPortCaption, "Close COM Port");
-    rig.runFor(0.05);
+    EXPECT_TRUE(checkPortOpen(rig.link, rig.host));
+    EXPECT_EQ(rig.link.view().openPortCaption, "Close COM Port");
     EXPECT_EQ(rig.scripted.frames.front(), controlMessage(0x24).bytes());
-    // The mode change follows the port's own requests once they are answered; clamped to 5.
-    rig.state.queue.clear();
+    // The mode change follows the port's own requests; clamped to 0..5.
+    rig.scripted.responder = [](const QByteArray&) { return unitStatus(0xA1); };
     rig.link.sendModeChange(-2);
-    EXPECT_EQ(rig.state.queue.takeOldest().bytes(), controlMessage(0x1C, 0).bytes());
+    rig.link.sendModeChange(9);
+    ASSERT_TRUE(rig.runUntil([&] { return rig.link.idle(); }, 1));
+    const auto& frames = rig.scripted.frames;
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[frames.size() - 2], controlMessage(0x1C, 0).bytes());
+    EXPECT_EQ(frames.back(), controlMessage(0x1C, 5).bytes());
 }
 
 TEST(PortExamination, ColoursEachNumberByWhatOpeningItFound) {
@@ -104,12 +108,16 @@ TEST(PortExamination, ColoursEachNumberByWhatOpeningItFound) {
     rig.ports.point(2, "/dev/ttyS1");
     rig.ports.point(3, "/dev/ttyS2");
     rig.scripted.openResults["/dev/ttyS2"] = InUse;
-    rig.link.showPortPanel();
-    const auto& panel = rig.state.view.portPanel;
+    rig.link.examinePorts();
+    const auto& panel = rig.link.view().portPanel;
+    // The panel says what it does, and the ports are examined a few ticks later.
     EXPECT_TRUE(panel.visible);
+    EXPECT_TRUE(panel.examining);
+    EXPECT_EQ(panel.caption, "Examining Ports");
+    EXPECT_TRUE(rig.scripted.opened.empty());
+    rig.runFor(0.06);
     EXPECT_FALSE(panel.examining);
     EXPECT_EQ(panel.caption, "Available Ports");
-    EXPECT_FALSE(rig.state.linkPaused);
     EXPECT_EQ(panel.buttons[1].colour, 0u);
     EXPECT_EQ(panel.buttons[1].devicePath, "/dev/ttyS1");
     EXPECT_EQ(panel.buttons[2].colour, 0xC0FFFFu);
@@ -124,15 +132,21 @@ TEST(PortExamination, ColoursEachNumberByWhatOpeningItFound) {
 }
 
 TEST(PortExamination, AnAbandonedExaminationLeavesTheLinkRunning) {
-    LinkRig rig(LinkRig::Peer::Script);
-    auto tickingYield = rig.host.onYield;
-    rig.host.onYield = [&] {
-        tickingYield();
-        rig.link.cancelPortPanel();
-    };
-    rig.link.showPortPanel();
-    EXPECT_FALSE(rig.state.linkPaused);
-    EXPECT_TRUE(rig.scripted.opened.empty());
+    for (bool byCancelCommand : {false, true}) {
+        LinkRig rig(LinkRig::Peer::Script);
+        rig.link.examinePorts();
+        rig.tick();
+        if (byCancelCommand)
+            rig.link.cancelWaits();
+        else
+            rig.link.closePortPanel();
+        rig.runFor(0.2);
+        EXPECT_TRUE(rig.scripted.opened.empty());
+        EXPECT_FALSE(rig.link.view().portPanel.visible);
+        // The link is not left paused: the port opens and talks.
+        ASSERT_TRUE(rig.open());
+        EXPECT_FALSE(rig.scripted.frames.empty());
+    }
 }
 
 TEST(StartupPortTest, WritesOneLinePerPort) {
@@ -165,26 +179,30 @@ TEST(AutoDetection, OpensTheBridgeNoticesItLeavingAndComesBack) {
     BridgeDiscovery discovery(sys.root(), "/dev");
     rig.link.setBridgeDiscovery(&discovery);
     rig.settings.autoPortDetect = true;
-    rig.state.baud = "115200";
+    rig.link.setBaud("115200");
+    StartupLog log(rig.host, rig.dir.folder());
+    ASSERT_TRUE(log.start());
+    rig.link.setStartupLog(&log);
 
     rig.runFor(2.5); // nothing plugged: the two bridge families are looked for in turn
     EXPECT_FALSE(rig.link.portOpen());
-    const bool family = rig.state.lookForCp2102;
-    rig.runFor(1.05);
-    EXPECT_NE(rig.state.lookForCp2102, family);
+    log.close();
+    const QString searched = QString::fromUtf8(rig.dir.read(StartupLogFileName));
+    EXPECT_TRUE(searched.contains("Looking for CP2102 chip"));
+    EXPECT_TRUE(searched.contains("Looking for TUSB3410 chip"));
 
     sys.plug("0001A2B3C4");
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen(); }, 3));
     EXPECT_EQ(rig.settings.portNumber, 1);
-    EXPECT_EQ(rig.state.view.aboutTexts[9], "VID = 10C4   PID = 82F9");
-    EXPECT_EQ(rig.state.view.aboutTexts[3], "Quorvel Serial # A2B3C4");
+    EXPECT_EQ(rig.link.view().aboutTexts[9], "VID = 10C4   PID = 82F9");
+    EXPECT_EQ(rig.link.view().aboutTexts[3], "Quorvel Serial # A2B3C4");
     EXPECT_TRUE(
-        rig.state.view.usbInfoText.startsWith("There is one Quorvel on the USB interface."));
+        rig.link.view().usbInfoText.startsWith("There is one Quorvel on the USB interface."));
 
     sys.unplug();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 2));
     EXPECT_TRUE(rig.host.messages.empty());
-    EXPECT_FALSE(rig.state.portClosedByUser);
+    EXPECT_FALSE(rig.link.portClosedByUser());
 
     sys.plug("0001A2B3C4");
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen(); }, 4));
@@ -194,7 +212,6 @@ TEST(AutoDetection, OpensTheBridgeNoticesItLeavingAndComesBack) {
     rig.runFor(2);
     EXPECT_FALSE(rig.link.portOpen());
     rig.link.togglePort();
-    EXPECT_TRUE(rig.state.openRequested);
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen(); }, 2));
     rig.link.togglePort();
     rig.runFor(2);
@@ -216,8 +233,10 @@ TEST(BridgeDiscovery, APluggedInUnitHasItsNumberWhateverAutomaticDetectionIsSetT
     rig.link.togglePort();
 
     // The port panel and the start-up test find it too.
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 1));
     rig.ports.setBridges({});
-    rig.link.showPortPanel();
+    rig.link.examinePorts();
+    rig.runFor(0.1);
     EXPECT_EQ(rig.ports.numberOf("/dev/ttyUSB0"), 1);
 }
 
@@ -228,12 +247,12 @@ TEST(AutoDetection, APortChosenByHandStaysOpen) {
     rig.link.setBridgeDiscovery(&discovery);
     rig.settings.autoPortDetect = true;
     rig.settings.portNumber = 4; // the simulated unit, no bridge
-    rig.state.baud = "115200";
+    rig.link.setBaud("115200");
     rig.link.togglePort();
     EXPECT_TRUE(rig.link.portOpen());
     rig.runFor(3);
     EXPECT_TRUE(rig.link.portOpen());
-    EXPECT_NE(rig.state.unitVersion, 0);
+    EXPECT_NE(rig.link.unitVersion(), 0);
 }
 
 TEST(AutoDetection, AShutdownUnitIsNotReopened) {
@@ -244,11 +263,11 @@ TEST(AutoDetection, AShutdownUnitIsNotReopened) {
     BridgeDiscovery discovery(sys.root(), "/dev");
     rig.link.setBridgeDiscovery(&discovery);
     rig.settings.autoPortDetect = true;
-    rig.state.baud = "115200";
-    ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen() && rig.state.unitVersion; }, 3));
+    rig.link.setBaud("115200");
+    ASSERT_TRUE(rig.runUntil([&] { return rig.link.portOpen() && rig.link.unitVersion(); }, 3));
     rig.unit->shutDown(rig.now());
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 3));
     rig.runFor(3);
     EXPECT_FALSE(rig.link.portOpen());
-    EXPECT_TRUE(rig.state.portClosedByUser);
+    EXPECT_TRUE(rig.link.portClosedByUser());
 }
