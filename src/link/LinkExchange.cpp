@@ -308,19 +308,20 @@ void Link::handleCommEvents(const std::vector<CommEvent>& events) {
 
 void Link::lostContact() {
     const QString text = "Lost contact with " + comName() + " port.";
-    failAll(LinkFailure::LostContact);
-    closePortNow();
     c_.host.status(text, 3);
     logWithTime(text);
     tellUser(text);
+    failAll(LinkFailure::LostContact);
+    closePortNow();
     emit gaveUp(LinkFailure::LostContact);
 }
 
+// The user hears why from the link first; whoever waited on the unit hears of it after.
 void Link::giveUp(LinkFailure why, const QString& logText, const QString& box,
                   const QString& title) {
     logWithTime(logText);
-    failAll(why);
     tellUser(box, title);
+    failAll(why);
     emit gaveUp(why);
 }
 
@@ -456,16 +457,15 @@ void Link::replyTimeout(bool openAtStart) {
         setIndicator(IndicatorColour::Red);
         s_.noReplyCount = 0;
         logWithTime("The Quorvel unit is not responding.");
-        // The link is given up before the box shows, so the window behind it says so already.
         s_.view.setPortEnabled = true;
-        failAll(LinkFailure::NotResponding);
-        closePortNow();
         s_.reconnecting = false;
         s_.view.serialCommandsVisible = true;
         s_.portClosedByUser = true;
         tellUser("The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
                  "Check the USB connection.",
                  "Unable to communicate with Quorvel!");
+        failAll(LinkFailure::NotResponding);
+        closePortNow();
         emit gaveUp(LinkFailure::NotResponding);
         return;
     }

@@ -50,7 +50,11 @@ void UnitJob::failed(Ticket, const MessageRecord&, LinkFailure why) {
 
 void UnitJob::statusReceived(int status) {
     const StatusResponse r = lookupStatusResponse(uint8_t(status));
-    if (r.unitAbort) stoppedByLink("The Quorvel unit reported \"" + r.responseText + "\".");
+    if (!r.unitAbort) return;
+    // The unit's own words, as the status bar shows them.
+    stoppedByLink(r.statusText.isEmpty()
+                      ? "The Quorvel unit reported \"" + r.responseText + "\"."
+                      : r.statusText);
 }
 
 void UnitJob::stoppedByLink(const QString& text) {

@@ -49,10 +49,10 @@ TEST(CliControl, RunPlaysARangeWithItsLoopOrTheWholeSession) {
     const QString session = sessionFile(sim.dir.path(), 4);
     auto r = runCli({"run", "--port", sim.link, session, "--from", "1", "--to", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "segments sent: 5\n"); // 1, then 2 3 twice
+    EXPECT_EQ(r.out, "segments sent: 7\n"); // 1, then 2 3 three times: a repeat count of 2
     r = runCli({"run", "--port", sim.link, session});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "segments sent: 6\n");
+    EXPECT_EQ(r.out, "segments sent: 8\n");
     EXPECT_EQ(runCli({"stop", "--port", sim.link}).exitCode, 0);
 }
 

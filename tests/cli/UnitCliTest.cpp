@@ -54,7 +54,8 @@ TEST(CliUnit, EachWayTheLinkGivesUpHasItsOwnLine) {
         const char* line;
     } cases[] = {
         {{"--reject-every", "1"}, "quorvel-cli unit: Quorvel unit can not process message.\n"},
-        {{"--unplug-after", "1"}, "quorvel-cli unit: Lost contact with COM1 port.\n"},
+        // The port is named as the user gave it.
+        {{"--unplug-after", "1"}, "quorvel-cli unit: Lost contact with %1 port.\n"},
         {{"--shutdown-after", "1"}, "quorvel-cli unit: Quorvel is shutting down.\n"},
     };
     for (const auto& c : cases) {
@@ -62,7 +63,7 @@ TEST(CliUnit, EachWayTheLinkGivesUpHasItsOwnLine) {
         ASSERT_TRUE(sim.start(c.faults));
         const auto r = runCli({"unit", "--port", sim.link});
         EXPECT_EQ(r.exitCode, 1) << c.faults.join(' ').toStdString();
-        EXPECT_EQ(r.err, c.line) << c.faults.join(' ').toStdString();
+        EXPECT_EQ(r.err, QString(c.line).arg(sim.link)) << c.faults.join(' ').toStdString();
     }
     QTemporaryDir dir;
     QFile plain(dir.filePath("plain"));
