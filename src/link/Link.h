@@ -206,7 +206,11 @@ class Link : public QObject {
     PortOpenResult openPortAt(int number, int baud);
     void activatePortFor(const QString& path);
     bool isBridgePort();
+    // Closes the port and shows it closed (shutPort), then ends every exchange on it and says it
+    // closed (endClose).
     void finishClose(bool announce);
+    bool shutPort(bool announce);
+    void endClose(bool wasOpen, LinkFailure why);
     void examineNow();
     // Brings the port label up to date and signals viewChanged() when anything shown changed.
     void announceView();

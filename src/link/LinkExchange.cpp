@@ -306,13 +306,15 @@ void Link::handleCommEvents(const std::vector<CommEvent>& events) {
     }
 }
 
+// The window shows the port closed before the box says why, and whoever waited on the unit
+// hears of it after the user.
 void Link::lostContact() {
     const QString text = "Lost contact with " + comName() + " port.";
+    const bool wasOpen = shutPort(true);
     c_.host.status(text, 3);
     logWithTime(text);
     tellUser(text);
-    failAll(LinkFailure::LostContact);
-    closePortNow();
+    endClose(wasOpen, LinkFailure::LostContact);
     emit gaveUp(LinkFailure::LostContact);
 }
 
@@ -461,11 +463,11 @@ void Link::replyTimeout(bool openAtStart) {
         s_.reconnecting = false;
         s_.view.serialCommandsVisible = true;
         s_.portClosedByUser = true;
+        const bool wasOpen = shutPort(true);
         tellUser("The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
                  "Check the USB connection.",
                  "Unable to communicate with Quorvel!");
-        failAll(LinkFailure::NotResponding);
-        closePortNow();
+        endClose(wasOpen, LinkFailure::NotResponding);
         emit gaveUp(LinkFailure::NotResponding);
         return;
     }

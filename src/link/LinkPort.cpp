@@ -161,6 +161,15 @@ void Link::closePortNow() {
 }
 
 void Link::finishClose(bool announce) {
+    endClose(shutPort(announce), LinkFailure::PortClosed);
+}
+
+void Link::endClose(bool wasOpen, LinkFailure why) {
+    failAll(why);
+    if (wasOpen) emit portClosed();
+}
+
+bool Link::shutPort(bool announce) {
     const bool wasOpen = portOpen();
     s_.closing = false;
     if (wasOpen) {
@@ -168,7 +177,6 @@ void Link::finishClose(bool announce) {
         s_.portOk = false;
         if (announce) c_.host.status(comName() + " port is closed.", 3);
     }
-    s_.stopPending = false;
     if (port_) port_->clearOutput();
     // Whatever was being re-sent or awaited belongs to the closed line.
     s_.reconnecting = false;
@@ -182,8 +190,8 @@ void Link::finishClose(bool announce) {
     s_.view.channelReportVisible = false;
     clearUnitLabels();
     s_.shownSerial.clear();
-    failAll(LinkFailure::PortClosed);
-    if (wasOpen) emit portClosed();
+    announceView();
+    return wasOpen;
 }
 
 void Link::togglePort(bool fromAutoDetect) {

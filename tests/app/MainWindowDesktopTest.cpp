@@ -3,6 +3,8 @@
 // before the box that tells of it.
 
 #include "MainWindowFixture.h"
+#include "link/Link.h"
+#include "link/ui/LinkPart.h"
 #include "app/WindowPreferences.h"
 #include "compiler/ui/SessionTimelineView.h"
 #include "link/ui/LinkIndicator.h"
@@ -246,7 +248,6 @@ TEST_F(LostUnitTest, TheWindowShowsTheUnitGoneBeforeTheBoxSaysSo) {
     ctx.settings.portNumber = 1;
     QElapsedTimer clock;
     clock.start();
-    host.onYield = [&] { host.clock = clock.elapsed() / 1000.0f; };
     auto runUntil = [&](const std::function<bool()>& done) {
         while (!done() && clock.elapsed() < 20000) {
             host.clock = clock.elapsed() / 1000.0f;
@@ -259,7 +260,7 @@ TEST_F(LostUnitTest, TheWindowShowsTheUnitGoneBeforeTheBoxSaysSo) {
     window->action("mnuAccessCommPort")->trigger();
     ASSERT_TRUE(runUntil([&] {
         return !find<QLabel>("lblAbout_2")->text().isEmpty() &&
-               ctx.link.view.indicatorColour == IndicatorColour::Green;
+               window->linkPart().link().view().indicatorColour == IndicatorColour::Green;
     }));
     EXPECT_EQ(QString("Port 1 115200"), label->text());
 

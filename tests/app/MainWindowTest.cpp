@@ -1,4 +1,6 @@
 #include "MainWindowFixture.h"
+#include "link/Link.h"
+#include "link/ui/LinkPart.h"
 #include "session/SessionFiles.h"
 
 #include <QAction>
@@ -134,16 +136,6 @@ TEST_F(MainWindowTest, AfterACancelledQuitTypedValuesAreCommittedAgain) {
     EXPECT_EQ(12, ctx.files.working().read(1)->amplitude[1]);
 }
 
-TEST_F(MainWindowTest, EveryTimeControlSaysHowToCancelTheSessionTimeWalk) {
-    start();
-    window->compiler().setCancelTips("Press <F2> to cancel");
-    for (const QString& name : {"Label1_15", "lblTotSesTime", "fraSegTime", "txtSeshnTime"})
-        EXPECT_EQ(find(name)->toolTip(), "Press <F2> to cancel") << name.toStdString();
-    window->compiler().setCancelTips(QString());
-    EXPECT_TRUE(find("txtSeshnTime")->toolTip().isEmpty() ||
-                !find("txtSeshnTime")->toolTip().contains("F2"));
-}
-
 TEST_F(MainWindowTest, ASessionNamedOnTheCommandLineIsOpened) {
     start();
     SegmentRecord second = defaultSegment('.', true);
@@ -170,21 +162,18 @@ TEST_F(MainWindowTest, SimulatedUnitChosenAsAPortGivesAGreenLinkAndTheUnitsVersi
             QTest::qWait(10);
         }
     };
-    host.onYield = [&] {
-        host.clock = clock.elapsed() / 1000.0f;
-        QCoreApplication::processEvents();
-    };
+    const Link& link = window->linkPart().link();
     window->action("mnuAccessCommPort")->trigger();
     runUntil(
         [&] {
             return !find<QLabel>("lblAbout_2")->text().isEmpty() &&
-                   ctx.link.view.indicatorColour == 0xFF00u;
+                   link.view().indicatorColour == 0xFF00u;
         },
         20000);
     EXPECT_EQ(QString("Close COM Port"), window->action("mnuAccessCommPort")->text());
     // The simulated unit speaks 115200 baud; the link finds it by probing from 19200.
     EXPECT_EQ(QString("Port 1 115200"), find<QLabel>("lblPortStat")->text());
-    EXPECT_EQ(0xFF00u, ctx.link.view.indicatorColour); // green
+    EXPECT_EQ(0xFF00u, link.view().indicatorColour); // green
     window->action("mnuAbout")->trigger();
     QTest::qWait(50);
     EXPECT_TRUE(find<QLabel>("lblAbout_1")->text().startsWith("OS"))

@@ -2,7 +2,10 @@
 // The main window talking to a unit in real time: COM1 is pointed at a device (a quorvel-sim
 // pseudo-terminal or the built-in simulated unit), and the link's clock is the real one.
 
+#include "../link/RealClockHost.h"
 #include "MainWindowFixture.h"
+#include "link/Link.h"
+#include "link/ui/LinkPart.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -10,32 +13,24 @@
 
 namespace quorvel::test {
 
-class UnitWindowFixture : public MainWindowFixture {
+class UnitWindowFixture : public MainWindowFixtureWith<RealClockHost> {
   protected:
-    QElapsedTimer clock;
-
     // Starts the window with COM1 pointed at `device`, at a size where every panel fits.
     void startOn(const QString& device, QSize size = {1500, 900}) {
         dir.write("Ports.map", ("1=" + device + "\n").toUtf8());
-        clock.start();
-        // The link measures time with the host's clock, the simulated unit with the real one.
-        host.onYield = [this] {
-            host.clock = clock.elapsed() / 1000.0f;
-            QCoreApplication::processEvents();
-        };
-        host.clock = 0;
         window = std::make_unique<MainWindow>(ctx, &host);
         window->start();
         window->resize(size);
         window->show();
         ctx.settings.portNumber = 1;
     }
+    Link& link() { return window->linkPart().link(); }
     // Runs the event loop until `done` holds; false when `limitMs` passed first.
     bool runUntil(const std::function<bool()>& done, int limitMs = 20000) {
-        const qint64 until = clock.elapsed() + limitMs;
+        QElapsedTimer clock;
+        clock.start();
         while (!done()) {
-            if (clock.elapsed() > until) return false;
-            host.clock = clock.elapsed() / 1000.0f;
+            if (clock.elapsed() > limitMs) return false;
             QTest::qWait(5);
         }
         return true;
@@ -44,8 +39,7 @@ class UnitWindowFixture : public MainWindowFixture {
     bool openPort() {
         window->action("mnuAccessCommPort")->trigger();
         return runUntil([this] {
-            return ctx.link.unitVersion != 0 && !ctx.link.settingsRequested &&
-                   ctx.link.queue.empty() && ctx.link.replyState == 2;
+            return link().unitVersion() != 0 && link().idle() && link().settingsReadTicket() == 0;
         });
     }
     bool shown(const QString& name) {

@@ -66,7 +66,14 @@ EditorPart::EditorPart(const EditorPartContext& context, QWidget* parent)
     refreshViewMenu();
 }
 
-EditorPart::~EditorPart() = default;
+EditorPart::~EditorPart() {
+    delete grid_;
+    delete graphicsView_;
+}
+
+TextEditorGrid* EditorPart::grid() const { return grid_; }
+
+GraphicsEditorView* EditorPart::graphicsView() const { return graphicsView_; }
 
 void EditorPart::addShortcut(const QString& name, QKeySequence keys, std::function<void()> run) {
     auto* a = new QAction(this);

@@ -7,6 +7,8 @@
 #include "editor/TextEditor.h"
 #include "ui/WindowPart.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace quorvel {
@@ -31,8 +33,8 @@ class EditorPart : public WindowPart {
 
     TextEditor& editor() { return *editor_; }
     GraphicsEditor& graphicsEditor() { return *graphicsEditor_; }
-    TextEditorGrid* grid() const { return grid_; }
-    GraphicsEditorView* graphicsView() const { return graphicsView_; }
+    TextEditorGrid* grid() const;
+    GraphicsEditorView* graphicsView() const;
     // Keys that act whichever box has the keyboard (Page Up, Page Down).
     QList<QAction*> windowShortcuts() const { return shortcuts_; }
     bool wantsShown(const QAction* action) const override;
@@ -76,9 +78,10 @@ class EditorPart : public WindowPart {
     EditorPartContext c_;
     std::unique_ptr<TextEditor> editor_;
     std::unique_ptr<GraphicsEditor> graphicsEditor_;
-    // Owned by their Qt parent, the window's editor area.
-    TextEditorGrid* grid_ = nullptr;
-    GraphicsEditorView* graphicsView_ = nullptr;
+    // Owned by their Qt parent, the window's editor area; they use the editors above, so
+    // whichever goes first, the views go before the editors.
+    QPointer<TextEditorGrid> grid_;
+    QPointer<GraphicsEditorView> graphicsView_;
     QAction* editorType_ = nullptr;
     std::array<QAction*, 3> viewModes_{};
     QAction* graphOffset_ = nullptr;
