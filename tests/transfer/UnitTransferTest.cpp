@@ -135,15 +135,16 @@ TEST(UnitTransfer, AProgrammingMessageCountsAsStoredOnlyWhenTheUnitSaysOkay) {
         uint8_t status;
         bool stored;
         int sentAt0x6F00; // times the message reached the unit
+        double seconds;   // the upload took at least this long
         QString text;
     };
     const Case cases[] = {
-        {0xA1, true, 1, "1 session stored in the Quorvel unit."},
-        {0xA5, true, 2, "1 session stored in the Quorvel unit."}, // waited out, sent again
-        {0x1A, false, 1,
+        {0xA1, true, 1, 0, "1 session stored in the Quorvel unit."},
+        {0xA5, true, 2, 0.5, "1 session stored in the Quorvel unit."}, // waited out, sent again
+        {0x1A, false, 1, 0,
          interrupted + "The Quorvel unit answered \"OK to send segment data\" instead of carrying "
                        "the message out."},
-        {0xA6, false, 1,
+        {0xA6, false, 1, 0,
          interrupted + "The Quorvel unit reported \"Quorvel can't process last message\"."},
     };
     for (const Case& c : cases) {
@@ -160,8 +161,10 @@ TEST(UnitTransfer, AProgrammingMessageCountsAsStoredOnlyWhenTheUnitSaysOkay) {
         rig.unit->setFaults(faults);
         rig.takeFrames();
 
+        const double start = rig.now();
         ProgramImageJob job(rig.link, rig.host, plan, false, false);
         EXPECT_EQ(rig.run(job), c.stored);
+        EXPECT_GE(rig.now() - start, c.seconds);
         EXPECT_EQ(job.text(), c.text);
         EXPECT_EQ(count(rig.takeFrames(), 0x35, 0x6F00), c.sentAt0x6F00);
         EXPECT_EQ(rig.flash(0x6C00, 0x6E80 - 0x6C00), before);
