@@ -3,6 +3,7 @@
 // of the benchmarks that measure modelled wire time.
 
 #include "link/StandaloneLink.h"
+#include "platform/Job.h"
 #include "platform/ScriptedHost.h"
 #include "sim/SimulatedPort.h"
 #include "support/EventClock.h"
@@ -34,17 +35,24 @@ class ModelledLink : public ModelledParts<Port>, public StandaloneLink {
     explicit ModelledLink(int baud)
         : ModelledParts<Port>(baud), StandaloneLink(this->host, this->folder) {
         useDevice(PortMap::SimulatedUnitPath);
-        state.baud = QString::number(baud);
+        link.setBaud(QString::number(baud));
         link.setPorts(&this->port, &this->port);
-        this->host.onYield = [this] { advance(); };
         link.openPort();
         runUntilIdle();
     }
 
     void advance() { clock.advance(); }
+    // Nothing queued or awaited, and the settings read of the opening answered.
     void runUntilIdle() {
-        while (!idle())
+        while (!link.idle() || link.settingsReadTicket() != 0)
             advance();
+    }
+    // Starts the job and moves the clock until it has ended; true when it is done.
+    bool run(Job& job) {
+        job.start();
+        while (job.running())
+            advance();
+        return job.done();
     }
 
     EventClock clock{link, this->port, this->host, this->t};

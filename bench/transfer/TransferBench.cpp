@@ -4,7 +4,7 @@
 // replies); the benchmark's own time is what the program spends on it.
 
 #include "support/ModelledLink.h"
-#include "transfer/UnitTransfer.h"
+#include "transfer/ProgramImageJob.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -32,15 +32,8 @@ class CountingPort : public SimulatedPort {
     qint64 received = 0;
 };
 
-// The link, the unit and the transfer steps on a clock that jumps from one event to the next.
-class ModelledTransfer : public bench::ModelledLink<CountingPort> {
-  public:
-    ModelledTransfer()
-        : bench::ModelledLink<CountingPort>(Baud),
-          transfer(TransferContext{host, link, wait, folder}) {}
-
-    UnitTransfer transfer;
-};
+// The link and the unit on a clock that jumps from one event to the next.
+using ModelledTransfer = bench::ModelledLink<CountingPort>;
 
 UploadPlan fullImage() {
     UploadPlan plan;
@@ -59,13 +52,13 @@ void overwriteFullImage(benchmark::State& state) {
     double wire = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto rig = std::make_unique<ModelledTransfer>();
+        auto rig = std::make_unique<ModelledTransfer>(Baud);
         const double start = rig->t;
         const qint64 sentBefore = rig->port.sent;
         const qint64 receivedBefore = rig->port.received;
         state.ResumeTiming();
-        const StepOutcome out = rig->transfer.programUploadImage(plan, true, verify);
-        if (!out.done()) state.SkipWithError(out.text.toLocal8Bit().constData());
+        ProgramImageJob upload(rig->link, rig->host, plan, true, verify);
+        if (!rig->run(upload)) state.SkipWithError(upload.text().toLocal8Bit().constData());
         modelled = rig->t - start;
         const qint64 bytes = rig->port.sent - sentBefore + rig->port.received - receivedBefore;
         wire = double(bytes) * 10.0 / Baud;

@@ -42,12 +42,18 @@ void RunJob::ending() {
 void RunJob::await(Stage stage, Ticket ticket) {
     stage_ = stage;
     awaited_ = ticket;
+    sentUnawaited_ = false;
+    unitOkay_ = false;
     waitingSince_ = host_.timeOfDay();
+}
+
+bool RunJob::waitsForReply() const {
+    return stage_ == Stage::Stopping || stage_ == Stage::ChangingMode;
 }
 
 void RunJob::checkPatience() {
     // Only the waits for the stop and the mode change are watched, as they always were.
-    if (asking_ || (stage_ != Stage::Stopping && stage_ != Stage::ChangingMode)) return;
+    if (asking_ || !waitsForReply()) return;
     if (secondsSince(host_.timeOfDay(), waitingSince_) <= ReplyPatience) return;
     asking_ = true;
     QPointer<RunJob> self(this);
@@ -66,6 +72,24 @@ void RunJob::checkPatience() {
 void RunJob::answered(Ticket ticket, const MessageRecord&, const UnitReply& reply) {
     // The STOP SESSION is the link's own message; the run waits for it all the same.
     if (ticket != awaited_) return;
+    if (reply.unchecked() && waitsForReply()) {
+        sentUnawaited_ = true;
+        if (unitOkay_) proceed(reply);
+        return;
+    }
+    proceed(reply);
+}
+
+void RunJob::statusReceived(int status) {
+    if (status == UnitStatus::MessageOkay && waitsForReply() && !unitOkay_) {
+        unitOkay_ = true;
+        if (sentUnawaited_) proceed({});
+        return;
+    }
+    UnitJob::statusReceived(status);
+}
+
+void RunJob::proceed(const UnitReply& reply) {
     if (cancelling()) {
         finish(Result::Cancelled);
         return;

@@ -26,11 +26,15 @@ class RunJob : public UnitJob {
   protected:
     void begin() override;
     void answered(Ticket ticket, const MessageRecord& message, const UnitReply& reply) override;
+    void statusReceived(int status) override;
     void ending() override;
 
   private:
     enum class Stage { Stopping, ChangingMode, AskingPermission, Playing };
     void await(Stage stage, Ticket ticket);
+    void proceed(const UnitReply& reply);
+    // The stop and the mode change are waited for until the unit has answered them.
+    bool waitsForReply() const;
     void startWalk();
     void playNext();
     void checkPatience();
@@ -43,6 +47,10 @@ class RunJob : public UnitJob {
     std::optional<CompiledSegment> compiled_;
     Stage stage_ = Stage::Stopping;
     Ticket awaited_ = 0;
+    // With reply checking off the link awaits no reply: the stop and the mode change count once
+    // they went out and the unit has said "Sent message okay", in either order.
+    bool sentUnawaited_ = false;
+    bool unitOkay_ = false;
     float waitingSince_ = 0;
     bool asking_ = false;
     int segmentsSent_ = 0;

@@ -329,7 +329,9 @@ void Link::giveUp(LinkFailure why, const QString& logText, const QString& box,
 
 void Link::superviseReply(bool openAtStart) {
     if (!s_.replyChecking) {
-        // Nothing is awaited: the message sent last counts as done, and the next goes out.
+        // Nothing is awaited: the message sent last counts as done once it has left the port
+        // (until then the next could not go out), and the next goes out.
+        if (portOpen() && port_->bytesToSend() > 0) return;
         s_.replyState = ReplyState::Ready;
         endSent({});
         takeNextAndSend(openAtStart);

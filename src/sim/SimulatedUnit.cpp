@@ -25,6 +25,7 @@ SimulatedUnit::SimulatedUnit(UnitConfig config)
 void SimulatedUnit::setFaults(const UnitFaults& faults) {
     faults_ = faults;
     framesSinceFaults_ = 0;
+    programmingFrames_ = 0;
     repliesSent_ = 0;
     waitPending_ = faults.waitTenths > 0;
     busyUntil_ = -Never;

@@ -47,6 +47,14 @@ struct UnitFaults {
     std::optional<int> flipProgrammedByteAt;
     // The archive stream leaves out its K-th block (from 0), as a unit that lost one would.
     std::optional<int> skipStreamBlock;
+    // The K-th session programming frame (from 1) is answered with `status`, and carried out only
+    // when that status says so ("message okay"). A "wait before sending" asks for `waitTenths`.
+    struct ProgrammingAnswer {
+        int frame = 1;
+        std::uint8_t status = 0xA1;
+        int waitTenths = 5;
+    };
+    std::optional<ProgrammingAnswer> answerProgrammingWith;
 };
 
 class SimulatedUnit {
@@ -103,6 +111,8 @@ class SimulatedUnit {
     void readMemory(int address, double at);
     void eraseFlash(int address, double at);
     void programFlash(const QByteArray& frame, bool code, double at);
+    // Answers a session programming frame as the faults say; false when it is to be carried out.
+    bool answerProgrammingAsTold(double at);
     void flipFaultyByte(int start, int count);
     void sessionData(int address, double at);
     void continueSessionData(double at);
@@ -132,6 +142,7 @@ class SimulatedUnit {
     int repliesSent_ = 0;
 
     int framesSinceFaults_ = 0;
+    int programmingFrames_ = 0; // session programming frames since setFaults()
     std::deque<QByteArray> frames_;
 
     // Archive streaming: next block address and the end the PC asked for, 0 when idle.

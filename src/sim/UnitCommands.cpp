@@ -213,6 +213,7 @@ void SimulatedUnit::programFlash(const QByteArray& frame, bool code, double at) 
         replyStatus(AddressRejected, at);
         return;
     }
+    if (!code && answerProgrammingAsTold(at)) return;
     switch (flash_.program(start, bytes)) {
     case UnitFlash::Result::Ok:
         flipFaultyByte(start, int(bytes.size()));
@@ -225,6 +226,19 @@ void SimulatedUnit::programFlash(const QByteArray& frame, bool code, double at) 
         replyStatus(AddressRejected, at);
         break;
     }
+}
+
+bool SimulatedUnit::answerProgrammingAsTold(double at) {
+    const auto& answer = faults_.answerProgrammingWith;
+    if (!answer || ++programmingFrames_ != answer->frame || answer->status == MessageOkay)
+        return false;
+    if (answer->status == WaitBeforeSending) {
+        const char wait[] = {char(answer->waitTenths >> 8), char(answer->waitTenths & 0xFF)};
+        reply(statusFrame(WaitBeforeSending, QByteArrayView(wait, 2)), at);
+    } else {
+        replyStatus(answer->status, at);
+    }
+    return true;
 }
 
 void SimulatedUnit::flipFaultyByte(int start, int count) {

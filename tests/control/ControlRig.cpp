@@ -7,8 +7,16 @@ ControlRig::ControlRig(const std::vector<SegmentRecord>& segments)
     setSegments(segments);
 }
 
-bool ControlRig::openAndSettle() {
-    return open() && runUntil([this] { return idle() && state.unitVersion != 0; }, 5);
+Job::Result ControlRig::play(RunMode mode) {
+    control.runSegments(mode);
+    Job* job = slot.current();
+    if (!job) return Job::Result::Failed;
+    Job::Result result = Job::Result::Failed;
+    const auto ended =
+        QObject::connect(job, &Job::finished, [&result](Job::Result r) { result = r; });
+    runUntil([&] { return !slot.busy(); }, 60);
+    QObject::disconnect(ended);
+    return result;
 }
 
 std::vector<QByteArray> ControlRig::framesWith(uint8_t code, int subCode) const {

@@ -18,8 +18,8 @@ class ControlRig : public ControlRigBase, public StandaloneControl {
   public:
     explicit ControlRig(const std::vector<SegmentRecord>& segments);
 
-    // Opens the port and waits until the unit's version and settings are in.
-    bool openAndSettle();
+    // Runs the segments live as the menu command does, until the run has ended; how it ended.
+    Job::Result play(RunMode mode);
     // The frames the unit received with this command code (and control sub-code).
     std::vector<QByteArray> framesWith(uint8_t code, int subCode = -1) const;
     // The codes of every frame received, "33/14" for control messages, in order.

@@ -26,6 +26,13 @@ QString runSegmentsSent(const ControlRig& rig) {
     return out.join(' ');
 }
 
+// Starts a run of segments 1 to 5 and lets it go until the unit has `segments` of them.
+void runUntilSent(ControlRig& rig, size_t segments) {
+    rig.editor.segmentBoxTexts = {"1", "5"};
+    rig.control.runSegments(RunMode::Range);
+    ASSERT_TRUE(rig.runUntil([&] { return rig.framesWith(0x31).size() == segments; }));
+}
+
 } // namespace
 
 TEST(DeviceControl, RunsARangeWithALoopAskingBeforeEverySegment) {
@@ -35,45 +42,66 @@ TEST(DeviceControl, RunsARangeWithALoopAskingBeforeEverySegment) {
     ASSERT_TRUE(rig.openAndSettle());
     rig.editor.segmentBoxTexts = {"1", "4"};
 
-    EXPECT_TRUE(rig.control.runSegments(RunMode::Range));
-    EXPECT_EQ(runSegmentsSent(rig), "1 2 3 2 3 4*");
+    EXPECT_EQ(rig.play(RunMode::Range), Job::Result::Done);
+    // Repeat count 2: the body once, then twice more.
+    EXPECT_EQ(runSegmentsSent(rig), "1 2 3 2 3 2 3 4*");
     EXPECT_EQ(rig.unit->mode(), 1);
     // Stop first, PC mode, then every segment only after the unit said it may be sent.
     const QStringList codes = rig.frameCodes();
     const int stop = codes.lastIndexOf("33/14");
     ASSERT_GE(stop, 0);
     QStringList expected{"33/14", "33/1c"};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 8; ++i)
         expected << "33/1a"
                  << "31";
     EXPECT_EQ(codes.mid(stop), expected);
     EXPECT_EQ(rig.controlState.runMode, RunMode::Range);
+    EXPECT_EQ(rig.controlState.segmentsSent, 8);
+}
+
+// What the unit is sent live and the session time agree: a loop of repeat count R plays R + 1
+// passes in both.
+TEST(DeviceControl, ALiveRunPlaysTheLoopsAsTheSessionTimeCountsThem) {
+    struct Case {
+        int repeat;
+        QString sent;
+        QString sessionTime;
+    };
+    const Case cases[] = {
+        {0, "1 2 3 4 5*", "  0:00:15.0"},
+        {1, "1 2 3 4 2 3 4 5*", "  0:00:24.0"},
+        {3, "1 2 3 4 2 3 4 2 3 4 2 3 4 5*", "  0:00:42.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeat);
+        std::vector<SegmentRecord> segments = fiveSegments();
+        segments[1] = looping(segments[1], c.repeat, 3);
+        ControlRig rig(segments);
+        ASSERT_TRUE(rig.openAndSettle());
+        EXPECT_EQ(rig.play(RunMode::WholeSession), Job::Result::Done);
+        EXPECT_EQ(runSegmentsSent(rig), c.sent);
+        EXPECT_EQ(rig.compilerState.sessionTimeText, c.sessionTime);
+        int tenths = 0;
+        for (const QByteArray& f : rig.framesWith(0x31))
+            tenths += uint8_t(f[4]);
+        EXPECT_EQ(sessionTimeText(tenths), c.sessionTime);
+    }
 }
 
 TEST(DeviceControl, RunEntireSessionPlaysEverySegment) {
     ControlRig rig(fiveSegments());
     ASSERT_TRUE(rig.openAndSettle());
     rig.editor.segmentBoxTexts = {"3", "3"};
-    EXPECT_TRUE(rig.control.runSegments(RunMode::WholeSession));
+    EXPECT_EQ(rig.play(RunMode::WholeSession), Job::Result::Done);
     EXPECT_EQ(runSegmentsSent(rig), "1 2 3 4 5*");
 }
 
 TEST(DeviceControl, StopDuringARunEndsItBeforeTheNextSegment) {
     ControlRig rig(fiveSegments());
     ASSERT_TRUE(rig.openAndSettle());
-    rig.editor.segmentBoxTexts = {"1", "5"};
-    // The user chooses Stop while the run waits, once the unit has two segments.
-    const auto yieldBefore = rig.host.onYield;
-    bool stopped = false;
-    rig.host.onYield = [&] {
-        yieldBefore();
-        if (!stopped && rig.framesWith(0x31).size() == 2) {
-            stopped = true;
-            rig.control.stop();
-        }
-    };
-    EXPECT_FALSE(rig.control.runSegments(RunMode::Range));
-    rig.host.onYield = yieldBefore;
+    runUntilSent(rig, 2);
+    rig.control.stop();
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.slot.busy(); }));
     rig.runFor(1.0);
     EXPECT_EQ(runSegmentsSent(rig), "1 2");
     EXPECT_EQ(rig.frameCodes().last(), "33/14");
@@ -82,15 +110,50 @@ TEST(DeviceControl, StopDuringARunEndsItBeforeTheNextSegment) {
 TEST(DeviceControl, CancelCommandEndsARun) {
     ControlRig rig(fiveSegments());
     ASSERT_TRUE(rig.openAndSettle());
-    rig.editor.segmentBoxTexts = {"1", "5"};
-    const auto yieldBefore = rig.host.onYield;
-    rig.host.onYield = [&] {
-        yieldBefore();
-        if (rig.framesWith(0x31).size() == 1) rig.wait.cancelRequested = true; // F2
-    };
-    EXPECT_FALSE(rig.control.runSegments(RunMode::Range));
-    rig.host.onYield = yieldBefore;
+    runUntilSent(rig, 1);
+    Job* run = rig.slot.current();
+    ASSERT_NE(run, nullptr);
+    rig.slot.cancel(); // F2
+    rig.link.cancelWaits();
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.slot.busy(); }));
+    EXPECT_EQ(run->result(), Job::Result::Cancelled);
+    rig.runFor(1.0);
     EXPECT_EQ(runSegmentsSent(rig), "1");
+}
+
+// While a run plays, every other control that talks to the unit is refused with a word and sends
+// nothing; the run goes on.
+TEST(DeviceControl, ASecondCommandWhileARunPlaysIsRefused) {
+    ControlRig rig(fiveSegments());
+    ASSERT_TRUE(rig.openAndSettle());
+    rig.editor.highlightField = FieldCode::Pitch;
+    rig.editor.highlightIndex = 1;
+    runUntilSent(rig, 1);
+    const int before = int(rig.frameCodes().size());
+
+    const std::vector<std::pair<const char*, std::function<void(DeviceControl&)>>> commands = {
+        {"run segments", [](DeviceControl& c) { c.runSegments(RunMode::Range); }},
+        {"run session", [](DeviceControl& c) { c.runSegments(RunMode::WholeSession); }},
+        {"pause", [](DeviceControl& c) { c.pauseAndGetStatus(); }},
+        {"send info", [](DeviceControl& c) { c.sendHighlightedInfo(); }},
+        {"send channel", [](DeviceControl& c) { c.sendHighlightedInfo(0); }},
+        {"mode panel", [](DeviceControl& c) { c.openModePanel(); }},
+        {"set mode", [](DeviceControl& c) { c.confirmMode(); }},
+        {"error data", [](DeviceControl& c) { c.getErrorData(); }},
+        {"session header", [](DeviceControl& c) { c.getSessionHeader(); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        rig.host.messages.clear();
+        command(rig.control);
+        EXPECT_EQ(rig.host.messageTexts(), QStringList{UnitBusyText});
+    }
+    EXPECT_FALSE(rig.controlState.modePanel.visible);
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.slot.busy(); }));
+    rig.runFor(1.0);
+    EXPECT_EQ(runSegmentsSent(rig), "1 2 3 4 5*");
+    for (const QString& code : rig.frameCodes().mid(before))
+        EXPECT_TRUE(code == "33/1a" || code == "31") << qPrintable(code);
 }
 
 TEST(DeviceControl, AUnitThatAsksToWaitGetsNothingUntilTheWaitIsOver) {
@@ -102,7 +165,7 @@ TEST(DeviceControl, AUnitThatAsksToWaitGetsNothingUntilTheWaitIsOver) {
     rig.editor.segmentBoxTexts = {"1", "3"};
 
     const double start = rig.now();
-    EXPECT_TRUE(rig.control.runSegments(RunMode::Range));
+    EXPECT_EQ(rig.play(RunMode::Range), Job::Result::Done);
     EXPECT_EQ(runSegmentsSent(rig), "1 2 3*");
     // Three waits of half a second; the question is asked again after each.
     EXPECT_GE(rig.now() - start, 1.5);
@@ -124,7 +187,7 @@ TEST(DeviceControl, ASilentUnitAsksWhetherToKeepWaiting) {
     rig.unit->setFaults(faults);
     rig.host.answers = {Answer::Ok, Answer::Cancel};
 
-    EXPECT_FALSE(rig.control.runSegments(RunMode::Range));
+    EXPECT_EQ(rig.play(RunMode::Range), Job::Result::Cancelled);
     ASSERT_EQ(rig.host.messages.size(), 2u);
     for (const auto& shown : rig.host.messages) {
         EXPECT_EQ(shown.text,
@@ -136,24 +199,28 @@ TEST(DeviceControl, ASilentUnitAsksWhetherToKeepWaiting) {
     EXPECT_TRUE(rig.framesWith(0x31).empty());
 }
 
+TEST(DeviceControl, WithReplyCheckingOffARunGoesOnOnceTheUnitHasSaidOkay) {
+    ControlRig rig(fiveSegments());
+    ASSERT_TRUE(rig.openAndSettle());
+    rig.link.setReplyChecking(false);
+    rig.editor.segmentBoxTexts = {"1", "3"};
+    EXPECT_EQ(rig.play(RunMode::Range), Job::Result::Done);
+    EXPECT_EQ(runSegmentsSent(rig), "1 2 3*");
+    EXPECT_TRUE(rig.host.messages.empty());
+}
+
 TEST(DeviceControl, ALinkThatGivesUpEndsTheRun) {
     ControlRig rig(fiveSegments());
     ASSERT_TRUE(rig.openAndSettle());
-    rig.editor.segmentBoxTexts = {"1", "5"};
-    const auto yieldBefore = rig.host.onYield;
-    bool rejecting = false;
-    rig.host.onYield = [&] {
-        yieldBefore();
-        // After the first segment the unit refuses every message.
-        if (!rejecting && rig.framesWith(0x31).size() == 1) {
-            rejecting = true;
-            UnitFaults faults;
-            faults.rejectEvery = 1;
-            rig.unit->setFaults(faults);
-        }
-    };
-    EXPECT_FALSE(rig.control.runSegments(RunMode::Range));
-    rig.host.onYield = yieldBefore;
+    runUntilSent(rig, 1);
+    // After the first segment the unit refuses every message.
+    UnitFaults faults;
+    faults.rejectEvery = 1;
+    rig.unit->setFaults(faults);
+    Job* run = rig.slot.current();
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.slot.busy(); }));
+    EXPECT_EQ(run->result(), Job::Result::Failed);
     EXPECT_EQ(runSegmentsSent(rig), "1");
     EXPECT_EQ(rig.host.messageTexts(), QStringList{"Quorvel unit can not process message."});
 }
@@ -165,11 +232,11 @@ TEST(DeviceControl, PauseReportsWhatTheRunSentDutyCyclesIncluded) {
     r.amplitude[0] = 192;
     ControlRig rig({r});
     ASSERT_TRUE(rig.openAndSettle());
-    ASSERT_TRUE(rig.control.runSegments(RunMode::Range));
+    ASSERT_EQ(rig.play(RunMode::Range), Job::Result::Done);
 
     rig.control.pauseAndGetStatus();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.state.view.channelReportVisible; }, 2));
-    const QString report = rig.state.view.channelReportText;
+    ASSERT_TRUE(rig.runUntil([&] { return rig.link.view().channelReportVisible; }, 2));
+    const QString report = rig.link.view().channelReportText;
     EXPECT_TRUE(report.startsWith("red state ...")) << report.toStdString();
     EXPECT_TRUE(report.contains("Amp. = 100%")) << report.toStdString();
     EXPECT_TRUE(report.contains("duty cycle = 100%")) << report.toStdString();
@@ -183,7 +250,7 @@ TEST(DeviceControl, SendHighlightedInfoCorrectsThePitchAndSendsIt) {
     rig.editor.highlightIndex = 1; // right start
     rig.editor.view.pitch[1] = "700";
     bool corrected = false;
-    rig.control.hooks.boxCorrected = [&] { corrected = true; };
+    QObject::connect(&rig.control, &DeviceControl::boxCorrected, [&] { corrected = true; });
 
     EXPECT_TRUE(rig.control.sendHighlightedInfo());
     ASSERT_TRUE(rig.runUntil([&] { return !rig.framesWith(0x30).empty(); }, 2));
@@ -217,7 +284,8 @@ TEST(DeviceControl, ModePanelSetsTheChosenModeAndCancelClosesTheStorePanel) {
     rig.control.openModePanel();
     EXPECT_EQ(rig.controlState.modePanel.selected, 3);
     bool storePanelHidden = false;
-    rig.control.hooks.hideUploadPanels = [&] { storePanelHidden = true; };
+    QObject::connect(&rig.control, &DeviceControl::modePanelCancelled,
+                     [&] { storePanelHidden = true; });
     rig.control.cancelModePanel();
     EXPECT_FALSE(rig.controlState.modePanel.visible);
     EXPECT_TRUE(storePanelHidden);
@@ -226,9 +294,10 @@ TEST(DeviceControl, ModePanelSetsTheChosenModeAndCancelClosesTheStorePanel) {
 TEST(DeviceControl, ControlsAskToOpenAClosedPortAndSendNothingOnNo) {
     ControlRig rig(fiveSegments());
     rig.host.answers = {Answer::No, Answer::No, Answer::No};
-    EXPECT_FALSE(rig.control.runSegments(RunMode::Range));
+    rig.control.runSegments(RunMode::Range);
     rig.control.openModePanel();
     rig.control.getSessionHeader();
+    EXPECT_FALSE(rig.slot.busy());
     EXPECT_FALSE(rig.controlState.modePanel.visible);
     EXPECT_EQ(rig.host.messageTexts(),
               QStringList(3, "The serial port is not open.\nDo you want to open it?"));
@@ -237,11 +306,14 @@ TEST(DeviceControl, ControlsAskToOpenAClosedPortAndSendNothingOnNo) {
 TEST(DeviceControl, ErrorDataIsShownInTheReadOutPanel) {
     ControlRig rig(fiveSegments());
     ASSERT_TRUE(rig.openAndSettle());
+    QString shown;
+    QObject::connect(&rig.control, &DeviceControl::errorReport,
+                     [&](const QString& text) { shown = text; });
     rig.control.getErrorData();
-    ASSERT_TRUE(rig.runUntil([&] { return !rig.state.view.readoutText.isEmpty(); }, 2));
-    EXPECT_EQ(rig.state.view.readoutText, "Low Stack Pointer = 107F\n"
-                                          "Last non-core call = Load Segment Data\n"
-                                          "Error Messages = 43:00:00:00");
+    ASSERT_TRUE(rig.runUntil([&] { return !shown.isEmpty(); }, 2));
+    EXPECT_EQ(shown, "Low Stack Pointer = 107F\n"
+                     "Last non-core call = Load Segment Data\n"
+                     "Error Messages = 43:00:00:00");
 }
 
 TEST(DeviceControl, SessionHeaderIsReadToItsEndMarker) {
@@ -252,7 +324,7 @@ TEST(DeviceControl, SessionHeaderIsReadToItsEndMarker) {
     test::storeSessionHeader(rig.unit->flash(), lines);
     ASSERT_TRUE(rig.openAndSettle());
     bool shown = false;
-    rig.control.hooks.headerReceived = [&] { shown = true; };
+    QObject::connect(&rig.control, &DeviceControl::headerReceived, [&] { shown = true; });
 
     rig.control.getSessionHeader();
     ASSERT_TRUE(rig.runUntil([&] { return shown; }, 3));

@@ -1,12 +1,10 @@
 // Device control end to end: quorvel-sim serves a unit on a pseudo-terminal, the link reaches it
 // through the real serial port, and time is real.
 
+#include "../transfer/PtyLink.h"
 #include "ControlRig.h"
-#include "RealClockHost.h"
 #include "SimProcess.h"
 #include "control/DeviceControl.h"
-#include "link/StandaloneLink.h"
-#include "platform/QtSerialPort.h"
 #include "sim/UnitFlash.h"
 
 #include <QElapsedTimer>
@@ -22,37 +20,21 @@ using namespace quorvel;
 
 namespace {
 
-using test::RealClockHost;
-
-struct PtyControlParts {
-    test::TempAppFolder dir;
-    RealClockHost host;
-    QtSerialPort port;
-};
-
-class PtyControlRig : public PtyControlParts, public StandaloneLink, public StandaloneControl {
+class PtyControlRig : public test::PtyLink, public StandaloneControl {
   public:
     PtyControlRig(const QString& device, const std::vector<SegmentRecord>& segments)
-        : StandaloneLink(host, dir.folder()), StandaloneControl(*this, host, dir.folder()),
-          driver(link, port) {
+        : PtyLink(device), StandaloneControl(*this, host, dir.folder()) {
         setSegments(segments);
-        useDevice(device);
-        state.baud = "115200";
-        link.setPorts(&port);
-        host.onYield = [this] { driver.pump(); };
         link.toggleLinkLog();
     }
-    bool openAndSettle() {
-        link.togglePort();
-        return link.portOpen() &&
-               driver.runUntil([&] { return idle() && state.unitVersion != 0; }, 4);
-    }
-    template <typename Condition> bool runUntil(Condition condition, double seconds) {
-        return driver.runUntil(condition, seconds);
+    // Runs the segments as the menu command does, until the run has ended.
+    bool play(RunMode mode) {
+        control.runSegments(mode);
+        return runUntil([&] { return !slot.busy(); }, 10);
     }
     // The segments sent in run-segment messages, by their time in seconds, from the link log.
-    QString segmentsSent() const {
-        QFile f(state.log.path());
+    QString segmentsSent() {
+        QFile f(link.log().path());
         if (!f.open(QIODevice::ReadOnly)) return {};
         QStringList out;
         const QStringList lines = QString::fromLatin1(f.readAll()).split('\n');
@@ -63,8 +45,6 @@ class PtyControlRig : public PtyControlParts, public StandaloneLink, public Stan
         }
         return out.join(' ');
     }
-
-    RealTimeDriver driver;
 };
 
 struct SimProcess : test::SimProcess {
@@ -88,19 +68,20 @@ TEST(PtyControl, RunsARangeWithALoopThenStopsARun) {
     PtyControlRig rig(sim.link, s);
     ASSERT_TRUE(rig.openAndSettle());
     rig.editor.segmentBoxTexts = {"1", "3"};
-    EXPECT_TRUE(rig.control.runSegments(RunMode::Range));
-    EXPECT_EQ(rig.segmentsSent(), "1 2 3 2 3");
+    ASSERT_TRUE(rig.play(RunMode::Range));
+    EXPECT_EQ(rig.segmentsSent(), "1 2 3 2 3 2 3");
 
-    // A whole-session run stopped once two more segments went out.
-    const auto pump = rig.host.onYield;
-    rig.host.onYield = [&] {
-        pump();
-        if (rig.controlState.segmentsSent == 2 && !rig.controlState.runStop) rig.control.stop();
-    };
-    EXPECT_FALSE(rig.control.runSegments(RunMode::WholeSession));
-    rig.host.onYield = pump;
+    // A whole-session run stopped once two of its segments went out, as a click on Stop would
+    // (from the event loop).
+    QObject::connect(
+        &rig.control, &DeviceControl::changed, &rig.control,
+        [&] {
+            if (rig.slot.busy() && rig.controlState.segmentsSent == 2) rig.control.stop();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(rig.play(RunMode::WholeSession));
     EXPECT_TRUE(rig.runUntil([&] { return rig.idle(); }, 2));
-    EXPECT_EQ(rig.segmentsSent(), "1 2 3 2 3 1 2");
+    EXPECT_EQ(rig.segmentsSent(), "1 2 3 2 3 2 3 1 2");
     EXPECT_TRUE(rig.host.messages.empty());
 }
 
@@ -112,7 +93,7 @@ TEST(PtyControl, WaitsWhileTheUnitAsksToWait) {
     rig.editor.segmentBoxTexts = {"1", "3"};
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(rig.control.runSegments(RunMode::Range));
+    ASSERT_TRUE(rig.play(RunMode::Range));
     EXPECT_EQ(rig.segmentsSent(), "1 2 3");
     EXPECT_GE(clock.elapsed(), 900); // three waits of 0.3 s
 }
@@ -130,7 +111,7 @@ TEST(PtyControl, ReadsTheStoredSessionsHeader) {
     PtyControlRig rig(sim.link, segments(1));
     ASSERT_TRUE(rig.openAndSettle());
     bool shown = false;
-    rig.control.hooks.headerReceived = [&] { shown = true; };
+    QObject::connect(&rig.control, &DeviceControl::headerReceived, [&] { shown = true; });
     rig.control.getSessionHeader();
     ASSERT_TRUE(rig.runUntil([&] { return shown; }, 3));
     EXPECT_EQ(rig.session.headerLines, lines);

@@ -2,15 +2,15 @@
 // the link reaches it through the real serial port, in real time.
 
 #include "../link/SimProcess.h"
+#include "PtyLink.h"
 #include "TransferTestSupport.h"
-#include "link/StandaloneLink.h"
-#include "platform/QtSerialPort.h"
-#include "platform/ScriptedHost.h"
 #include "session/SessionFiles.h"
+#include "transfer/ArchiveJob.h"
+#include "transfer/ProgramImageJob.h"
+#include "transfer/RestoreJob.h"
 #include "transfer/RestorePlan.h"
-#include "transfer/UnitTransfer.h"
 
-#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #ifndef QUORVEL_SIM
@@ -22,41 +22,6 @@ TEST(TransferPty, NeedsTheSimulatedUnit) {
 using namespace quorvel;
 
 namespace {
-
-class RealClockHost : public ScriptedHost {
-  public:
-    RealClockHost() { clock_.start(); }
-    float timeOfDay() override { return float(100.0 + clock_.nsecsElapsed() / 1e9); }
-
-  private:
-    QElapsedTimer clock_;
-};
-
-struct PtyParts {
-    test::TempAppFolder dir;
-    RealClockHost host;
-    QtSerialPort port;
-};
-
-class PtyTransfer : public PtyParts, public StandaloneLink {
-  public:
-    explicit PtyTransfer(const QString& device)
-        : StandaloneLink(host, dir.folder()), driver(link, port),
-          transfer(TransferContext{host, link, wait, dir.folder()}) {
-        useDevice(device);
-        state.baud = "115200";
-        link.setPorts(&port);
-        host.onYield = [this] { driver.pump(); };
-    }
-    bool openAndSettle() {
-        link.togglePort();
-        return link.portOpen() &&
-               driver.runUntil([&] { return idle() && state.unitVersion != 0; }, 4);
-    }
-
-    RealTimeDriver driver;
-    UnitTransfer transfer;
-};
 
 QByteArray flashImage(test::SimProcess& sim, const QString& path) {
     sim.signal(SIGTERM);
@@ -78,7 +43,7 @@ TEST(TransferPty, OverwriteArchiveAndRestoreThroughThePseudoTerminal) {
     test::SimProcess sim(QUORVEL_SIM);
     const QString image = sim.dir.filePath("flash.bin");
     ASSERT_TRUE(sim.start({"--flash", image}));
-    PtyTransfer rig(sim.link);
+    test::PtyLink rig(sim.link);
     ASSERT_TRUE(rig.openAndSettle());
 
     test::TempAppFolder files;
@@ -89,20 +54,23 @@ TEST(TransferPty, OverwriteArchiveAndRestoreThroughThePseudoTerminal) {
                                               test::writeSessionOfSize(files, "b", 500)},
                                              {}, context)
                                 .plan;
-    const StepOutcome stored = rig.transfer.programUploadImage(plan, true, true);
-    ASSERT_TRUE(stored.done()) << qPrintable(stored.text);
+    ProgramImageJob upload(rig.link, rig.host, plan, true, true);
+    ASSERT_TRUE(rig.run(upload)) << qPrintable(upload.text());
 
-    ASSERT_TRUE(rig.transfer.readSessionTable());
-    EXPECT_EQ(rig.transfer.storedSessions(), 2);
-    EXPECT_EQ(rig.transfer.nextFreeAddress(), 0x6F80);
+    SessionTableJob table(rig.link, rig.host);
+    ASSERT_TRUE(rig.run(table));
+    EXPECT_EQ(table.table().sessions, 2);
+    EXPECT_EQ(table.table().nextFreeAddress, 0x6F80);
     const QString archivePath = files.file("unit.QVk");
-    ASSERT_TRUE(rig.transfer.archiveUnitSessions(archivePath).done());
+    ArchiveJob archive(rig.link, rig.host, table.table(), archivePath);
+    ASSERT_TRUE(rig.run(archive)) << qPrintable(archive.text());
     const RestoreRead read = readArchiveForRestore(readWholeFile(archivePath), "unit.QVk");
     ASSERT_TRUE(read.archive);
     EXPECT_EQ(read.archive->blocks.size(), size_t((0x6F80 - 0x6C00) / 64));
-    const StepOutcome restored = rig.transfer.restoreArchive(*read.archive);
-    ASSERT_TRUE(restored.done()) << qPrintable(restored.text);
-    rig.link.closePort(true);
+    RestoreJob restore(rig.link, rig.host, *read.archive);
+    ASSERT_TRUE(rig.run(restore)) << qPrintable(restore.text());
+    rig.link.closePort();
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 6));
 
     const QByteArray flash = flashImage(sim, image);
     ASSERT_EQ(flash.size(), 0x10000);

@@ -2,9 +2,8 @@
 
 namespace quorvel::test {
 
-TransferRig::TransferRig() : transfer(TransferContext{host, link, wait, dir.folder()}) {
-    open("115200");
-    runUntil([&] { return idle() && state.unitVersion != 0; });
+TransferRig::TransferRig() {
+    openAndSettle();
     takeFrames();
 }
 
@@ -38,6 +37,12 @@ UploadPlan TransferRig::plan(const QStringList& paths, UploadTarget target) {
     UploadBuildContext context{host,         diskFileReader(), dir.path(),
                                files.path(), buffer,           testUploadSettings()};
     return buildUploadImage(paths, target, context).plan;
+}
+
+SessionTable TransferRig::readTable() {
+    SessionTableJob job(link, host);
+    run(job);
+    return job.table();
 }
 
 } // namespace quorvel::test

@@ -1,10 +1,11 @@
 #pragma once
-// The link rig of the link tests with the transfer steps on top: a simulated unit on a fake
-// clock, opened at 115200 baud and settled, and helpers to lay sessions into its flash.
+// The link rig of the link tests with the transfer jobs on top: a simulated unit on a fake clock,
+// opened at 115200 baud and settled, and helpers to lay sessions into its flash.
 
 #include "../link/LinkRig.h"
 #include "TransferTestSupport.h"
-#include "transfer/StoreCommands.h"
+#include "link/UnitJobSlot.h"
+#include "transfer/SessionTableJob.h"
 
 #include <vector>
 
@@ -26,10 +27,12 @@ class TransferRig : public LinkRig {
     std::vector<SentFrame> takeFrames();
     UploadPlan plan(const QStringList& paths, UploadTarget target = {});
     QByteArray flash(int address, int count) const { return unit->flash().read(address, count); }
+    // The unit's session table as a table read finds it.
+    SessionTable readTable();
 
     TempAppFolder files;
     CompileBuffer buffer;
-    UnitTransfer transfer;
+    UnitJobSlot slot{host};
 
   private:
     size_t seen_ = 0;

@@ -3,6 +3,9 @@
 
 #include "TransferRig.h"
 #include "session/SessionFiles.h"
+#include "transfer/ArchiveJob.h"
+#include "transfer/ProgramImageJob.h"
+#include "transfer/RestoreJob.h"
 #include "transfer/RestorePlan.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +23,10 @@ std::vector<SentFrame> flashFrames(const std::vector<SentFrame>& frames) {
     return out;
 }
 
-int count(const std::vector<SentFrame>& frames, uint8_t code) {
-    return int(std::count_if(frames.begin(), frames.end(),
-                             [&](const SentFrame& f) { return f.code == code; }));
+int count(const std::vector<SentFrame>& frames, uint8_t code, int address = -1) {
+    return int(std::count_if(frames.begin(), frames.end(), [&](const SentFrame& f) {
+        return f.code == code && (address < 0 || f.address == address);
+    }));
 }
 
 QByteArray entries(std::initializer_list<int> values) {
@@ -34,6 +38,10 @@ QByteArray entries(std::initializer_list<int> values) {
     return bytes;
 }
 
+QString lastMessage(const ScriptedHost& host) {
+    return host.messages.empty() ? QString() : host.messages.back().text;
+}
+
 } // namespace
 
 TEST(UnitTransfer, OverwriteErasesTheTableWritesTheBlocksAndTheTableLast) {
@@ -41,9 +49,10 @@ TEST(UnitTransfer, OverwriteErasesTheTableWritesTheBlocksAndTheTableLast) {
     rig.storeSessions({0x6C00, 0x7000}); // old data the erases must clear
     const UploadPlan plan = rig.plan({test::writeSessionOfSize(rig.files, "a", 300),
                                       test::writeSessionOfSize(rig.files, "b", 500)});
-    const StepOutcome out = rig.transfer.programUploadImage(plan, true, true);
-    ASSERT_TRUE(out.done()) << qPrintable(out.text);
-    EXPECT_EQ(out.text, "2 sessions stored in the Quorvel unit and verified.");
+    ProgramImageJob job(rig.link, rig.host, plan, true, true);
+    ASSERT_TRUE(rig.run(job)) << qPrintable(job.text());
+    EXPECT_EQ(job.text(), "2 sessions stored in the Quorvel unit and verified.");
+    EXPECT_EQ(rig.host.statusTexts.back().text, job.text());
 
     const auto frames = rig.takeFrames();
     const auto flash = flashFrames(frames);
@@ -69,14 +78,15 @@ TEST(UnitTransfer, AppendWritesAboveTheStoredSessionsAndOneTableEntry) {
     TransferRig rig;
     rig.storeSessions({0x6C00, 0x6D00, 0x6E80, 0x7080});
     const QByteArray before = rig.flash(0x6C00, 0x7080 - 0x6C00);
-    ASSERT_TRUE(rig.transfer.readSessionTable());
-    EXPECT_EQ(rig.transfer.storedSessions(), 3);
-    EXPECT_EQ(rig.transfer.nextFreeAddress(), 0x7080);
+    const SessionTable table = rig.readTable();
+    EXPECT_EQ(table.sessions, 3);
+    EXPECT_EQ(table.nextFreeAddress, 0x7080);
     rig.takeFrames();
 
     const UploadPlan plan =
         rig.plan({test::writeSessionOfSize(rig.files, "a", 400)}, {true, 3, 0x7080});
-    ASSERT_TRUE(rig.transfer.programUploadImage(plan, false, true).done());
+    ProgramImageJob job(rig.link, rig.host, plan, false, true);
+    ASSERT_TRUE(rig.run(job)) << qPrintable(job.text());
     const auto flash = flashFrames(rig.takeFrames());
     // 0x7080 lies inside a page that holds stored data: no erase until page 0x7200.
     ASSERT_GE(flash.size(), 4u);
@@ -99,39 +109,125 @@ TEST(UnitTransfer, VerificationFindsAByteTheFlashDidNotKeep) {
     rig.unit->setFaults(faults);
     const UploadPlan plan = rig.plan({test::writeSessionOfSize(rig.files, "a", 300)});
     const uint8_t written = uint8_t(plan.image.bytes[5]);
-    const StepOutcome out = rig.transfer.programUploadImage(plan, true, true);
-    EXPECT_EQ(out.result, StepOutcome::Result::Failed);
+    ProgramImageJob verified(rig.link, rig.host, plan, true, true);
+    EXPECT_FALSE(rig.run(verified));
+    EXPECT_EQ(verified.result(), Job::Result::Failed);
     const QString hex = QString("%1").arg(written, 2, 16, QChar('0')).toUpper();
     const QString flipped = QString("%1").arg(written ^ 1, 2, 16, QChar('0')).toUpper();
-    EXPECT_EQ(out.text, "Verification failed: the byte at 0x6C05 reads 0x" + flipped + " where 0x" +
-                            hex + " was stored.\nThe upload did not succeed.");
-    EXPECT_EQ(rig.host.messageTexts().back(), out.text);
+    EXPECT_EQ(verified.text(), "Verification failed: the byte at 0x6C05 reads 0x" + flipped +
+                                   " where 0x" + hex + " was stored.\nThe upload did not succeed.");
+    EXPECT_EQ(lastMessage(rig.host), verified.text());
 
     // Without verification nothing is read back, and nothing notices.
     rig.takeFrames();
-    EXPECT_TRUE(rig.transfer.programUploadImage(plan, true, false).done());
+    ProgramImageJob unverified(rig.link, rig.host, plan, true, false);
+    EXPECT_TRUE(rig.run(unverified));
     EXPECT_EQ(count(rig.takeFrames(), 0x38), 0);
+}
+
+// Only "Sent message okay" stores a block. The unit's answer to the third programming message of
+// an append (the first half of its second block) decides how far the upload gets.
+TEST(UnitTransfer, AProgrammingMessageCountsAsStoredOnlyWhenTheUnitSaysOkay) {
+    const QString interrupted =
+        "The upload stopped after 1 of 3 blocks were stored (up to 0x6F00).\n"
+        "The session table was not changed: the sessions stored before are still there.\n";
+    struct Case {
+        uint8_t status;
+        bool stored;
+        int sentAt0x6F00; // times the message reached the unit
+        double seconds;   // the upload took at least this long
+        QString text;
+    };
+    const Case cases[] = {
+        {0xA1, true, 1, 0, "1 session stored in the Quorvel unit."},
+        {0xA5, true, 2, 0.5, "1 session stored in the Quorvel unit."}, // waited out, sent again
+        {0x1A, false, 1, 0,
+         interrupted + "The Quorvel unit answered \"OK to send segment data\" instead of carrying "
+                       "the message out."},
+        {0xA6, false, 1, 0,
+         interrupted + "The Quorvel unit reported \"Quorvel can't process last message\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        TransferRig rig;
+        rig.storeSessions({0x6C00, 0x6D00, 0x6E80});
+        const QByteArray before = rig.flash(0x6C00, 0x6E80 - 0x6C00);
+        ASSERT_EQ(rig.readTable().nextFreeAddress, 0x6E80);
+        const UploadPlan plan =
+            rig.plan({test::writeSessionOfSize(rig.files, "a", 300)}, {true, 2, 0x6E80});
+        ASSERT_EQ(plan.paddedImage().size(), 3 * 128);
+        UnitFaults faults;
+        faults.answerProgrammingWith = UnitFaults::ProgrammingAnswer{3, c.status, 5};
+        rig.unit->setFaults(faults);
+        rig.takeFrames();
+
+        const double start = rig.now();
+        ProgramImageJob job(rig.link, rig.host, plan, false, false);
+        EXPECT_EQ(rig.run(job), c.stored);
+        EXPECT_GE(rig.now() - start, c.seconds);
+        EXPECT_EQ(job.text(), c.text);
+        EXPECT_EQ(count(rig.takeFrames(), 0x35, 0x6F00), c.sentAt0x6F00);
+        EXPECT_EQ(rig.flash(0x6C00, 0x6E80 - 0x6C00), before);
+        if (c.stored) {
+            EXPECT_EQ(rig.flash(0x6E80, 3 * 128), plan.paddedImage());
+            EXPECT_EQ(rig.unit->flash().sessionTable(),
+                      (std::vector<int>{0x6C00, 0x6D00, 0x6E80, 0x7000}));
+        } else {
+            EXPECT_EQ(lastMessage(rig.host), c.text);
+            EXPECT_EQ(rig.flash(0x6E80, 128), plan.paddedImage().left(128));
+            EXPECT_EQ(rig.flash(0x6F00, 256), QByteArray(256, char(0xFF)));
+            EXPECT_EQ(rig.unit->flash().sessionTable(), (std::vector<int>{0x6C00, 0x6D00, 0x6E80}));
+        }
+    }
+}
+
+TEST(UnitTransfer, CancelEndsAnUploadOnceTheMessageOnTheWireIsAnswered) {
+    TransferRig rig;
+    rig.storeSessions({0x6C00, 0x6D00, 0x7000});
+    const UploadPlan plan = rig.plan({test::writeSessionOfSize(rig.files, "a", 1500)});
+    auto job = new ProgramImageJob(rig.link, rig.host, plan, true, true, &rig.slot);
+    ASSERT_TRUE(rig.slot.start(job));
+    // Cancel while the second half of the fourth block (a programming frame at 0x6DC0) is with
+    // the unit, unanswered.
+    const auto lastFrame = [&] { return rig.unit->receivedFrames().back().toHex().left(10); };
+    ASSERT_TRUE(rig.runUntil([&] { return lastFrame() == "a335476dc0"; }));
+    EXPECT_EQ(job->blocksStored(), 3);
+    rig.takeFrames();
+    rig.slot.cancel();
+    ASSERT_TRUE(rig.runUntil([&] { return !job->running(); }));
+    rig.runFor(1.0);
+
+    EXPECT_EQ(job->result(), Job::Result::Cancelled);
+    const QString text = "The upload stopped after 4 of 12 blocks were stored (up to 0x6E00).\n"
+                         "The session table is empty: the unit holds no sessions now.";
+    EXPECT_EQ(job->text(), text);
+    EXPECT_EQ(lastMessage(rig.host), text);
+    EXPECT_TRUE(rig.takeFrames().empty());
+    EXPECT_EQ(rig.flash(0x6C00, 4 * 128), plan.paddedImage().left(4 * 128));
+    EXPECT_TRUE(rig.unit->flash().sessionTable().empty());
+    EXPECT_FALSE(rig.slot.busy());
 }
 
 TEST(UnitTransfer, AnAppendCutShortBySilenceLeavesTheStoredSessionsPlayable) {
     TransferRig rig;
     rig.storeSessions({0x6C00, 0x6D00, 0x6E80, 0x7080});
-    ASSERT_TRUE(rig.transfer.readSessionTable());
+    ASSERT_TRUE(rig.readTable().readable());
     UnitFaults faults;
     faults.silentAfter = 8; // the mode change and a few blocks
     rig.unit->setFaults(faults);
     const UploadPlan plan =
         rig.plan({test::writeSessionOfSize(rig.files, "a", 1500)}, {true, 3, 0x7080});
-    const StepOutcome out = rig.transfer.programUploadImage(plan, false, true);
-    EXPECT_EQ(out.result, StepOutcome::Result::Failed);
+    ProgramImageJob job(rig.link, rig.host, plan, false, true);
+    EXPECT_FALSE(rig.run(job));
+    EXPECT_EQ(job.result(), Job::Result::Failed);
     EXPECT_TRUE(rig.host.messageTexts().contains(
         "The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
         "Check the USB connection."));
-    EXPECT_TRUE(out.text.startsWith("The upload stopped after 3 of 12 blocks were stored (up to "
-                                    "0x7200).\n"))
-        << qPrintable(out.text);
-    EXPECT_TRUE(out.text.endsWith("The session table was not changed: the sessions stored before "
-                                  "are still there."));
+    EXPECT_TRUE(job.text().startsWith("The upload stopped after 3 of 12 blocks were stored (up to "
+                                      "0x7200).\n"))
+        << qPrintable(job.text());
+    EXPECT_TRUE(job.text().endsWith("The session table was not changed: the sessions stored "
+                                    "before are still there."));
     EXPECT_EQ(rig.unit->flash().sessionTable(), (std::vector<int>{0x6C00, 0x6D00, 0x6E80, 0x7080}));
 }
 
@@ -142,11 +238,12 @@ TEST(UnitTransfer, AnOverwriteCutShortByTheCableLeavesAnEmptyTable) {
     faults.unplugAfter = 6;
     rig.unit->setFaults(faults);
     const UploadPlan plan = rig.plan({test::writeSessionOfSize(rig.files, "a", 1500)});
-    const StepOutcome out = rig.transfer.programUploadImage(plan, true, true);
-    EXPECT_EQ(out.result, StepOutcome::Result::Failed);
+    ProgramImageJob job(rig.link, rig.host, plan, true, true);
+    EXPECT_FALSE(rig.run(job));
+    EXPECT_EQ(job.result(), Job::Result::Failed);
     EXPECT_TRUE(rig.host.messageTexts().contains("Lost contact with COM4 port."));
-    EXPECT_TRUE(out.text.endsWith("The session table is empty: the unit holds no sessions now."))
-        << qPrintable(out.text);
+    EXPECT_TRUE(job.text().endsWith("The session table is empty: the unit holds no sessions now."))
+        << qPrintable(job.text());
     EXPECT_TRUE(rig.unit->flash().sessionTable().empty());
 }
 
@@ -154,27 +251,28 @@ TEST(UnitTransfer, ArchiveThenRestoreGivesBackTheDataAreaAndTableByteForByte) {
     TransferRig rig;
     const UploadPlan plan = rig.plan({test::writeSessionOfSize(rig.files, "a", 700),
                                       test::writeSessionOfSize(rig.files, "b", 900)});
-    ASSERT_TRUE(rig.transfer.programUploadImage(plan, true, false).done());
+    ProgramImageJob upload(rig.link, rig.host, plan, true, false);
+    ASSERT_TRUE(rig.run(upload));
     const int nextFree = plan.tableEntries.back();
     const QByteArray data = rig.flash(0x6C00, nextFree - 0x6C00);
     const QByteArray table = rig.flash(0xEC00, 512);
 
-    ASSERT_TRUE(rig.transfer.readSessionTable());
     const QString path = rig.files.file("unit.QVk");
-    const StepOutcome archived = rig.transfer.archiveUnitSessions(path);
-    ASSERT_TRUE(archived.done()) << qPrintable(archived.text);
+    ArchiveJob archive(rig.link, rig.host, rig.readTable(), path);
+    ASSERT_TRUE(rig.run(archive)) << qPrintable(archive.text());
     const QByteArray file = readWholeFile(path);
     EXPECT_TRUE(file.startsWith("2,108,0,")) << file.left(30).constData();
     EXPECT_EQ(file.count('\n'), 1 + (nextFree - 0x6C00) / 64);
 
     // Something else goes in, then the archive comes back.
     const UploadPlan other = rig.plan({test::writeSessionOfSize(rig.files, "c", 2000)});
-    ASSERT_TRUE(rig.transfer.programUploadImage(other, true, false).done());
+    ProgramImageJob overwrite(rig.link, rig.host, other, true, false);
+    ASSERT_TRUE(rig.run(overwrite));
     const RestoreRead read = readArchiveForRestore(file, "unit.QVk");
     ASSERT_TRUE(read.archive);
-    const StepOutcome restored = rig.transfer.restoreArchive(*read.archive);
-    ASSERT_TRUE(restored.done()) << qPrintable(restored.text);
-    EXPECT_EQ(restored.text, "2 sessions restored and verified.");
+    RestoreJob restore(rig.link, rig.host, *read.archive);
+    ASSERT_TRUE(rig.run(restore)) << qPrintable(restore.text());
+    EXPECT_EQ(restore.text(), "2 sessions restored and verified.");
     EXPECT_EQ(rig.flash(0x6C00, nextFree - 0x6C00), data);
     EXPECT_EQ(rig.flash(0xEC00, 512), table);
 }
@@ -182,15 +280,16 @@ TEST(UnitTransfer, ArchiveThenRestoreGivesBackTheDataAreaAndTableByteForByte) {
 TEST(UnitTransfer, AnArchiveWithABlockMissingIsRefusedAndNoFileWritten) {
     TransferRig rig;
     rig.storeSessions({0x6C00, 0x6D00});
-    ASSERT_TRUE(rig.transfer.readSessionTable());
+    const SessionTable table = rig.readTable();
     UnitFaults faults;
     faults.skipStreamBlock = 1;
     rig.unit->setFaults(faults);
     const QString path = rig.files.file("unit.QVk");
-    const StepOutcome out = rig.transfer.archiveUnitSessions(path);
-    EXPECT_EQ(out.result, StepOutcome::Result::Failed);
-    EXPECT_EQ(out.text, "The archive is incomplete: the unit did not send the block at 0x6C40.\n"
-                        "No archive was written.");
+    ArchiveJob job(rig.link, rig.host, table, path);
+    EXPECT_FALSE(rig.run(job));
+    EXPECT_EQ(job.result(), Job::Result::Failed);
+    EXPECT_EQ(job.text(), "The archive is incomplete: the unit did not send the block at 0x6C40.\n"
+                          "No archive was written.");
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -205,10 +304,11 @@ TEST(UnitTransfer, ARestoreCutShortIsReportedAndLeavesAnEmptyTable) {
     UnitFaults faults;
     faults.unplugAfter = 5;
     rig.unit->setFaults(faults);
-    const StepOutcome out = rig.transfer.restoreArchive(archive);
-    EXPECT_EQ(out.result, StepOutcome::Result::Failed);
-    EXPECT_TRUE(out.text.startsWith("The restore stopped after ")) << qPrintable(out.text);
-    EXPECT_TRUE(out.text.endsWith("The session table is empty: the unit holds no sessions now."));
+    RestoreJob job(rig.link, rig.host, archive);
+    EXPECT_FALSE(rig.run(job));
+    EXPECT_EQ(job.result(), Job::Result::Failed);
+    EXPECT_TRUE(job.text().startsWith("The restore stopped after ")) << qPrintable(job.text());
+    EXPECT_TRUE(job.text().endsWith("The session table is empty: the unit holds no sessions now."));
     EXPECT_TRUE(rig.unit->flash().sessionTable().empty());
 }
 
@@ -219,8 +319,8 @@ TEST(UnitTransfer, RejectedMessagesAndSpoiltRepliesAreSentAgainAndTheUploadCompl
     faults.corruptEvery = 9;
     rig.unit->setFaults(faults);
     const UploadPlan plan = rig.plan({test::writeSessionOfSize(rig.files, "a", 1200)});
-    const StepOutcome out = rig.transfer.programUploadImage(plan, true, true);
-    ASSERT_TRUE(out.done()) << qPrintable(out.text);
+    ProgramImageJob job(rig.link, rig.host, plan, true, true);
+    ASSERT_TRUE(rig.run(job)) << qPrintable(job.text());
     EXPECT_EQ(rig.flash(0x6C00, int(plan.paddedImage().size())), plan.paddedImage());
     EXPECT_EQ(rig.unit->flash().sessionTable(), plan.tableEntries);
 }
