@@ -235,6 +235,29 @@ TEST_F(Dac32Panel, AStoreTheUnitFallsSilentInIsReportedWithTheLinksReason) {
     EXPECT_FALSE(rig.link.portOpen());
 }
 
+TEST_F(Dac32Panel, CancelCommandStopsAStoreOnlyBeforeThePageIsErased) {
+    dac.view().sliders = {30, 30, 30, 30, 30, 30};
+    const QByteArray before = rig.storedBlock();
+
+    // Before the unit has been stopped nothing has changed on it, and the store just ends.
+    dac.pressButton(Dac32Setup::Button::SetAsDefaults);
+    rig.slot.cancel();
+    ASSERT_TRUE(rig.drain());
+    EXPECT_TRUE(rig.framesWithCode(0x34).empty());
+    EXPECT_EQ(rig.storedBlock(), before);
+
+    // Once the page is being erased the block is written and read back all the same: a unit
+    // left with an erased settings page would have lost every setting.
+    dac.pressButton(Dac32Setup::Button::SetAsDefaults);
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.framesWithCode(0x34).empty(); }));
+    rig.slot.cancel();
+    ASSERT_TRUE(rig.drain());
+    EXPECT_NE(rig.storedBlock(), before);
+    EXPECT_EQ(uint8_t(rig.storedBlock()[15]), 30 + 128);
+    EXPECT_EQ(rig.linkBlock(), rig.storedBlock());
+    EXPECT_TRUE(rig.host.messages.empty());
+}
+
 TEST(Dac32PanelClosedPort, DecliningToOpenThePortChangesNothing) {
     AudioRig rig(1500);
     Dac32Setup dac(rig.context);
