@@ -1,6 +1,6 @@
 // The session time of a 250-segment session with three nested loops totalling just under a week,
 // against a plain 250-segment session. Both run the whole recomputation: reading the records
-// from the working copy, the walk and the yields.
+// from the working copy and the walk.
 //
 //   build/<dir>/bench/compiler/bench_compiler
 
@@ -44,8 +44,7 @@ struct BenchSession {
     CompilerState state;
     ScaleFactors scale;
     ScriptedHost host;
-    WaitFlags flags;
-    SessionCompiler compiler{state, session, files, scale, host, flags};
+    SessionCompiler compiler{state, session, files, scale, host};
 
     explicit BenchSession(const std::vector<TimedSegment>& segments) {
         files.openAll();
@@ -91,12 +90,12 @@ void BM_SessionTime_NestedLoopsNearOneWeek(benchmark::State& bench) {
 void BM_Walk_Plain(benchmark::State& bench) {
     const auto s = plainSession();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(walkSessionTime(s, [] { return false; }));
+        benchmark::DoNotOptimize(walkSessionTime(s));
 }
 void BM_Walk_NestedLoopsNearOneWeek(benchmark::State& bench) {
     const auto s = nestedWeek();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(walkSessionTime(s, [] { return false; }));
+        benchmark::DoNotOptimize(walkSessionTime(s));
 }
 
 } // namespace

@@ -31,9 +31,8 @@ struct BenchEditor {
     CompilerState compilerState;
     ScaleFactors scales;
     ScriptedHost host;
-    WaitFlags wait;
     ConsistencyState consistency;
-    SessionCompiler compiler{compilerState, session, files, scales, host, wait};
+    SessionCompiler compiler{compilerState, session, files, scales, host};
     TextEditor text{state, session, files, host, consistency};
     GraphicsEditor graphics{state.graphics, settings, session, files, text, host, consistency};
     // As in the main window: the text editor grid is there, hidden, and follows every change.

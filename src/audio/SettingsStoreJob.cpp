@@ -11,6 +11,7 @@ SettingsStoreJob::SettingsStoreJob(AudioContext& context, const SettingsBytes& b
     : UnitJob(context.link, context.host, parent), c_(context), block_(block), steps_(steps) {}
 
 void SettingsStoreJob::begin() {
+    storing_ = false;
     if (!steps_.stopFirst) {
         store();
         return;
@@ -33,15 +34,21 @@ void SettingsStoreJob::store() {
             *addressDataMessage(CommandCode::ProgramSessionFlash, SettingsBlockAddress, bytes));
     if (steps_.modeAfter >= 0)
         messages.push_back(controlMessage(ControlSubCode::ChangeMode, uint8_t(steps_.modeAfter)));
+    // Not a step of this job: a Cancel must not reach the run.
+    storing_ = true;
     auto* run = new MessageRunJob(link_, host_, std::move(messages), this);
-    runStep(run, [this, run](Result r) {
+    connect(run, &Job::finished, this, [this, run](Result r) {
+        if (!running()) return;
         if (r == Result::Done)
             readBack();
-        else if (r == Result::Cancelled)
-            finish(r);
         else
             notStored(run->text());
     });
+    run->start();
+}
+
+void SettingsStoreJob::cancelRequested() {
+    if (!storing_) finish(Result::Cancelled);
 }
 
 void SettingsStoreJob::readBack() {

@@ -4,6 +4,10 @@
 // goes back into the mode given, and the quiet version query reads the block back. The block
 // that comes back is compared with the one written, and a unit that holds something else is
 // reported instead of being taken as done.
+//
+// Cancel ends a store only while the unit has not yet been put into its programming mode: once
+// the settings page may be erased the block is written and read back all the same, since a unit
+// left with an erased page would have lost every setting.
 
 #include "audio/AudioContext.h"
 #include "link/UnitJob.h"
@@ -27,6 +31,7 @@ class SettingsStoreJob : public UnitJob {
     void begin() override;
     void answered(Ticket ticket, const MessageRecord& message, const UnitReply& reply) override;
     void stoppedByLink(const QString& text) override;
+    void cancelRequested() override;
 
   private:
     void store();
@@ -38,6 +43,7 @@ class SettingsStoreJob : public UnitJob {
     SettingsStoreSteps steps_;
     Ticket stopTicket_ = 0;
     Ticket settingsTicket_ = 0;
+    bool storing_ = false;
 };
 
 } // namespace quorvel

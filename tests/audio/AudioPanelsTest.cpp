@@ -3,6 +3,7 @@
 
 #include "AudioRig.h"
 #include "FindWidget.h"
+#include "audio/ui/AudioPart.h"
 #include "audio/ui/AudioStrobePanel.h"
 #include "audio/ui/ClassicCodecPanel.h"
 #include "audio/ui/Dac32Panel.h"
@@ -92,7 +93,7 @@ TEST(AudioStrobePanelWidgets, ColourBoxesAndRanges) {
     EXPECT_EQ(gain->maximum(), 60);
     EXPECT_EQ(gain->pageStep(), 6);
     EXPECT_EQ(gain->value(), 20);
-    rig.state.unitVersion = 1500;
+    ASSERT_TRUE(rig.openAndSettle()); // a core-1500 unit: the DAC32 gain texts
     gain->setValue(21);
     EXPECT_EQ(gain->toolTip(), "-10.5 dB");
     EXPECT_EQ(setup.view().gains[0], 21);
@@ -109,4 +110,25 @@ TEST(AudioStrobePanelWidgets, ColourBoxesAndRanges) {
     QTest::mouseClick(find<QCheckBox>(&panel, "chkASclr_0"), Qt::LeftButton);
     EXPECT_FALSE(find<QCheckBox>(&panel, "chkASclr_4")->isChecked());
     EXPECT_EQ(colourByte(setup.view().colours), 0x01);
+}
+
+TEST(AudioPartWidgets, EachSettingsBlockTheUnitSendsLoadsTheStrobePanel) {
+    AudioRig rig(1500);
+    QWidget window;
+    AudioPart part(rig.link, rig.host, rig.slot, {}, &window);
+    ASSERT_TRUE(rig.openAndSettle());
+    const AudioStrobeView& shown = part.audioStrobe().view();
+    EXPECT_EQ(shown.gainRange, Dac32GainRange);
+    EXPECT_EQ(shown.gains, (std::array<int, 2>{6, 6}));
+    EXPECT_EQ(shown.noiseFloor, 16);
+
+    // The block changed on the unit and is read again.
+    QByteArray block = rig.storedBlock();
+    block[14] = char(9);         // noise floor
+    block[38] = char(0x80 + 30); // right gain
+    rig.unit->flash().poke(0x2A00, block);
+    rig.link.showVersionAndQuery(true);
+    ASSERT_TRUE(rig.drain());
+    EXPECT_EQ(shown.noiseFloor, 9);
+    EXPECT_EQ(shown.gains, (std::array<int, 2>{30, 6}));
 }

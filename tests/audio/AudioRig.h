@@ -4,6 +4,7 @@
 
 #include "audio/AudioContext.h"
 #include "link/LinkRig.h"
+#include "link/UnitJobSlot.h"
 
 namespace quorvel::test {
 
@@ -17,20 +18,12 @@ inline UnitConfig unitWithCore(int core) {
 class AudioRig : public LinkRig {
   public:
     explicit AudioRig(int core = 1500)
-        : LinkRig(Peer::Unit, unitWithCore(core)), context{link, host, wait,
+        : LinkRig(Peer::Unit, unitWithCore(core)), context{link, host, slot,
                                                            [this] { return statusBarShown; }} {}
 
-    // Opens the port and waits until the unit's version and settings block are in.
-    bool openAndSettle() {
-        if (!open()) return false;
-        return settle();
-    }
-    bool settle(double seconds = 10.0) {
-        return runUntil([&] { return idle() && state.unitVersion != 0; }, seconds);
-    }
-    // Runs until nothing is queued or awaited.
+    // Runs until no job runs and nothing is queued or awaited.
     bool drain() {
-        return runUntil([&] { return idle(); });
+        return runUntil([&] { return !slot.busy() && idle(); });
     }
 
     std::vector<CodecWordRecord> words() const {
@@ -39,6 +32,11 @@ class AudioRig : public LinkRig {
     // The unit's settings block as its flash holds it.
     QByteArray storedBlock() const {
         return unit->flash().read(UnitFlash::SettingsBlockAddress, UnitFlash::SettingsBlockSize);
+    }
+    // The link's copy of the settings block, as the unit last sent it.
+    QByteArray linkBlock() const {
+        return QByteArray(reinterpret_cast<const char*>(link.settingsBlock().data()),
+                          UnitFlash::SettingsBlockSize);
     }
     // Frames of one command code the unit received, in order.
     std::vector<QByteArray> framesWithCode(int code) const {
@@ -49,6 +47,7 @@ class AudioRig : public LinkRig {
     }
 
     bool statusBarShown = true;
+    UnitJobSlot slot{host};
     AudioContext context;
 };
 

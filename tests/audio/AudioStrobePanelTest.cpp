@@ -117,13 +117,13 @@ TEST(AudioStrobePanel, UnknownCoreVersion) {
 TEST(AudioStrobePanel, DecliningToOpenThePortChangesNothing) {
     AudioRig rig(1105);
     AudioStrobeSetup strobe(rig.context);
-    const SettingsBytes block = rig.state.settingsBlock;
+    const SettingsBytes block = rig.link.settingsBlock();
     rig.host.answers = {Answer::No, Answer::No, Answer::No};
     strobe.toggle();
     EXPECT_FALSE(strobe.view().visible);
     strobe.setNoiseFloor(3);
     EXPECT_FALSE(strobe.test());
     strobe.saveAsDefault();
-    EXPECT_EQ(rig.state.settingsBlock, block);
+    EXPECT_EQ(rig.link.settingsBlock(), block);
     EXPECT_TRUE(rig.unit->receivedFrames().empty());
 }

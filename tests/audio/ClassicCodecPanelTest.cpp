@@ -14,7 +14,7 @@ class ClassicCodecPanel : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(rig.openAndSettle());
-        ASSERT_EQ(rig.state.unitVersion, 1105);
+        ASSERT_EQ(rig.link.unitVersion(), 1105);
         codec.open();
     }
     AudioRig rig{1105};

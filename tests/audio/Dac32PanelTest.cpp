@@ -4,7 +4,7 @@
 #include "AudioRig.h"
 #include "audio/Dac32Defaults.h"
 #include "audio/Dac32Setup.h"
-#include "audio/SettingsStore.h"
+#include "audio/SettingsStoreJob.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ TEST_F(Dac32Panel, ButtonsWaitForTheUnitsReplyToACodecWord) {
         return shown;
     };
     ASSERT_TRUE(dac.moveSlider(0, 40));
-    ASSERT_TRUE(codecReplyPending(rig.state));
+    ASSERT_TRUE(codecReplyPending(rig.link));
     dac.pressButton(Dac32Setup::Button::SetAsDefaults);
     EXPECT_EQ(notices(), std::vector<double>{1.0});
 
@@ -146,7 +146,7 @@ TEST_F(Dac32Panel, ButtonsWaitForTheUnitsReplyToACodecWord) {
     dac.pressButton(Dac32Setup::Button::ReturnToMainScreen);
     EXPECT_FALSE(dac.view().visible);
     ASSERT_TRUE(rig.drain());
-    EXPECT_FALSE(codecReplyPending(rig.state));
+    EXPECT_FALSE(codecReplyPending(rig.link));
     EXPECT_EQ(rig.unit->receivedFrames().size(), framesBefore + 1); // only the slider's word
 }
 
@@ -156,6 +156,9 @@ TEST_F(Dac32Panel, SetAsDefaultsStoresTheModesVolumesAndReadsThemBack) {
     dac.view().sliders = {11, 12, 13, 14, 15, 16};
     const QByteArray before = rig.storedBlock();
     dac.pressButton(Dac32Setup::Button::SetAsDefaults);
+    // The link's copy is what the unit last sent until the stored block is read back.
+    EXPECT_TRUE(rig.slot.busy());
+    EXPECT_EQ(rig.linkBlock(), before);
     ASSERT_TRUE(rig.drain());
 
     QByteArray expected = before;
@@ -163,8 +166,7 @@ TEST_F(Dac32Panel, SetAsDefaultsStoresTheModesVolumesAndReadsThemBack) {
     for (int k = 0; k < 6; ++k)
         expected[15 + 6 * k + 5] = char(values[k]);
     EXPECT_EQ(rig.storedBlock(), expected);
-    EXPECT_TRUE(std::equal(rig.state.settingsBlock.begin(), rig.state.settingsBlock.begin() + 64,
-                           expected.begin(), [](uint8_t a, char b) { return a == uint8_t(b); }));
+    EXPECT_EQ(rig.linkBlock(), expected);
     EXPECT_TRUE(rig.host.messages.empty());
     EXPECT_EQ(rig.unit->mode(), 3);
 
@@ -195,27 +197,65 @@ TEST_F(Dac32Panel, RestoreDefaultsStoresTheFactoryTable) {
 
 TEST_F(Dac32Panel, AUnitThatHoldsSomethingElseIsReported) {
     // The unit acknowledges the programming but its flash keeps a different byte.
-    auto tick = rig.host.onYield;
-    bool spoilt = false;
-    rig.host.onYield = [&] {
-        tick();
-        if (!spoilt && !rig.framesWithCode(0x35).empty()) {
-            rig.unit->flash().poke(0x2A00 + 20, QByteArray(1, char(0x11)));
-            spoilt = true;
-        }
-    };
+    UnitFaults faults;
+    faults.flipProgrammedByteAt = 0x2A00 + 20;
+    rig.unit->setFaults(faults);
     dac.view().sliders = {30, 30, 30, 30, 30, 30};
     dac.pressButton(Dac32Setup::Button::SetAsDefaults);
-    ASSERT_TRUE(spoilt);
-    EXPECT_EQ(rig.host.messageTexts(), QStringList{"The unit did not store the settings."});
+    ASSERT_TRUE(rig.drain());
+    EXPECT_EQ(rig.host.messageTexts(), QStringList{SettingsNotStoredText});
+    EXPECT_EQ(rig.linkBlock(), rig.storedBlock()); // what the unit holds, as it sent it
 }
 
 TEST_F(Dac32Panel, ARejectedStoreIsNotTakenAsDone) {
     UnitFaults faults;
     faults.rejectEvery = 1;
     rig.unit->setFaults(faults);
+    const QByteArray before = rig.linkBlock();
     dac.pressButton(Dac32Setup::Button::SetAsDefaults);
-    EXPECT_TRUE(rig.host.messageTexts().contains("The unit did not store the settings."));
+    ASSERT_TRUE(rig.drain());
+    EXPECT_TRUE(rig.host.messageTexts().contains(SettingsNotStoredText));
+    EXPECT_EQ(rig.linkBlock(), before);
+}
+
+TEST_F(Dac32Panel, AStoreTheUnitFallsSilentInIsReportedWithTheLinksReason) {
+    // The unit takes the stop and the mode change, then answers nothing more.
+    UnitFaults faults;
+    faults.silentAfter = 2;
+    rig.unit->setFaults(faults);
+    const QByteArray before = rig.linkBlock();
+    dac.view().sliders = {30, 30, 30, 30, 30, 30};
+    dac.pressButton(Dac32Setup::Button::SetAsDefaults);
+    ASSERT_TRUE(rig.drain());
+    EXPECT_EQ(rig.host.messageTexts(),
+              (QStringList{SettingsNotStoredText,
+                           "The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
+                           "Check the USB connection."}));
+    EXPECT_EQ(rig.linkBlock(), before);
+    EXPECT_FALSE(rig.link.portOpen());
+}
+
+TEST_F(Dac32Panel, CancelCommandStopsAStoreOnlyBeforeThePageIsErased) {
+    dac.view().sliders = {30, 30, 30, 30, 30, 30};
+    const QByteArray before = rig.storedBlock();
+
+    // Before the unit has been stopped nothing has changed on it, and the store just ends.
+    dac.pressButton(Dac32Setup::Button::SetAsDefaults);
+    rig.slot.cancel();
+    ASSERT_TRUE(rig.drain());
+    EXPECT_TRUE(rig.framesWithCode(0x34).empty());
+    EXPECT_EQ(rig.storedBlock(), before);
+
+    // Once the page is being erased the block is written and read back all the same: a unit
+    // left with an erased settings page would have lost every setting.
+    dac.pressButton(Dac32Setup::Button::SetAsDefaults);
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.framesWithCode(0x34).empty(); }));
+    rig.slot.cancel();
+    ASSERT_TRUE(rig.drain());
+    EXPECT_NE(rig.storedBlock(), before);
+    EXPECT_EQ(uint8_t(rig.storedBlock()[15]), 30 + 128);
+    EXPECT_EQ(rig.linkBlock(), rig.storedBlock());
+    EXPECT_TRUE(rig.host.messages.empty());
 }
 
 TEST(Dac32PanelClosedPort, DecliningToOpenThePortChangesNothing) {
@@ -223,14 +263,14 @@ TEST(Dac32PanelClosedPort, DecliningToOpenThePortChangesNothing) {
     Dac32Setup dac(rig.context);
     dac.open();
     const Dac32View before = dac.view();
-    const SettingsBytes block = rig.state.settingsBlock;
+    const SettingsBytes block = rig.link.settingsBlock();
     rig.host.answers = {Answer::No, Answer::No, Answer::No, Answer::No};
     EXPECT_FALSE(dac.moveSlider(0, 99));
     dac.chooseSampleRate(4);
     dac.pressButton(Dac32Setup::Button::SetAsDefaults);
     EXPECT_EQ(dac.view().sliders[0], before.sliders[0]);
     EXPECT_EQ(dac.view().sampleRateEntry, -1);
-    EXPECT_EQ(rig.state.settingsBlock, block);
+    EXPECT_EQ(rig.link.settingsBlock(), block);
     EXPECT_EQ(
         rig.host.messageTexts().count("The serial port is not open.\nDo you want to open it?"), 3);
     EXPECT_TRUE(rig.unit->receivedFrames().empty());

@@ -3,7 +3,8 @@
 #include "biofeedback/BiofeedbackSetup.h"
 
 #include "audio/AudioRig.h"
-#include "audio/SettingsBlockWatch.h"
+#include "audio/SettingsStoreJob.h"
+#include "link/MemoryReadJob.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST_F(BiofeedbackWindow, ProgramDefaultsRewritesOffsets15To32And34) {
     setup.moveRepeats(9);
     const QByteArray before = rig.storedBlock();
     setup.programDefaults();
+    EXPECT_EQ(rig.linkBlock(), before); // until the stored block is read back
     ASSERT_TRUE(rig.drain());
 
     QByteArray expected = before;
@@ -52,7 +54,7 @@ TEST_F(BiofeedbackWindow, ProgramDefaultsRewritesOffsets15To32And34) {
     // The DAC32 panel reads the same bytes as default volumes, and a core-1500 unit's block
     // gives the ranges back.
     BioRangeBytesArray ranges{};
-    loadRangesFromBlock(rig.state.settingsBlock, ranges);
+    loadRangesFromBlock(rig.link.settingsBlock(), ranges);
     EXPECT_EQ(ranges[6], 255);
     EXPECT_EQ(ranges[19], 9);
 }
@@ -94,29 +96,33 @@ TEST_F(BiofeedbackWindow, ColourChangeAndRepeats) {
 
 TEST_F(BiofeedbackWindow, DecliningToOpenThePortStoresNothing) {
     rig.link.closePort();
-    const SettingsBytes block = rig.state.settingsBlock;
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }));
+    const SettingsBytes block = rig.link.settingsBlock();
     const auto frames = rig.unit->receivedFrames().size();
     rig.host.answers = {Answer::No};
     setup.moveSlider(RangeKind::MaxFrequency, 0, 99);
     setup.programDefaults();
-    EXPECT_EQ(rig.state.settingsBlock, block);
+    EXPECT_EQ(rig.link.settingsBlock(), block);
     EXPECT_EQ(rig.unit->receivedFrames().size(), frames);
 }
 
-TEST(SettingsBlockWatch, SeesEachArrival) {
-    AudioRig rig(1500);
-    SettingsBlockWatch watch;
-    EXPECT_FALSE(watch.arrived(rig.state));
-    ASSERT_TRUE(rig.open());
-    EXPECT_FALSE(watch.arrived(rig.state)); // asked for, not there yet
-    ASSERT_TRUE(rig.settle());
-    EXPECT_TRUE(watch.arrived(rig.state));
-    EXPECT_FALSE(watch.arrived(rig.state));
-    rig.link.showVersionAndQuery(true);
-    EXPECT_FALSE(watch.arrived(rig.state));
+TEST_F(BiofeedbackWindow, WhileAnotherJobTalksToTheUnitNothingIsStored) {
+    const QByteArray stored = rig.storedBlock();
+    MemoryReadJob reading(rig.link, rig.host, 0x2A00, 64 * 4, {});
+    ASSERT_TRUE(rig.slot.start(&reading));
+    setup.moveSlider(RangeKind::MaxFrequency, 0, 99);
+    setup.programDefaults();
+    EXPECT_EQ(rig.host.messageTexts(), QStringList{UnitBusyText});
     ASSERT_TRUE(rig.drain());
-    EXPECT_TRUE(watch.arrived(rig.state));
-    // A block that changed by other means is taken as arrived too.
-    rig.state.settingsBlock[40] ^= 1;
-    EXPECT_TRUE(watch.arrived(rig.state));
+    EXPECT_TRUE(rig.framesWithCode(0x35).empty());
+    EXPECT_EQ(rig.storedBlock(), stored);
+}
+
+TEST_F(BiofeedbackWindow, AStoreInterruptedByAClosedPortSaysSo) {
+    setup.programDefaults();
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.framesWithCode(0x34).empty(); }));
+    rig.link.closePortNow();
+    ASSERT_TRUE(rig.drain());
+    EXPECT_EQ(rig.host.messageTexts(),
+              QStringList{SettingsNotStoredText + "\nThe port was closed."});
 }

@@ -3,6 +3,7 @@
 #include "audio/AudioRig.h"
 #include "audio/FindWidget.h"
 #include "biofeedback/ui/BioSegmentWindow.h"
+#include "biofeedback/ui/BiofeedbackPart.h"
 #include "biofeedback/ui/BiofeedbackSetupWindow.h"
 
 #include <QCheckBox>
@@ -79,4 +80,38 @@ TEST(BioSegmentWindowWidgets, MarkersTakeTheSelectorsChoice) {
     ASSERT_TRUE(slider->isVisible());
     slider->setValue(33);
     EXPECT_EQ(find<QLineEdit>(&window, "txtSnsrSens_3")->text(), "33");
+}
+
+TEST(BiofeedbackPartWidgets, EachSettingsBlockOfACore1500UnitLoadsTheRanges) {
+    for (const int core : {1500, 1105}) {
+        AudioRig rig(core);
+        rig.settings.bioRanges.fill(7);
+        QWidget window;
+        EditorState editor;
+        BiofeedbackPart part(
+            rig.context, rig.settings, editor, [] { return false; }, &window);
+        const auto rangesOf = [&](const QByteArray& block) {
+            SettingsBytes bytes;
+            bytes.fill(0xFF);
+            std::copy(block.begin(), block.end(), bytes.begin());
+            BioRangeBytesArray ranges = rig.settings.bioRanges;
+            loadRangesFromBlock(bytes, ranges);
+            return ranges;
+        };
+        const BioRangeBytesArray before = rig.settings.bioRanges;
+        QByteArray block = rig.storedBlock();
+        for (int i = 15; i <= 34; ++i)
+            block[i] = char(i * 3);
+        rig.unit->flash().poke(0x2A00, block);
+        ASSERT_TRUE(rig.openAndSettle());
+        EXPECT_EQ(rig.settings.bioRanges, core == 1500 ? rangesOf(block) : before) << core;
+
+        // The block changed on the unit and is read again.
+        block[20] = char(250);
+        block[34] = char(4);
+        rig.unit->flash().poke(0x2A00, block);
+        rig.link.showVersionAndQuery(true);
+        ASSERT_TRUE(rig.drain());
+        EXPECT_EQ(rig.settings.bioRanges, core == 1500 ? rangesOf(block) : before) << core;
+    }
 }

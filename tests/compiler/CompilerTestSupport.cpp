@@ -24,6 +24,12 @@ SegmentRecord withTime(SegmentRecord r, const QString& time) {
     return r;
 }
 
+TimelineSegment timelineSegment(int tenths) {
+    TimelineSegment s;
+    s.tenths = tenths;
+    return s;
+}
+
 QByteArray parseHex(const QString& text) {
     QString digits;
     for (QString line : text.split('\n')) {

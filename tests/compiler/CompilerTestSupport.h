@@ -3,6 +3,7 @@
 // played segment by segment, as the reference the fast walk must agree with.
 
 #include "compiler/SessionTime.h"
+#include "compiler/SessionTimeline.h"
 #include "session/SegmentRecord.h"
 
 #include <QByteArray>
@@ -15,6 +16,8 @@ namespace quorvel::test {
 SegmentRecord plainSegment(int n, bool whiteEnabled = true);
 SegmentRecord withLoop(SegmentRecord r, int repeat, int length);
 SegmentRecord withTime(SegmentRecord r, const QString& time);
+// A timeline segment of this length, dark and silent.
+TimelineSegment timelineSegment(int tenths);
 
 // Bytes written as hexadecimal pairs; "#" starts a comment running to the end of the line.
 QByteArray parseHex(const QString& text);

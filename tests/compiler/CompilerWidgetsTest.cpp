@@ -128,7 +128,7 @@ namespace {
 // 250 ten-minute segments, the middle ones in a loop repeated 40 times: close to a week.
 SessionTimeline weekLongTimeline() {
     SessionTimeline t;
-    t.segments.assign(250, TimelineSegment{6000});
+    t.segments.assign(250, test::timelineSegment(6000));
     for (TimelineSegment& s : t.segments)
         s.startColour = s.endColour = {200, 40, 40};
     t.segments[100].loopStart = true;

@@ -17,8 +17,7 @@ struct CompilerWorkbench {
     CompilerState state;
     ScaleFactors scale;
     ScriptedHost host;
-    WaitFlags flags;
-    SessionCompiler compiler{state, session, files, scale, host, flags};
+    SessionCompiler compiler{state, session, files, scale, host};
 
     explicit CompilerWorkbench(const std::vector<SegmentRecord>& records) {
         files.openAll();

@@ -122,11 +122,9 @@ TEST(SessionTime, SummingLoopBodiesAgreesWithPlayingThemThrough) {
 namespace {
 
 struct TimedSession : test::CompilerWorkbench {
-    QStringList tips;
     int managerShown = 0;
 
     explicit TimedSession(const std::vector<SegmentRecord>& records) : CompilerWorkbench(records) {
-        compiler.setCancelTips = [this](const QString& t) { tips << t; };
         compiler.showLoopManager = [this] { ++managerShown; };
     }
 };
@@ -141,33 +139,16 @@ std::vector<SegmentRecord> fourTenSecondSegments() {
 
 } // namespace
 
-TEST(ComputeSessionTime, ShowsTheTotalAndClearsItsTips) {
+TEST(ComputeSessionTime, ShowsTheTotalOfEverySegmentThroughTheLoops) {
     TimedSession t(fourTenSecondSegments());
-    t.flags.cancelRequested = true; // left from an earlier command
+    t.state.sessionTimeText = "  0:00:10.0";
     const SessionTimeResult r = t.compiler.computeSessionTime();
     EXPECT_EQ(SessionTimeResult::Outcome::Shown, r.outcome);
     EXPECT_EQ(QString("  0:01:00.0"), r.text);
     EXPECT_EQ(QString("  0:01:00.0"), t.state.sessionTimeText);
     EXPECT_EQ((std::vector<int>{100, 100, 100, 100}), t.state.segmentTenths);
-    EXPECT_EQ((QStringList{"Press <F2> to cancel", ""}), t.tips);
     EXPECT_TRUE(t.host.messages.empty());
-    EXPECT_FALSE(t.state.sessionTimeBusy);
-}
-
-TEST(ComputeSessionTime, CancelAndBusyLeaveTheTotalAlone) {
-    TimedSession t(fourTenSecondSegments());
-    t.state.sessionTimeText = "  0:00:10.0";
-    SessionTimeResult inner;
-    t.host.onYield = [&] {
-        inner = t.compiler.computeSessionTime(); // an event calling it again meanwhile
-        t.flags.cancelRequested = true;          // F2
-    };
-    const SessionTimeResult r = t.compiler.computeSessionTime();
-    EXPECT_EQ(SessionTimeResult::Outcome::Busy, inner.outcome);
-    EXPECT_EQ(SessionTimeResult::Outcome::Cancelled, r.outcome);
-    EXPECT_EQ(QString("  0:00:10.0"), t.state.sessionTimeText);
-    EXPECT_EQ(QString(""), t.tips.back());
-    EXPECT_FALSE(t.state.sessionTimeBusy);
+    EXPECT_EQ(0, t.managerShown);
 }
 
 TEST(ComputeSessionTime, RefusalsShowTheirMessageAndOpenTheLoopingManager) {

@@ -57,7 +57,7 @@ TEST(SessionTimeline, TotalAgreesWithTheSessionTimeWalk) {
             const int length = random() % 3 == 0 ? 1 + int(random() % 4) : 0;
             const TimedSegment s{2 + int(random() % 600), length > 0, int(random() % 4), length};
             timed.push_back(s);
-            t.segments.push_back({s.tenths});
+            t.segments.push_back(test::timelineSegment(s.tenths));
             t.segments.back().loopStart = s.loopStart;
             t.segments.back().loopRepeat = s.loopRepeat;
             t.segments.back().loopLength = s.loopLength;
@@ -97,7 +97,7 @@ TEST(SessionTimeline, ShortSegmentsInAWeekLongSessionStayWideEnoughToClick) {
 
     // More segments than pixels: each gets its share of the width, none is lost off the end.
     SessionTimeline many;
-    many.segments.assign(250, TimelineSegment{100});
+    many.segments.assign(250, test::timelineSegment(100));
     many.computeLoops();
     const std::vector<int> narrow = timelineEdges(many, 200);
     EXPECT_EQ(200, narrow.back());

@@ -5,6 +5,7 @@
 #include "LinkRig.h"
 #include "diagnostics/IdRawFile.h"
 #include "diagnostics/SessionId.h"
+#include "link/MemoryReadJob.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ namespace {
 class IdPanelTest : public ::testing::Test {
   protected:
     LinkRig rig;
-    IdPanel panel{rig.link, rig.host, rig.session, rig.dir.folder()};
+    UnitJobSlot slot{rig.host};
+    IdPanel panel{rig.link, rig.host, slot, rig.session, rig.dir.folder()};
 
     QByteArray lastFrameOfUnit() const {
         return rig.unit->receivedFrames().empty() ? QByteArray()
@@ -68,8 +70,23 @@ TEST_F(IdPanelTest, WithThePortClosedTheUserIsAskedFirst) {
     panel.confirm();
     EXPECT_EQ(rig.host.messageTexts(),
               QStringList{"The serial port is not open.\nDo you want to open it?"});
-    EXPECT_TRUE(rig.state.queue.empty());
+    EXPECT_TRUE(rig.link.idle());
     EXPECT_FALSE(panel.view().visible);
+}
+
+TEST_F(IdPanelTest, WhileAnotherJobTalksToTheUnitNothingIsSent) {
+    ASSERT_TRUE(rig.openAndSettle());
+    MemoryReadJob reading(rig.link, rig.host, 0x2A00, 64 * 8, {});
+    ASSERT_TRUE(slot.start(&reading));
+    panel.open();
+    panel.setIdText("SES5");
+    panel.confirm();
+    EXPECT_EQ(rig.host.messageTexts(), QStringList{UnitBusyText});
+    EXPECT_FALSE(panel.view().visible);
+    ASSERT_TRUE(rig.runUntil([&] { return !reading.running(); }));
+    rig.runFor(0.5);
+    for (const QByteArray& frame : rig.unit->receivedFrames())
+        EXPECT_NE(uint8_t(frame[1]), 0x43);
 }
 
 TEST_F(IdPanelTest, MakeRawFileWritesTheIdLineIntoTheApplicationFolder) {

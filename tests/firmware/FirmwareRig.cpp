@@ -1,11 +1,11 @@
 #include "FirmwareRig.h"
 
-#include "firmware/MemoryReadout.h"
+#include "link/MemoryReadJob.h"
 
 namespace quorvel::test {
 
 FirmwareRig::FirmwareRig() {
-    ready = open("115200") && runUntil([this] { return idle() && state.unitVersion != 0; }, 5);
+    ready = openAndSettle("115200");
     framesAtReady_ = unit->receivedFrames().size();
 }
 
@@ -22,14 +22,8 @@ QList<QByteArray> FirmwareRig::framesWithCode(int code) const {
 }
 
 QByteArray FirmwareRig::readBack(int address, int length) {
-    QByteArray memory;
-    const auto previous = link.hooks.dumpBlock;
-    for (int a = address; a < address + length; a += 64) {
-        requestMemoryBlock(link, a, [&](int, const QByteArray& data) { memory += data; });
-        if (!runUntil([this] { return !state.dumpRequested; }, 2)) break;
-    }
-    link.hooks.dumpBlock = previous;
-    return memory.left(length);
+    MemoryReadJob read(link, host, address, (length + 63) / 64 * 64, {});
+    return run(read) ? read.bytes().left(length) : QByteArray();
 }
 
 QString FirmwareRig::writeFile(const QString& name, const QByteArray& bytes) {

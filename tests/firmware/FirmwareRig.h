@@ -1,9 +1,10 @@
 #pragma once
 // The link's test rig with its port open to the simulated unit, which has answered the version
-// and settings requests, and what the firmware tests look at: the frames the unit received since,
-// and its memory read back through the link.
+// and settings requests, the unit's job slot, and what the firmware tests look at: the frames the
+// unit received since, and its memory read back through the link.
 
 #include "LinkRig.h"
+#include "link/UnitJobSlot.h"
 
 #include <QList>
 
@@ -14,6 +15,7 @@ class FirmwareRig : public LinkRig {
     FirmwareRig();
 
     bool ready = false; // the port is open and the unit has answered
+    UnitJobSlot slot{host};
     // Frames the unit received since the rig was ready (code frames unscrambled).
     QList<QByteArray> framesSinceReady() const;
     // Frames of one command code since the rig was ready.

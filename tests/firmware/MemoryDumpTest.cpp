@@ -1,9 +1,8 @@
 // The code-memory dump against the simulated unit: the listing's layout, a whole dump, Cancel
 // and a unit that stops answering.
 
-#include "firmware/MemoryDump.h"
-
 #include "FirmwareRig.h"
+#include "firmware/MemoryDumpJob.h"
 #include "firmware/MemoryListing.h"
 
 #include <gtest/gtest.h>
@@ -60,14 +59,15 @@ TEST(MemoryDump, ErasedMemoryListsAsOneShortLinePerBlock) {
     eraseCodeMemory(rig);
     rig.host.date = QDate(2026, 3, 4);
     const float started = rig.host.clock;
-    MemoryDump dump(rig.link, rig.host, rig.dir.file(DumpFileName));
+    MemoryDumpJob dump(rig.link, rig.host, rig.dir.file(DumpFileName));
     std::vector<int> progress;
-    dump.onProgress = [&](int percent) { progress.push_back(percent); };
-    const DumpResult result = dump.run();
+    QObject::connect(&dump, &Job::progressed,
+                     [&](const QString&, int percent) { progress.push_back(percent); });
+    ASSERT_TRUE(rig.run(dump));
 
-    EXPECT_EQ(result.outcome, DumpOutcome::Completed);
-    EXPECT_EQ(result.blocks, 856);
-    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_EQ(dump.outcome(), DumpOutcome::Completed);
+    EXPECT_EQ(dump.blocks(), 856);
+    EXPECT_TRUE(dump.text().isEmpty());
     const QStringList lines = fileLines(rig);
     ASSERT_EQ(lines.size(), 1 + 856);
     EXPECT_EQ(lines[0] + "\r\n", dumpHeaderLine(rig.host.date, started));
@@ -83,7 +83,7 @@ TEST(MemoryDump, ErasedMemoryListsAsOneShortLinePerBlock) {
     ASSERT_EQ(requests.size(), 856);
     EXPECT_EQ(requests.front(), QByteArray::fromHex("a338072a00010c"));
     EXPECT_EQ(requests.back(), addressMessage(0x38, 0xFFC0).bytes());
-    EXPECT_FALSE(rig.state.dumpRequested);
+    EXPECT_TRUE(rig.link.idle());
 }
 
 TEST(MemoryDump, ProgrammedBlocksListTheirBytesAndCancelKeepsWhatCame) {
@@ -91,14 +91,15 @@ TEST(MemoryDump, ProgrammedBlocksListTheirBytesAndCancelKeepsWhatCame) {
     ASSERT_TRUE(rig.ready);
     eraseCodeMemory(rig);
     rig.unit->flash().poke(0x2A40, counting(64, 0x40));
-    MemoryDump dump(rig.link, rig.host, rig.dir.file(DumpFileName));
-    dump.onProgress = [&](int) {
-        if (rig.framesWithCode(0x38).size() == 4) dump.cancel();
-    };
-    const DumpResult result = dump.run();
+    MemoryDumpJob dump(rig.link, rig.host, rig.dir.file(DumpFileName));
+    dump.start();
+    // Cancel while the fourth request is on the wire: its block still comes and is listed.
+    ASSERT_TRUE(rig.runUntil([&] { return rig.framesWithCode(0x38).size() == 4; }));
+    dump.cancel();
+    ASSERT_TRUE(rig.runUntil([&] { return !dump.running(); }));
 
-    EXPECT_EQ(result.outcome, DumpOutcome::Cancelled);
-    EXPECT_EQ(result.blocks, 4);
+    EXPECT_EQ(dump.outcome(), DumpOutcome::Cancelled);
+    EXPECT_EQ(dump.blocks(), 4);
     const QStringList lines = fileLines(rig);
     ASSERT_EQ(lines.size(), 1 + 1 + 2 + 1 + 1);
     EXPECT_EQ(lines[1], "2A00 : FF ...");
@@ -108,7 +109,7 @@ TEST(MemoryDump, ProgrammedBlocksListTheirBytesAndCancelKeepsWhatCame) {
     EXPECT_EQ(lines[5], "2AC0 : FF ...");
     rig.runFor(0.5);
     EXPECT_EQ(rig.framesWithCode(0x38).size(), 4);
-    EXPECT_FALSE(rig.state.dumpRequested);
+    EXPECT_TRUE(rig.link.idle());
 }
 
 TEST(MemoryDump, AUnitThatStopsAnsweringEndsTheDumpWithAMessage) {
@@ -118,15 +119,14 @@ TEST(MemoryDump, AUnitThatStopsAnsweringEndsTheDumpWithAMessage) {
     UnitFaults faults;
     faults.silentAfter = 3;
     rig.unit->setFaults(faults);
-    MemoryDump dump(rig.link, rig.host, rig.dir.file(DumpFileName));
-    const DumpResult result = dump.run();
+    MemoryDumpJob dump(rig.link, rig.host, rig.dir.file(DumpFileName));
+    EXPECT_FALSE(rig.run(dump));
 
-    EXPECT_EQ(result.outcome, DumpOutcome::NoAnswer);
-    EXPECT_EQ(result.blocks, 3);
-    EXPECT_EQ(result.stoppedAt, 0x2AC0);
-    EXPECT_EQ(result.message, "The memory dump stopped at 2AC0: the Quorvel unit did not send "
-                              "that block.\nGB60upload.QVL keeps the blocks received before it.");
+    EXPECT_EQ(dump.outcome(), DumpOutcome::NoAnswer);
+    EXPECT_EQ(dump.blocks(), 3);
+    EXPECT_EQ(dump.text(), "The memory dump stopped at 2AC0: the Quorvel unit did not send "
+                           "that block.\nGB60upload.QVL keeps the blocks received before it.");
     EXPECT_EQ(fileLines(rig).size(), 1 + 3);
-    EXPECT_FALSE(rig.state.dumpRequested);
+    EXPECT_TRUE(rig.link.idle());
     EXPECT_EQ(rig.framesWithCode(0x38).size(), 3);
 }

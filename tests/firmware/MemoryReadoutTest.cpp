@@ -4,6 +4,7 @@
 #include "firmware/MemoryReadout.h"
 
 #include "FirmwareRig.h"
+#include "firmware/MemoryDumpJob.h"
 #include "firmware/MemoryListing.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ QByteArray frame(std::initializer_list<int> bytes) {
 
 struct ReadoutRig : FirmwareRig {
     NumberFormat format;
-    MemoryReadout readout{link, host, format};
+    MemoryReadout readout{link, host, slot, format};
 
     ReadoutRig() { readout.show(); }
     // The frames the unit received from the read-out's last action.
@@ -94,7 +95,7 @@ TEST(MemoryReadout, Gb60ReadsAskForTheBlockAndShowItsListing) {
               QList<QByteArray>{frame({163, 56, 7, 236, 0, 1, 206})});
     EXPECT_EQ(rig.readout.state().readAddress, 0xEC00);
     EXPECT_EQ(rig.readout.state().decimalAddress, "60416");
-    EXPECT_EQ(rig.state.view.readoutText,
+    EXPECT_EQ(rig.readout.state().text,
               memoryBlockListing(0xEC00, table).replace("\r\n", "\n").trimmed());
 
     // The right button on 0x0040 asks for 0x0000, the left one for the next block.
@@ -118,7 +119,7 @@ TEST(MemoryReadout, Gb60ReadsAskForTheBlockAndShowItsListing) {
     EXPECT_EQ(rig.afterAction([&] { rig.readout.read(); }),
               QList<QByteArray>{addressMessage(0x38, 0).bytes()});
     EXPECT_EQ(rig.readout.state().decimalAddress, "0");
-    EXPECT_EQ(rig.state.view.readoutText.left(7), "0000 : ");
+    EXPECT_EQ(rig.readout.state().text.left(7), "0000 : ");
 
     // The serial flash is not read from here.
     rig.readout.choose(MemoryChoice::SerialFlash);
@@ -128,7 +129,7 @@ TEST(MemoryReadout, Gb60ReadsAskForTheBlockAndShowItsListing) {
 TEST(MemoryReadout, Dac32RegistersAreReadOneByOneAndListed) {
     ReadoutRig rig;
     ASSERT_TRUE(rig.ready);
-    rig.link.queue(*addressDataMessage(0x32, 0x0577, {})); // register 5 := 0x77
+    rig.link.send(*addressDataMessage(0x32, 0x0577, {})); // register 5 := 0x77
     rig.runFor(0.2);
     rig.readout.choose(MemoryChoice::Dac32);
     rig.readout.setHexAddress(false);
@@ -138,7 +139,7 @@ TEST(MemoryReadout, Dac32RegistersAreReadOneByOneAndListed) {
               QList<QByteArray>{frame({163, 51, 8, 34, 5, 1, 1, 6})});
     EXPECT_EQ(rig.readout.state().addressText, "0005");
     EXPECT_FALSE(rig.readout.state().dacUnlistedRead);
-    EXPECT_EQ(rig.state.view.readoutText, "5:119");
+    EXPECT_EQ(rig.readout.state().text, "5:119");
 
     // Register 103 reads as register 0; the left button steps to 1, the readings one a line.
     rig.readout.setAddressText("103");
@@ -149,14 +150,14 @@ TEST(MemoryReadout, Dac32RegistersAreReadOneByOneAndListed) {
     rig.afterAction([&] { rig.readout.step(true); });
     EXPECT_EQ(rig.readout.state().addressText, "0015");
     EXPECT_TRUE(rig.readout.state().dacUnlistedRead);
-    EXPECT_EQ(rig.state.view.readoutText, "5:119\n0:0\n15:0");
+    EXPECT_EQ(rig.readout.state().text, "5:119\n0:0\n15:0");
 
     // With "Hex Addr" checked the number is hexadecimal, and the reading is shown all the same.
     rig.readout.setHexAddress(true);
     rig.readout.setAddressText("c");
     rig.afterAction([&] { rig.readout.read(); });
     EXPECT_EQ(rig.readout.state().addressText, "000C");
-    EXPECT_TRUE(rig.state.view.readoutText.endsWith("\n12:0"));
+    EXPECT_TRUE(rig.readout.state().text.endsWith("\n12:0"));
     rig.readout.setHexAddress(false);
 
     // Below register 0 there is none.
@@ -168,8 +169,9 @@ TEST(MemoryReadout, Dac32RegistersAreReadOneByOneAndListed) {
 
 TEST(MemoryReadout, AClosedPortTheUserKeepsClosedHidesThePanel) {
     LinkRig rig; // never opened
+    UnitJobSlot slot(rig.host);
     NumberFormat format;
-    MemoryReadout readout(rig.link, rig.host, format);
+    MemoryReadout readout(rig.link, rig.host, slot, format);
     readout.show();
     rig.host.answers = {Answer::No};
     readout.read();
@@ -177,4 +179,22 @@ TEST(MemoryReadout, AClosedPortTheUserKeepsClosedHidesThePanel) {
     EXPECT_EQ(rig.host.messageTexts(),
               QStringList{"The serial port is not open.\nDo you want to open it?"});
     EXPECT_TRUE(rig.unit->receivedFrames().empty());
+}
+
+TEST(MemoryReadout, WhileAnotherJobTalksToTheUnitNothingIsRead) {
+    ReadoutRig rig;
+    ASSERT_TRUE(rig.ready);
+    MemoryDumpJob dump(rig.link, rig.host, rig.dir.file(DumpFileName));
+    ASSERT_TRUE(rig.slot.start(&dump));
+    rig.readout.read();
+    rig.readout.step(true);
+    EXPECT_EQ(rig.host.messageTexts(), (QStringList{UnitBusyText, UnitBusyText}));
+    EXPECT_EQ(rig.readout.state().addressText, "EC00");
+    EXPECT_TRUE(rig.readout.state().visible);
+    // Only the dump's requests went out, one block after another.
+    rig.runFor(0.5);
+    const QList<QByteArray> requests = rig.framesWithCode(0x38);
+    ASSERT_FALSE(requests.isEmpty());
+    for (qsizetype i = 0; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i], addressMessage(0x38, 0x2A00 + 64 * int(i)).bytes());
 }

@@ -1,15 +1,15 @@
 // The operating-code update against the simulated unit: the whole file, the checks before
 // anything is sent, the unit's errors, Cancel, the progress and the link log.
 
-#include "firmware/OsUpdate.h"
-
 #include "FirmwareRig.h"
 #include "S19Text.h"
 #include "firmware/CodeUpdateLine.h"
+#include "firmware/OsUpdateJob.h"
 #include "firmware/S19Conversion.h"
 #include "firmware/UpdateOsCommand.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -25,30 +25,27 @@ QByteArray patternImage(int from, int to) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-// The interactive command with the panel's calls recorded.
-struct Interactive {
-    explicit Interactive(FirmwareRig& r) : rig(r) {}
-
-    FirmwareRig& rig;
-    OsUpdateSender sender{rig.link, rig.host, rig.wait};
-    std::vector<bool> panelShown;
-    std::vector<int> progress;
-    std::function<void(int)> onProgress; // runs after each progress value is recorded
-
-    void run(const QString& chosen) {
+// The update the menu command makes of the file the user chooses, with its progress recorded.
+struct ChosenUpdate {
+    // `chosen` is what the file dialog gives: a path, or nothing when the user cancels it.
+    ChosenUpdate(FirmwareRig& rig, const std::optional<QString>& chosen) {
         rig.host.fileAnswers.push_back(chosen);
-        TransferPanelHooks panel;
-        panel.setVisible = [this](bool visible) { panelShown.push_back(visible); };
-        panel.setProgress = [this](int percent) {
-            progress.push_back(percent);
-            if (onProgress) onProgress(percent);
-        };
-        updateOsInteractively(rig.host, rig.settings, rig.link, sender, panel);
+        job.reset(chooseOsUpdate(rig.host, rig.settings, rig.link, nullptr));
+        if (job)
+            QObject::connect(job.get(), &Job::progressed,
+                             [this](const QString&, int percent) { progress.push_back(percent); });
     }
+    std::unique_ptr<OsUpdateJob> job;
+    std::vector<int> progress;
 };
+
+int codeFrames(const FirmwareRig& rig) {
+    return int(rig.framesWithCode(52).size() + rig.framesWithCode(54).size());
+}
 
 const QByteArray StopSession = QByteArray::fromHex("a333061400f0");
 const QByteArray Dl1Mode = QByteArray::fromHex("a333071c0200fb");
+const QByteArray DoYouHearMe = QByteArray::fromHex("a333062000fc");
 
 } // namespace
 
@@ -61,20 +58,17 @@ TEST(OsUpdate, AWholeConvertedFileIsProgrammedAndReadsBackEqual) {
     const CodeUpdateCheck check = checkCodeUpdate(text);
     ASSERT_TRUE(check.ok());
 
-    ASSERT_TRUE(rig.link.stopSessionNow());
-    ASSERT_TRUE(rig.link.sendModeChange(2));
-    OsUpdateSender sender(rig.link, rig.host, rig.wait);
+    OsUpdateJob update(rig.link, rig.host, check.file, "/home/ann/code.QV2");
     std::vector<int> progress;
-    sender.onProgress = [&](int percent) { progress.push_back(percent); };
-    const OsUpdateResult result = sender.send(check.file, "/home/ann/code.QV2");
+    QObject::connect(&update, &Job::progressed,
+                     [&](const QString&, int percent) { progress.push_back(percent); });
+    ASSERT_TRUE(rig.run(update));
 
-    EXPECT_EQ(result.outcome, OsUpdateOutcome::Finished);
-    EXPECT_EQ(result.linesAcknowledged, check.file.lines.size());
-    EXPECT_EQ(rig.readBack(0x3000, 0xC00), patternImage(0x3000, 0x3C00));
-    EXPECT_EQ(rig.unit->flash().read(0x3C00, 4), QByteArray(4, char(0xFF)));
+    EXPECT_EQ(update.linesAcknowledged(), check.file.lines.size());
+    EXPECT_EQ(rig.host.statusTexts.back().text, "The Quorvel OS has been updated.");
     // Every line went once, in file order, after the stop and the mode change.
     const QList<QByteArray> frames = rig.framesSinceReady();
-    ASSERT_GE(frames.size(), 2 + check.file.lines.size());
+    ASSERT_EQ(frames.size(), 2 + check.file.lines.size());
     EXPECT_EQ(frames[0], StopSession);
     EXPECT_EQ(frames[1], Dl1Mode);
     for (qsizetype i = 0; i < check.file.lines.size(); ++i) {
@@ -82,6 +76,8 @@ TEST(OsUpdate, AWholeConvertedFileIsProgrammedAndReadsBackEqual) {
         const QByteArray plain = sent[1] == 54 ? unscrambledProgramFrame(sent) : sent;
         EXPECT_EQ(frames[2 + i], plain) << "line " << i + 1;
     }
+    EXPECT_EQ(rig.readBack(0x3000, 0xC00), patternImage(0x3000, 0x3C00));
+    EXPECT_EQ(rig.unit->flash().read(0x3C00, 4), QByteArray(4, char(0xFF)));
 
     // The progress only rises, never passes 100 and reaches it at the end.
     ASSERT_FALSE(progress.empty());
@@ -89,32 +85,35 @@ TEST(OsUpdate, AWholeConvertedFileIsProgrammedAndReadsBackEqual) {
     EXPECT_EQ(progress.back(), 100);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_GT(progress.size(), 10u);
-    EXPECT_TRUE(rig.state.portOk);
-    EXPECT_FALSE(rig.state.linkAbort);
+
+    // The keep-alive probe, silent while the unit took its code, watches the quiet line again.
+    EXPECT_TRUE(rig.link.portOpen());
+    EXPECT_TRUE(rig.host.messages.empty());
+    EXPECT_FALSE(rig.framesSinceReady().contains(DoYouHearMe));
+    rig.runFor(10.5);
+    EXPECT_TRUE(rig.framesSinceReady().contains(DoYouHearMe));
 }
 
 TEST(OsUpdate, AnEmptyFileStopsTheUnitAndSwitchesItToDl1Only) {
     FirmwareRig rig;
     ASSERT_TRUE(rig.ready);
-    Interactive update{rig};
-    update.run(rig.writeFile("empty.QV2", {}));
+    ChosenUpdate update(rig, rig.writeFile("empty.QV2", {}));
+    ASSERT_TRUE(update.job);
+    ASSERT_TRUE(rig.run(*update.job));
     EXPECT_EQ(rig.framesSinceReady(), (QList<QByteArray>{StopSession, Dl1Mode}));
-    EXPECT_EQ(update.panelShown, (std::vector<bool>{true, false}));
     EXPECT_EQ(update.progress, (std::vector<int>{0, 100}));
     EXPECT_EQ(rig.unit->mode(), 2);
     EXPECT_EQ(rig.host.statusTexts.back().text, "The Quorvel OS has been updated.");
 }
 
-TEST(OsUpdate, NothingReachesTheUnitUntilTheFileIsSoundAndTheUserAgreed) {
+TEST(OsUpdate, NothingIsMadeOfAFileUntilItIsSoundAndTheUserAgreed) {
     FirmwareRig rig;
     ASSERT_TRUE(rig.ready);
-    Interactive update{rig};
     const QByteArray good = codeFile(s1Run(0x3000, 0x3200, 32) + s9());
     QByteArray damaged = good;
     damaged.replace("163,52,7,48,0,1,14", "163,52,7,48,0,1,15");
-    const QString badPath = rig.writeFile("bad.QV2", good + damaged);
 
-    update.run(badPath);
+    EXPECT_FALSE(ChosenUpdate(rig, rig.writeFile("bad.QV2", good + damaged)).job);
     ASSERT_EQ(rig.host.messages.size(), 1u);
     EXPECT_EQ(rig.host.messages[0].text, "The code-update file bad.QV2 cannot be used.\n"
                                          "Line 13: its checksum does not match.\n"
@@ -130,7 +129,7 @@ TEST(OsUpdate, NothingReachesTheUnitUntilTheFileIsSoundAndTheUserAgreed) {
 
     // A sound file, but the user answers Cancel to the question.
     rig.host.answers = {Answer::Cancel};
-    update.run(rig.writeFile("code.QV2", good));
+    EXPECT_FALSE(ChosenUpdate(rig, rig.writeFile("code.QV2", good)).job);
     ASSERT_EQ(rig.host.messages.size(), 2u);
     EXPECT_EQ(rig.host.messages[1].text,
               "The unit's operating code will be replaced by code.QV2.\n"
@@ -138,17 +137,12 @@ TEST(OsUpdate, NothingReachesTheUnitUntilTheFileIsSoundAndTheUserAgreed) {
               "update can leave the unit unusable until it is updated again.");
     EXPECT_EQ(rig.host.messages[1].buttons, Buttons::OkCancel);
 
-    // And a closed port the user does not want opened.
-    rig.link.closePort();
-    rig.runFor(0.3);
-    rig.host.answers = {Answer::No};
-    update.run(rig.dir.file("code.QV2"));
-    EXPECT_EQ(rig.host.messages.back().text,
-              "The serial port is not open.\nDo you want to open it?");
+    // The file dialog cancelled.
+    EXPECT_FALSE(ChosenUpdate(rig, std::nullopt).job);
+    EXPECT_EQ(rig.host.messages.size(), 2u);
 
     rig.runFor(0.5);
     EXPECT_TRUE(rig.framesSinceReady().isEmpty());
-    EXPECT_TRUE(update.panelShown.empty());
 }
 
 TEST(OsUpdate, AUnitErrorStopsTheUpdateWithItsMessageAndTheRestIsNotSent) {
@@ -159,16 +153,17 @@ TEST(OsUpdate, AUnitErrorStopsTheUpdateWithItsMessageAndTheRestIsNotSent) {
     const QByteArray text = eraseLine(0x3000) + "\r\n" + programLine(0x3000, data) + "\r\n" +
                             eraseLine(0x0E00) + "\r\n" + eraseLine(0x3200) + "\r\n" +
                             programLine(0x3200, data) + "\r\n";
-    Interactive update{rig};
-    update.run(rig.writeFile("loader.QV2", text));
+    ChosenUpdate update(rig, rig.writeFile("loader.QV2", text));
+    ASSERT_TRUE(update.job);
+    EXPECT_FALSE(rig.run(*update.job));
 
+    EXPECT_EQ(update.job->result(), Job::Result::Failed);
     const QStringList shown = rig.host.messageTexts();
     EXPECT_TRUE(shown.contains("Quorvel Programming error ADDRESS REJECTED"))
         << shown.join("|").toStdString();
     EXPECT_TRUE(shown.contains("Quorvel unit Programming error.\nUpload aborted!"));
     EXPECT_EQ(rig.host.statusTexts.back().text,
               "The Quorvel OS update stopped after 2 of 5 lines.");
-    EXPECT_EQ(update.panelShown, (std::vector<bool>{true, false}));
     rig.runFor(1.0);
     const QList<QByteArray> erases = rig.framesWithCode(52);
     const QList<QByteArray> programs = rig.framesWithCode(54);
@@ -176,8 +171,8 @@ TEST(OsUpdate, AUnitErrorStopsTheUpdateWithItsMessageAndTheRestIsNotSent) {
     ASSERT_EQ(programs.size(), 1);
     EXPECT_EQ(uint8_t(erases[1][3]), 0x0E);
     EXPECT_EQ(rig.unit->flash().read(0x3000, 3), QByteArray("\x01\x02\x03"));
-    EXPECT_TRUE(rig.state.portOk);
-    EXPECT_FALSE(rig.state.linkAbort);
+    EXPECT_TRUE(rig.link.portOpen());
+    EXPECT_TRUE(rig.link.idle());
 }
 
 TEST(OsUpdate, CancelStopsTheUpdateAfterTheLineOnTheWire) {
@@ -185,29 +180,33 @@ TEST(OsUpdate, CancelStopsTheUpdateAfterTheLineOnTheWire) {
     ASSERT_TRUE(rig.ready);
     const QByteArray text = codeFile(s1Run(0x3000, 0x4000, 32) + s9());
     const int lines = int(checkCodeUpdate(text).file.lines.size());
-    Interactive update{rig};
-    int codeFramesAtCancel = -1;
-    update.onProgress = [&](int percent) {
-        if (percent < 30 || codeFramesAtCancel >= 0) return;
-        codeFramesAtCancel = int(rig.framesWithCode(52).size() + rig.framesWithCode(54).size());
-        update.sender.cancel();
-    };
-    update.run(rig.writeFile("code.QV2", text));
+    rig.host.answers = {Answer::Ok};
+    ChosenUpdate update(rig, rig.writeFile("code.QV2", text));
+    ASSERT_TRUE(update.job);
+    ASSERT_TRUE(rig.slot.start(update.job.get()));
+    ASSERT_TRUE(
+        rig.runUntil([&] { return !update.progress.empty() && update.progress.back() >= 30; }));
+
+    // F2 while the next line is on its way to the unit.
+    const int framesAtCancel = codeFrames(rig);
+    rig.slot.cancel();
+    ASSERT_TRUE(rig.runUntil([&] { return !update.job->running(); }));
     rig.runFor(1.0);
 
-    ASSERT_GE(codeFramesAtCancel, 1);
-    const int codeFrames = int(rig.framesWithCode(52).size() + rig.framesWithCode(54).size());
-    EXPECT_LE(codeFrames, codeFramesAtCancel + 1);
-    EXPECT_LT(codeFrames, lines);
+    EXPECT_EQ(update.job->result(), Job::Result::Cancelled);
+    const int carriedOut = codeFrames(rig);
+    EXPECT_EQ(carriedOut, framesAtCancel + 1);
+    EXPECT_EQ(update.job->linesAcknowledged(), carriedOut);
     ASSERT_EQ(rig.host.messages.size(), 2u); // the question, then what the cancel left
-    EXPECT_TRUE(rig.host.messages[1].text.startsWith("The update was cancelled after "));
-    EXPECT_TRUE(rig.host.messages[1].text.endsWith(
-        " of " + QString::number(lines) +
-        " lines.\nThe unit's operating code is incomplete: update it again before using the "
-        "unit."));
+    EXPECT_EQ(rig.host.messages[1].text,
+              "The update was cancelled after " + QString::number(carriedOut) + " of " +
+                  QString::number(lines) +
+                  " lines.\nThe unit's operating code is incomplete: update it again before "
+                  "using the unit.");
+    EXPECT_EQ(rig.host.messages[1].icon, Icon::Warning);
     EXPECT_LE(update.progress.back(), 100);
-    EXPECT_TRUE(rig.state.queue.empty());
-    EXPECT_FALSE(rig.state.linkAbort);
+    EXPECT_TRUE(rig.link.idle());
+    EXPECT_FALSE(rig.slot.busy());
 }
 
 TEST(OsUpdate, TheLinkLogShowsTheFileAndEachEraseLine) {
@@ -216,16 +215,16 @@ TEST(OsUpdate, TheLinkLogShowsTheFileAndEachEraseLine) {
     rig.link.toggleLinkLog();
     const uint8_t data[] = {0x45};
     const QByteArray text = eraseLine(0x3000) + "\r\n" + programLine(0x3000, data) + "\r\n";
-    OsUpdateSender sender(rig.link, rig.host, rig.wait);
-    ASSERT_TRUE(rig.link.sendModeChange(2));
-    sender.send(checkCodeUpdate(text).file, "/home/ann/code.QV2");
+    OsUpdateJob update(rig.link, rig.host, checkCodeUpdate(text).file, "/home/ann/code.QV2");
+    ASSERT_TRUE(rig.run(update));
     const QStringList log = rig.logLines();
-    const qsizetype from = log.indexOf("User installing OS.../home/ann/code.QV2");
-    ASSERT_GE(from, 0);
+    const qsizetype file = log.indexOf("User installing OS.../home/ann/code.QV2");
+    const qsizetype erase = log.indexOf("QV2 data line (erase page) ...163,52,7,48,0,1,14");
+    ASSERT_GE(file, 0);
+    ASSERT_GT(erase, file);
     EXPECT_EQ(
-        log.mid(from + 1, 6),
-        (QStringList{"QV2 data line (erase page) ...163,52,7,48,0,1,14",
-                     "Integrity check of 'temp_arry()'", "163 52 7 48 0 1 14 ",
+        log.mid(erase + 1, 5),
+        (QStringList{"Integrity check of 'temp_arry()'", "163 52 7 48 0 1 14 ",
                      "Integrity check of 'MesgBuffer.MessageData()'", "163 52 7 48 0 1 14 ", ""}));
     EXPECT_EQ(log.count("QV2 data line (erase page) ...163,52,7,48,0,1,14"), 1);
 }
