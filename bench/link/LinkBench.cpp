@@ -27,8 +27,7 @@ class LinkRig : public bench::ModelledLink<> {
         const double start = t;
         QByteArray data(64, '\x5A');
         for (int i = 0; i < Messages; ++i)
-            link.queue(
-                *addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
+            link.send(*addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
         runUntilIdle();
         return t - start;
     }

@@ -198,10 +198,7 @@ void MainWindow::connectParts() {
     connect(audio_, &AudioPart::dac32PanelShown, editor_,
             [this](bool shown) { editor_->showSegmentRowAndSound(!shown); });
 
-    connect(diagnostics_, &DiagnosticsPart::levelChanged, this, [this] {
-        applyMenuLevels();
-        firmware_->setLevels(ctx_.session.fineFrequency, ctx_.enhancedOn);
-    });
+    connect(diagnostics_, &DiagnosticsPart::levelChanged, this, &MainWindow::showLevels);
     connect(diagnostics_, &DiagnosticsPart::whiteChannelChanged, editor_,
             &EditorPart::refreshWhiteChannel);
     connect(diagnostics_, &DiagnosticsPart::readoutRequested, this,

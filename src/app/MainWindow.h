@@ -88,6 +88,8 @@ class MainWindow : public QMainWindow {
     void buildCentralArea();
     void buildMenus();
     void applyMenuLevels();
+    // The menu levels, the read-out's choices and the keyword box follow the maintenance levels.
+    void showLevels();
     // The toolbar, the mnemonics, Open Recent and the window's own keys (MainWindowDesktop.cpp).
     void buildDesktop();
     void refreshRecentMenu();

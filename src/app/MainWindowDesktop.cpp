@@ -5,8 +5,10 @@
 #include "app/MainWindow.h"
 #include "app/ToolbarIcons.h"
 #include "app/WindowPreferences.h"
+#include "diagnostics/ui/DiagnosticsPart.h"
 #include "editor/GraphLayout.h"
 #include "editor/ui/EditorPart.h"
+#include "firmware/ui/FirmwarePart.h"
 #include "session/ui/SessionPart.h"
 #include "ui/MenuTable.h"
 #include "ui/WindowPart.h"
@@ -129,6 +131,12 @@ void MainWindow::applyMenuLevels() {
     for (WindowPart* part : parts())
         for (QAction* a : part->actions())
             a->setVisible(levelShown(a) && part->wantsShown(a));
+}
+
+void MainWindow::showLevels() {
+    applyMenuLevels();
+    firmware_->setLevels(ctx_.session.fineFrequency, ctx_.enhancedOn);
+    diagnostics_->refresh();
 }
 
 void MainWindow::buildDesktop() {

@@ -63,8 +63,7 @@ void MainWindow::start() {
     statusBar()->setVisible(ctx_.settings.statusBarVisible);
     statusBarItem_->setChecked(ctx_.settings.statusBarVisible);
     restoreDeveloperLevel(ctx_);
-    applyMenuLevels();
-    firmware_->setLevels(ctx_.session.fineFrequency, ctx_.enhancedOn);
+    showLevels();
     ctx_.scales = ScaleFactors::fromUpdateRate(ctx_.settings.updateRate);
     ctx_.session.minFrequency = ctx_.session.fineFrequency ? FineMinFreq : CoarseMinFreq;
 

@@ -36,6 +36,8 @@ void UnitJob::listen() {
 }
 
 Ticket UnitJob::send(const MessageRecord& message, const QString& replyLogText) {
+    // A job that has ended (cancelled from inside one of its own signals) sends nothing more.
+    if (!running()) return 0;
     connectLink();
     const Ticket t = link_.send(message, replyLogText);
     if (t) tickets_.insert(t);
@@ -52,9 +54,8 @@ void UnitJob::statusReceived(int status) {
     const StatusResponse r = lookupStatusResponse(uint8_t(status));
     if (!r.unitAbort) return;
     // The unit's own words, as the status bar shows them.
-    stoppedByLink(r.statusText.isEmpty()
-                      ? "The Quorvel unit reported \"" + r.responseText + "\"."
-                      : r.statusText);
+    stoppedByLink(r.statusText.isEmpty() ? "The Quorvel unit reported \"" + r.responseText + "\"."
+                                         : r.statusText);
 }
 
 void UnitJob::stoppedByLink(const QString& text) {

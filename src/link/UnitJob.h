@@ -19,7 +19,8 @@ class UnitJob : public Job {
   protected:
     // Hears of the link from now on (sending does this too).
     void listen();
-    // Sends a message of this job; 0 when the port is closed (nothing was sent).
+    // Sends a message of this job; 0 when the port is closed or the job has ended (nothing was
+    // sent).
     Ticket send(const MessageRecord& message, const QString& replyLogText = {});
     // A message sent for this job by the link's own sender (STOP SESSION) counts as its own.
     void track(Ticket ticket) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <sys/ioctl.h>
 #endif
 
@@ -42,6 +43,18 @@ PortOpenError openErrorOf(QSerialPort::SerialPortError error) {
     default:
         return PortOpenError::Other;
     }
+}
+
+// The far end hung the line up (a USB bridge unplugged, a terminal closed): the device reports
+// it to a poll even when a read just finds nothing.
+bool hungUp(QSerialPort& port) {
+#ifdef Q_OS_UNIX
+    pollfd p{int(port.handle()), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    Q_UNUSED(port);
+    return true;
+#endif
 }
 
 } // namespace
@@ -104,10 +117,12 @@ bool QtSerialPort::setBaud(int baud) {
 }
 
 void QtSerialPort::noteError(QSerialPort::SerialPortError error) {
-    // The device went away under an open port (the bridge was unplugged, the line hung up), or
-    // reading and writing it fails for good: either way the unit is out of reach.
-    const bool lost = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
-                      error == QSerialPort::WriteError;
+    // The device went away under an open port (the bridge was unplugged, the line hung up): the
+    // unit is out of reach. A read that finds nothing is not that by itself: the bytes it was
+    // told of may have been taken already.
+    const bool readOrWrite = error == QSerialPort::ReadError || error == QSerialPort::WriteError;
+    const bool lost =
+        error == QSerialPort::ResourceError || (readOrWrite && port_.isOpen() && hungUp(port_));
     if (lost && !unplugged_) events_.push_back(CommEvent::Unplugged);
     unplugged_ = unplugged_ || lost;
 }

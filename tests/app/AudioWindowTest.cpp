@@ -18,6 +18,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace quorvel;
 
@@ -50,7 +51,10 @@ class AudioWindowTest : public test::UnitWindowFixture {
 
 TEST_F(AudioWindowTest, Core1500) {
     startWith("Simulated unit");
-    ASSERT_EQ(ctx.link.unitVersion, 1500);
+    ASSERT_EQ(link().unitVersion(), 1500);
+    std::optional<MessageRecord> sent;
+    QObject::connect(&link(), &Link::answered,
+                     [&](Ticket, const MessageRecord& m, const UnitReply&) { sent = m; });
 
     window->action("mnuAdjCodec")->trigger();
     ASSERT_TRUE(shown("fraDAC32"));
@@ -58,8 +62,8 @@ TEST_F(AudioWindowTest, Core1500) {
     EXPECT_FALSE(shown("fraSound"));
     EXPECT_EQ(find<QComboBox>("cmboAdjDAC32")->currentText(), "48000");
     find<QSlider>("sldAdjDAC32_4")->setValue(30);
-    runUntil([this] { return ctx.link.sentMessage.code() == 0x32; });
-    EXPECT_EQ(ctx.link.sentMessage.data[4], 43);
+    ASSERT_TRUE(runUntil([&] { return sent && sent->code() == 0x32; }));
+    EXPECT_EQ(sent->data[4], 43);
     picture(window.get(), "dac32-1500");
     QTest::mousePress(find<QPushButton>("cmndDAC32_1"), Qt::LeftButton);
     EXPECT_FALSE(shown("fraDAC32"));
@@ -82,7 +86,7 @@ TEST_F(AudioWindowTest, Core1105) {
     test::SimProcess sim(QUORVEL_SIM);
     ASSERT_TRUE(sim.start({"--core", "1105"}));
     startWith(sim.link);
-    ASSERT_EQ(ctx.link.unitVersion, 1105);
+    ASSERT_EQ(link().unitVersion(), 1105);
 
     window->action("mnuAdjCodec")->trigger();
     ASSERT_TRUE(shown("fraSndComm"));

@@ -53,7 +53,7 @@ class ControlWindowTest : public test::UnitWindowFixture {
     void SetUp() override {
         ASSERT_TRUE(sim.start({"--flash", unitImage(sim.dir.path())}));
         startOn(sim.link);
-        ctx.link.baud = "115200";
+        link().setBaud("115200");
     }
 };
 
@@ -63,12 +63,14 @@ TEST_F(ControlWindowTest, RunsSegmentsSetsTheModeAndShowsTheUnitsHeader) {
     ASSERT_TRUE(openPort());
 
     QTest::mouseClick(find<QPushButton>("cmdRunSeg"), Qt::LeftButton);
-    EXPECT_EQ(window->controlState().segmentsSent, 1);
+    EXPECT_TRUE(runUntil([&] { return ctx.control.segmentsSent == 1; }, 3000));
     window->action("mnuPause")->trigger();
-    runUntil([&] { return ctx.link.view.channelReportVisible; }, 3000);
-    EXPECT_TRUE(ctx.link.view.channelReportText.contains("state ..."));
+    runUntil([&] { return link().view().channelReportVisible; }, 3000);
+    EXPECT_TRUE(link().view().channelReportText.contains("state ..."));
     QTest::qWait(50);
     picture(window.get(), "control-run");
+    EXPECT_TRUE(host.messages.empty())
+        << "after run " << host.messageTexts().join('|').toStdString();
 
     window->action("mnuSetMode")->trigger();
     auto* panel = find<QWidget>("fraSlctMod");
@@ -77,8 +79,10 @@ TEST_F(ControlWindowTest, RunsSegmentsSetsTheModeAndShowsTheUnitsHeader) {
     find<QRadioButton>("optSlctMod_4")->click();
     picture(window.get(), "control-mode");
     QTest::mouseClick(find<QPushButton>("cmdSlctMod_0"), Qt::LeftButton);
-    EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(window->controlState().rememberedMode, 4);
+    EXPECT_TRUE(runUntil([&] { return !panel->isVisible(); }, 3000));
+    EXPECT_EQ(ctx.control.rememberedMode, 4);
+    EXPECT_TRUE(host.messages.empty())
+        << "after mode " << host.messageTexts().join('|').toStdString();
 
     window->action("mnuGetSesHdr")->trigger();
     runUntil([&] { return ctx.session.headerPanelVisible; }, 3000);

@@ -3,22 +3,20 @@
 // simulated unit, "Make ID raw file", "Run Code Snip" and the USB driver window.
 // QUORVEL_SCREENSHOT_DIR keeps a picture of each panel.
 
+#include "../link/RealClockHost.h"
 #include "app/MainWindow.h"
-#include "platform/ScriptedHost.h"
 #include "session/Settings.h"
 #include "support/TempAppFolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -35,18 +33,11 @@ class DiagnosticsWindowTest : public ::testing::Test {
   protected:
     test::TempAppFolder dir;
     std::unique_ptr<AppContext> ctx;
-    ScriptedHost host;
+    test::RealClockHost host;
     std::unique_ptr<MainWindow> window;
-    QElapsedTimer clock;
 
     void SetUp() override {
         dir.write("Ports.map", "1=Simulated unit\n");
-        clock.start();
-        // The link measures time with the host's clock, the simulated unit with the real one.
-        host.onYield = [this] {
-            host.clock = clock.elapsed() / 1000.0f;
-            QCoreApplication::processEvents();
-        };
         startWindow();
     }
     void startWindow() {
@@ -82,12 +73,7 @@ class DiagnosticsWindowTest : public ::testing::Test {
     }
     QStringList markerLines() { return QString(dir.read("Quorvel.In3")).split('\n').mid(8, 4); }
     // Lets the link and the simulated unit run, on the real clock, until `done` holds.
-    bool runUntil(const std::function<bool()>& done) {
-        return QTest::qWaitFor([&] {
-            host.clock = clock.elapsed() / 1000.0f;
-            return done();
-        });
-    }
+    bool runUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done); }
     void screenshot(const QString& name, QWidget* widget) {
         if (!qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_DIR")) return;
         widget->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR") + "/" + name + ".png");
@@ -252,23 +238,19 @@ TEST_F(DiagnosticsWindowTest, TheUsbDriverWindowSaysWhatIsMissingAndCloses) {
     install->setVisible(true); // as after a port that would not open
     EXPECT_TRUE(install->isEnabled());
     for (int button = 0; button < 2; ++button) {
-        bool seen = false;
-        QTimer::singleShot(50, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
-            seen = true;
-            EXPECT_EQ(dialog->objectName(), "frmUSBdriver");
-            EXPECT_EQ(dialog->windowTitle(), "USB Driver Installation");
-            EXPECT_TRUE(
-                dialog->findChild<QLabel*>("lblUSBfound")->text().contains("Bridge driver"));
-            EXPECT_FALSE(dialog->findChild<QLabel*>("lblUSBsteps")->text().isEmpty());
-            if (button == 0) screenshot("usb-driver", dialog);
-            auto* b = dialog->findChild<QPushButton*>(QString("cmndUSB_%1").arg(button));
-            EXPECT_EQ(b->text(), button == 0 ? "No" : "Yes");
-            b->click();
-        });
         install->trigger();
-        EXPECT_TRUE(seen);
-        EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->objectName(), "frmUSBdriver");
+        EXPECT_EQ(dialog->windowTitle(), "USB Driver Installation");
+        EXPECT_TRUE(dialog->findChild<QLabel*>("lblUSBfound")->text().contains("Bridge driver"));
+        EXPECT_FALSE(dialog->findChild<QLabel*>("lblUSBsteps")->text().isEmpty());
+        // It looks again when asked (a driver loaded or a cable plugged in meanwhile).
+        EXPECT_TRUE(dialog->findChild<QPushButton*>("cmdUSBcheck")->isVisibleTo(dialog));
+        if (button == 0) screenshot("usb-driver", dialog);
+        auto* b = dialog->findChild<QPushButton*>(QString("cmndUSB_%1").arg(button));
+        EXPECT_EQ(b->text(), button == 0 ? "No" : "Yes");
+        b->click();
+        EXPECT_TRUE(runUntil([] { return QApplication::activeModalWidget() == nullptr; }));
     }
 }

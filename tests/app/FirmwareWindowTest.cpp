@@ -3,23 +3,21 @@
 
 #include "UnitWindowFixture.h"
 #include "app/MainWindow.h"
-#include "firmware/MemoryDump.h"
+#include "firmware/MemoryDumpJob.h"
 #include "firmware/S19Conversion.h"
+#include "firmware/ui/FirmwarePart.h"
+#include "link/UnitJobSlot.h"
 #include "platform/ScriptedHost.h"
 #include "support/TempAppFolder.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -61,6 +59,7 @@ TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
     });
     host.fileAnswers.push_back(dir.file("code.QV2"));
     window->action("mnuUpload")->trigger();
+    ASSERT_TRUE(runUntil([this] { return !window->linkPart().slot().busy(); }));
 
     EXPECT_EQ(host.messageTexts().size(), 1); // the question before the update, answered OK
     EXPECT_TRUE(host.messageTexts()[0].startsWith("The unit's operating code will be replaced"));
@@ -71,7 +70,8 @@ TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
 
     // The "GB60" choice belongs to the developer level.
     ctx.session.fineFrequency = true;
-    window->showMemoryReadout();
+    window->firmwarePart().setLevels(true, ctx.enhancedOn);
+    window->action("mnuDownload")->trigger();
     auto* readout = find<QWidget>("fraDLdata");
     ASSERT_TRUE(readout->isVisible());
     auto* address = readout->findChild<QLineEdit*>("txtDLaddrs");
@@ -88,34 +88,22 @@ TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
 
 TEST_F(FirmwareWindowTest, UploadMemoryFromGb60WritesTheListingUntilCancelled) {
     ASSERT_TRUE(openPort());
-    // Start the dump once the window is up, cancel it once a few blocks have come in: polled,
-    // so a slow machine only makes the test wait longer.
-    bool started = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [this, &started] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        if (!started) {
-            started = true;
-            EXPECT_EQ(dialog->objectName(), "frmUpchuckGB60");
-            picture(dialog, "dump-start");
-            // Clicked after this handler returns: the dump runs inside the click, and the
-            // watch must be free to fire meanwhile.
-            QTimer::singleShot(0, dialog->findChild<QPushButton*>("cmdUpChk_0"),
-                               &QPushButton::click);
-            return;
-        }
-        auto* progress = dialog->findChild<QProgressBar*>("prgrsbarUpChuck");
-        if (progress && progress->isVisible() && progress->value() >= 3) {
-            picture(dialog, "dump-running");
-            dialog->findChild<QPushButton*>("cmdUpChk_1")->click();
-        }
-    });
-    watch.start(20);
     window->action("mnuUploadGB60")->trigger();
-    watch.stop();
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        dialog = window->findChild<QDialog*>("frmUpchuckGB60");
+        return dialog && dialog->isVisible();
+    }));
+    picture(dialog, "dump-start");
+    dialog->findChild<QPushButton*>("cmdUpChk_0")->click();
+    auto* progress = dialog->findChild<QProgressBar*>("prgrsbarUpChuck");
+    // Cancelled once a few blocks have come in.
+    ASSERT_TRUE(runUntil([&] { return progress->isVisible() && progress->value() >= 3; }));
+    picture(dialog, "dump-running");
+    dialog->findChild<QPushButton*>("cmdUpChk_1")->click();
+    ASSERT_TRUE(runUntil([this] { return !window->linkPart().slot().busy(); }));
 
-    EXPECT_EQ(ctx.link.lastCommand, 0x38);
+    EXPECT_EQ(link().lastCommand(), 0x38);
     const QStringList lines = QString::fromLatin1(dir.read(DumpFileName)).split("\r\n");
     ASSERT_GT(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("Quorvel upload.             "));

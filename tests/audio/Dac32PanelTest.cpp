@@ -227,10 +227,11 @@ TEST_F(Dac32Panel, AStoreTheUnitFallsSilentInIsReportedWithTheLinksReason) {
     dac.view().sliders = {30, 30, 30, 30, 30, 30};
     dac.pressButton(Dac32Setup::Button::SetAsDefaults);
     ASSERT_TRUE(rig.drain());
+    // Why first, from the link, then what it means for the store.
     EXPECT_EQ(rig.host.messageTexts(),
-              (QStringList{SettingsNotStoredText,
-                           "The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
-                           "Check the USB connection."}));
+              (QStringList{"The Quorvel unit is not responding.\nCheck to see if the unit is on.\n"
+                           "Check the USB connection.",
+                           SettingsNotStoredText}));
     EXPECT_EQ(rig.linkBlock(), before);
     EXPECT_FALSE(rig.link.portOpen());
 }

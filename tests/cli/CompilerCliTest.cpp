@@ -179,7 +179,7 @@ TEST(CliCommands, AgreeOnRandomSessions) {
         ASSERT_EQ(0, runCli({"normalize", dir.file("n.QVw"), "-o", dir.file("m.QVw")}).exitCode);
         EXPECT_EQ(dir.read("n.QVw"), dir.read("m.QVw")) << round;
         EXPECT_EQ(runCli({"time", dir.file("r.QVw")}).out, runCli({"time", dir.file("n.QVw")}).out);
-        for (const QString& name : {"r", "n"})
+        for (const QString& name : QStringList{"r", "n"})
             ASSERT_EQ(0, runCli({"compile", dir.file(name + ".QVw"), "-o", dir.file(name + ".QVd")})
                              .exitCode);
         EXPECT_EQ(dir.read("r.QVd"), dir.read("n.QVd")) << round;

@@ -144,8 +144,7 @@ TEST(UnitTransfer, AProgrammingMessageCountsAsStoredOnlyWhenTheUnitSaysOkay) {
         {0x1A, false, 1, 0,
          interrupted + "The Quorvel unit answered \"OK to send segment data\" instead of carrying "
                        "the message out."},
-        {0xA6, false, 1, 0,
-         interrupted + "The Quorvel unit reported \"Quorvel can't process last message\"."},
+        {0xA6, false, 1, 0, interrupted + "Quorvel can't process command ... check mode."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);

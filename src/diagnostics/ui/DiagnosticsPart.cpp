@@ -23,7 +23,10 @@ DiagnosticsPart::DiagnosticsPart(const DiagnosticsPartContext& context, QWidget*
             refresh();
             emit levelChanged();
         },
-        [this] { emit whiteChannelChanged(); },
+        [this] {
+            refresh();
+            emit whiteChannelChanged();
+        },
         [this] { emit readoutRequested(); },
         [this] { emit codeDumpRequested(); },
     };
@@ -52,7 +55,7 @@ DiagnosticsPart::DiagnosticsPart(const DiagnosticsPartContext& context, QWidget*
     });
     installUsb_ = addMenuAction("mnuInstallUSB");
     connect(installUsb_, &QAction::triggered, this, [this, parent] {
-        auto* window = new UsbDriverWindow(usbSetupAdvice(gatherUsbSetupFacts()), parent);
+        auto* window = new UsbDriverWindow([] { return checkUsbSetup(); }, parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->open();
     });
