@@ -27,8 +27,6 @@ struct ControlState {
 
     int rememberedMode = 1; // the mode last set; the panel opens on it
     ModePanelView modePanel;
-    // "Get Session Header" is offered until the unit's header has been read.
-    bool getSessionHeaderEnabled = true;
 };
 
 } // namespace quorvel

@@ -142,7 +142,6 @@ void DeviceControl::getSessionHeader() {
         c_.session.headerLines = job->lines();
         c_.session.headerFromUnit = true;
         c_.session.headerPanelVisible = true;
-        s_.getSessionHeaderEnabled = false;
         emit changed();
         emit headerReceived();
     });

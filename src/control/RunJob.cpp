@@ -126,6 +126,14 @@ void RunJob::startWalk() {
         return LoopStartInfo{true, r->loopRepeat, r->loopLength};
     };
     walk_.emplace(range_(), loopAt);
+    // The plays counted on a copy of the walk, so the user sees how far the run has come.
+    constexpr int CountLimit = 1'000'000;
+    RunWalk count = *walk_;
+    steps_ = 0;
+    stepNo_ = 0;
+    while (steps_ <= CountLimit && count.next())
+        ++steps_;
+    if (steps_ > CountLimit) steps_ = 0;
     await(Stage::ChangingMode, send(controlMessage(ControlSubCode::ChangeMode, uint8_t(PcMode))));
 }
 
@@ -142,7 +150,12 @@ void RunJob::playNext() {
         finish(Result::Failed);
         return;
     }
-    progress("Playing segment " + QString::number(step_->segment), segmentsSent_);
+    ++stepNo_;
+    QString text = "Playing segment " + QString::number(step_->segment);
+    if (steps_ > 0)
+        text += " (" + QString::number(stepNo_) + " of " + QString::number(steps_) + ")";
+    host_.status(text + ".", 5);
+    progress(text, steps_ > 0 ? stepNo_ * 100 / steps_ : 0);
     // Each segment waits for the unit's leave; a "wait before sending" is waited out by the link,
     // which then asks again.
     await(Stage::AskingPermission, send(controlMessage(ControlSubCode::RequestOkToSend)));

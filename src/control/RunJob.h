@@ -54,6 +54,8 @@ class RunJob : public UnitJob {
     float waitingSince_ = 0;
     bool asking_ = false;
     int segmentsSent_ = 0;
+    int steps_ = 0;  // segments the walk plays (0: too many to count first)
+    int stepNo_ = 0; // the one being played, from 1
     QMetaObject::Connection tickConnection_;
 };
 

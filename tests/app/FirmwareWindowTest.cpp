@@ -8,6 +8,7 @@
 #include "firmware/ui/FirmwarePart.h"
 #include "link/UnitJobSlot.h"
 #include "platform/ScriptedHost.h"
+#include "support/S19Fixture.h"
 #include "support/TempAppFolder.h"
 
 #include <QAction>
@@ -24,21 +25,6 @@ using namespace quorvel;
 
 namespace {
 
-// S1 records of 32 bytes from 0x3000 to 0x3200, each byte its address's low byte.
-QByteArray codeS19() {
-    QByteArray text;
-    for (int a = 0x3000; a < 0x3200; a += 32) {
-        int sum = 35 + (a >> 8) + (a & 0xFF);
-        QByteArray line = "S123" + QByteArray::number(a, 16).toUpper();
-        for (int i = 0; i < 32; ++i) {
-            line += QByteArray::number((a + i) & 0xFF, 16).rightJustified(2, '0').toUpper();
-            sum += (a + i) & 0xFF;
-        }
-        text += line + QByteArray::number(0xFF - (sum & 0xFF), 16).rightJustified(2, '0') + "\r\n";
-    }
-    return text + "S9030000FC\r\n";
-}
-
 class FirmwareWindowTest : public test::UnitWindowFixture {
   protected:
     void SetUp() override { startOn("Simulated unit"); }
@@ -48,7 +34,9 @@ class FirmwareWindowTest : public test::UnitWindowFixture {
 
 TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
     ASSERT_TRUE(openPort());
-    dir.write("code.QV2", convertS19(codeS19(), nullptr).fileBytes());
+    dir.write(
+        "code.QV2",
+        convertS19(test::s19Code(0x3000, 0x3200, [](int a) { return a; }), nullptr).fileBytes());
     auto* panel = find<QWidget>("fraUpload");
     auto* progress = panel->findChild<QProgressBar*>("prgbUpload");
     std::vector<int> seen;

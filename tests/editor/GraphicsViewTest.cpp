@@ -241,18 +241,14 @@ TEST(GraphicsView, TheTimeSliderOpensAboveTheClickedTimeBox) {
 TEST(GraphicsView, TheOffsetShiftsTheGridAndIsKeptInTwips) {
     ViewFixture f(2);
     const QPoint before = f.canvas()->pos();
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no offset dialog";
-            return;
-        }
-        EXPECT_EQ(QString("Graph offset"), dialog->windowTitle());
-        dialog->findChild<QSpinBox*>("spnOffsetX")->setValue(30);
-        dialog->findChild<QSpinBox*>("spnOffsetY")->setValue(999); // at most 150
-        dialog->accept();
-    });
     QTest::mouseClick(f.find<QWidget>("cmdOffset"), Qt::LeftButton);
+    // The dialog is window-modal and open without a loop of its own.
+    auto* dialog = f.find<QDialog>("dlgGraphOffset");
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(QString("Graph offset"), dialog->windowTitle());
+    dialog->findChild<QSpinBox*>("spnOffsetX")->setValue(30);
+    dialog->findChild<QSpinBox*>("spnOffsetY")->setValue(999); // at most 150
+    dialog->accept();
     EXPECT_EQ(450, f.settings.graphOffsetX);
     EXPECT_EQ(MaxGraphOffset * TwipsPerScreenPixel, f.settings.graphOffsetY);
     EXPECT_EQ(before + QPoint(30, MaxGraphOffset), f.canvas()->pos());

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <algorithm>
+#include <array>
 
 namespace quorvel {
 
@@ -266,29 +267,33 @@ bool GraphicsEditorView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GraphicsEditorView::adjustOffset() {
-    QDialog dialog(this);
-    dialog.setObjectName("dlgGraphOffset");
-    dialog.setWindowTitle("Graph offset");
-    auto* form = new QFormLayout(&dialog);
-    form->addRow(new QLabel("Shift the graphs on the window by:", &dialog));
+    // Window-modal and without a loop of its own: the window goes on while it is open.
+    auto* dialog = new QDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName("dlgGraphOffset");
+    dialog->setWindowTitle("Graph offset");
+    auto* form = new QFormLayout(dialog);
+    form->addRow(new QLabel("Shift the graphs on the window by:", dialog));
     const QPoint now = offset();
-    QSpinBox* boxes[2];
+    std::array<QSpinBox*, 2> boxes{};
     const char* names[] = {"spnOffsetX", "spnOffsetY"};
     const char* captions[] = {"Across", "Down"};
     for (int i = 0; i < 2; ++i) {
-        boxes[i] = new QSpinBox(&dialog);
+        boxes[i] = new QSpinBox(dialog);
         boxes[i]->setObjectName(names[i]);
         boxes[i]->setRange(0, MaxGraphOffset);
         boxes[i]->setSuffix(" px");
         boxes[i]->setValue(i == 0 ? now.x() : now.y());
         form->addRow(captions[i], boxes[i]);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, boxes] {
+        editor_.setGraphOffset({boxes[0]->value(), boxes[1]->value()});
+    });
     form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted) return;
-    editor_.setGraphOffset({boxes[0]->value(), boxes[1]->value()});
+    dialog->open();
 }
 
 } // namespace quorvel
