@@ -26,11 +26,14 @@ int run(Invocation& call) {
         return call.fail((read.problem.title.isEmpty() ? "" : read.problem.title + " ") +
                          oneLine(read.problem.text));
 
+    const auto keep = call.value("archive");
+    int exitCode = 0;
+    if (keep && !outputsAreSafe(call, {path}, {*keep}, &exitCode)) return exitCode;
+
     TransferConnection unit(call, "Restoring");
-    unit.chain.then([&] {
+    unit.chain.then([&] { return unit.archiveStoredSessions(keep); }).then([&] {
         return new RestoreJob(unit.unit.link(), unit.unit.host(), *read.archive, &unit.chain);
     });
-    int exitCode = 0;
     if (!unit.run(&exitCode)) return exitCode;
     call.io.out << unit.chain.text() << "\n";
     return 0;
@@ -40,9 +43,11 @@ int run(Invocation& call) {
 
 CommandSpec restoreCommand() {
     return {"restore",
-            "--port PATH FILE.QVk",
+            "--port PATH [--archive SAVED.QVk] FILE.QVk",
             "check an archive file and write it back into the unit",
-            {portOption()},
+            {portOption(),
+             QCommandLineOption("archive", "save the stored sessions to this archive first",
+                                "SAVED.QVk")},
             {"port"},
             1,
             1,

@@ -6,7 +6,6 @@
 #include "cli/CommonOptions.h"
 #include "cli/UploadInputs.h"
 #include "compiler/Compiler.h"
-#include "transfer/ArchiveJob.h"
 #include "transfer/ProgramImageJob.h"
 
 namespace quorvel::cli {
@@ -31,8 +30,10 @@ int run(Invocation& call) {
 
     // Every file is checked before the unit is reached.
     QString error;
-    if (!buildImage(*paths, {}, uploadSettings(true, ScaleFactors{}), &error))
-        return call.fail(error);
+    const auto checked = buildImage(*paths, {}, uploadSettings(true, ScaleFactors{}), &error);
+    if (!checked) return call.fail(error);
+    for (const QString& warning : checked->image.warnings)
+        call.note(warning);
 
     TransferConnection unit(call, "Uploading");
     std::optional<UploadPlan> plan;
@@ -48,14 +49,10 @@ int run(Invocation& call) {
                                            unit.unit.linkFailure() + "); use --overwrite");
             // The sessions are compiled for this unit's update rate, with the white channel as
             // the editor has it by default.
-            const UploadTarget target{!overwrite, std::max(0, stored),
-                                      unit.table().uploadAddress()};
-            plan =
-                buildImage(*paths, target, uploadSettings(true, unit.unit.unit().scales), &error);
+            plan = buildImage(*paths, uploadTargetFor(unit.table(), !overwrite),
+                              uploadSettings(true, unit.unit.unit().scales), &error);
             if (!plan) return unit.chain.stop(Job::Result::Failed, error);
-            if (overwrite && archive && stored > 0)
-                return new ArchiveJob(link, host, unit.table(), *archive, &unit.chain);
-            return nullptr;
+            return unit.archiveStoredSessions(archive);
         })
         .then([&] {
             return new ProgramImageJob(link, host, *plan, overwrite || stored == 0,

@@ -3,6 +3,7 @@
 #include "platform/LocalFile.h"
 #include "session/SessionFiles.h"
 #include "transfer/Album.h"
+#include "transfer/ArchiveJob.h"
 
 #include <QDir>
 
@@ -69,6 +70,11 @@ TransferConnection::TransferConnection(const Invocation& call, const QString& la
     QObject::connect(&chain, &Job::progressed, &chain,
                      [this](const QString&, int percent) { bar_.show(percent); });
     chain.then([this] { return unit.openJob(&chain); }).then([this] { return table_; });
+}
+
+Job* TransferConnection::archiveStoredSessions(const std::optional<QString>& archivePath) {
+    if (!archivePath || table().sessions <= 0) return nullptr;
+    return new ArchiveJob(unit.link(), unit.host(), table(), *archivePath, &chain);
 }
 
 bool TransferConnection::run(int* exitCode) {

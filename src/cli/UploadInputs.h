@@ -35,6 +35,9 @@ class TransferConnection {
     bool run(int* exitCode);
     // The unit's table as read (once the chain has passed that step).
     const SessionTable& table() const { return table_->table(); }
+    // The step that saves the stored sessions before they are replaced: an archive job to
+    // `archivePath` when one was given and the unit holds sessions, else none.
+    Job* archiveStoredSessions(const std::optional<QString>& archivePath);
 
     UnitConnection unit;
     JobChain chain;

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the unit's memory back: MemoryReadJob reads a range in 64-byte memory reads, one after
-// another; VerifyMemoryJob reads where some pieces were written, in one sweep, and names the
-// first byte that differs.
+// another; VerifyMemoryJob reads where some pieces were written, one sweep over each stretch of
+// them, with one progress over all, and names the first byte that differs.
 
 #include "link/UnitJob.h"
 
@@ -17,6 +17,12 @@ class MemoryReadJob : public UnitJob {
                   QObject* parent = nullptr);
     // The bytes read, once the job is done.
     const QByteArray& bytes() const { return bytes_; }
+    // The read is one part of a longer one: its progress counts `before` blocks already read of
+    // `total`.
+    void setProgressSpan(int before, int total) {
+        blocksBefore_ = before;
+        blocksTotal_ = total;
+    }
 
   protected:
     void begin() override;
@@ -30,6 +36,8 @@ class MemoryReadJob : public UnitJob {
     QString caption_;
     int blocks_ = 0;
     int next_ = 0;
+    int blocksBefore_ = 0;
+    int blocksTotal_ = 0; // 0: this read alone
     QByteArray bytes_;
 };
 
@@ -48,10 +56,16 @@ class VerifyMemoryJob : public Job {
     void begin() override;
 
   private:
+    void readRange(size_t index, int blocksBefore);
+    void compare();
+
     Link& link_;
     Host& host_;
     Pieces pieces_;
     QString caption_;
+    std::vector<std::pair<int, int>> ranges_; // start and end of each stretch to read
+    int blocksTotal_ = 0;
+    Pieces memory_; // each stretch as read
     bool readFailed_ = false;
     QString difference_;
 };

@@ -66,6 +66,8 @@ class SessionCommands {
     const HeaderLines& headerToSave() const;
 
     bool isScratch() const;
+    // The open session's segment file (the scratch file when none is open).
+    const QString& currentFile() const { return s_.currentFile; }
     QString headerStagingPath() const { return files_.path(WorkFileName::Header); }
 
   private:

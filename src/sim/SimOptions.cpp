@@ -29,6 +29,9 @@ const char* const SimHelp =
     "  --flip-byte-at ADDRESS    the byte programmed at ADDRESS (0 to 65535) reads back with\n"
     "                            bit 0 turned over, as flash that keeps a wrong bit\n"
     "  --skip-archive-block K    leave block K (from 0) out of the archive stream\n"
+    "  --answer-programming K:S  answer the K-th session programming frame (from 1) with the\n"
+    "                            status byte S (such as 0xA5 or 0x1A) instead of carrying it\n"
+    "                            out; \"wait before sending\" asks for half a second\n"
     "  -h, --help                this text\n"
     "  --version                 the version\n";
 
@@ -79,6 +82,24 @@ bool setNumber(const NumberOption& option, const QString& value, SimOptions* opt
     return true;
 }
 
+// "K:S": the frame number from 1 and the status byte, decimal or "0x" hexadecimal.
+bool setProgrammingAnswer(const QString& value, SimOptions* options, QString* error) {
+    const QStringList parts = value.split(':');
+    bool frameOk = false;
+    bool statusOk = false;
+    const int frame = parts.value(0).toInt(&frameOk);
+    const int status = parts.value(1).toInt(&statusOk, 0);
+    if (parts.size() != 2 || !frameOk || !statusOk || frame < 1 || status < 0 || status > 0xFF) {
+        *error = QStringLiteral("--answer-programming takes a frame number from 1 and a status "
+                                "byte, as in 3:0xA5, not '%1'")
+                     .arg(value);
+        return false;
+    }
+    options->faults.answerProgrammingWith =
+        UnitFaults::ProgrammingAnswer{frame, std::uint8_t(status), 5};
+    return true;
+}
+
 } // namespace
 
 bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString* error) {
@@ -88,7 +109,8 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString*
     const QCommandLineOption link("link", "", "PATH");
     const QCommandLineOption flash("flash", "", "IMAGE");
     const QCommandLineOption baud("baud", "", "RATE");
-    parser.addOptions({help, version, link, flash, baud});
+    const QCommandLineOption answerProgramming("answer-programming", "", "K:S");
+    parser.addOptions({help, version, link, flash, baud, answerProgramming});
     for (const NumberOption& o : numberOptions)
         parser.addOption(QCommandLineOption(QString(o.name).mid(2), "", "N"));
     if (!parser.parse(QStringList{"quorvel-sim"} + arguments)) {
@@ -122,6 +144,9 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString*
         const QString name = QString(o.name).mid(2);
         if (parser.isSet(name) && !setNumber(o, parser.value(name), options, error)) return false;
     }
+    if (parser.isSet(answerProgramming) &&
+        !setProgrammingAnswer(parser.value(answerProgramming), options, error))
+        return false;
     if (options->linkPath.isEmpty()) {
         *error = QStringLiteral("--link PATH is required");
         return false;

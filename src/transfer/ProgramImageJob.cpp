@@ -1,6 +1,6 @@
 #include "transfer/ProgramImageJob.h"
-#include "platform/HexText.h"
 
+#include "platform/HexText.h"
 #include "transfer/FlashMap.h"
 #include "transfer/TransferOutcome.h"
 #include "transfer/UploadMessages.h"
@@ -75,10 +75,9 @@ void ProgramImageJob::verifyData() {
         conclude(Result::Done, storedText() + ".", Icon::None);
         return;
     }
-    verify({{plan_.uploadStart, plan_.paddedImage()}}, [this] {
-        verify({{plan_.tableAddress, tableEntryBytes(plan_.tableEntries)}},
-               [this] { conclude(Result::Done, storedText() + " and verified.", Icon::None); });
-    });
+    verify({{plan_.uploadStart, plan_.paddedImage()},
+            {plan_.tableAddress, tableEntryBytes(plan_.tableEntries)}},
+           [this] { conclude(Result::Done, storedText() + " and verified.", Icon::None); });
 }
 
 QString ProgramImageJob::storedText() const {

@@ -42,12 +42,13 @@ void RestoreJob::begin() {
         std::vector<std::pair<int, QByteArray>> data;
         for (const ArchiveBlock& block : archive_.blocks)
             data.push_back({block.address, block.data});
+        data.push_back({SessionTableAddress, restoreTableBytes(archive_)});
         verify(std::move(data), [this] {
-            verify({{SessionTableAddress, restoreTableBytes(archive_)}}, [this] {
-                conclude(Result::Done,
-                         QString::number(archive_.sessions) + " sessions restored and verified.",
-                         Icon::None);
-            });
+            const int n = archive_.sessions;
+            conclude(Result::Done,
+                     QString::number(n) + (n == 1 ? " session" : " sessions") +
+                         " restored and verified.",
+                     Icon::None);
         });
     });
 }

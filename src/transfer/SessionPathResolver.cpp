@@ -71,7 +71,13 @@ std::optional<ResolvedSession> SessionPathResolver::askForLocation(const QString
         request.filter = "Quorvel Session (*.QVw)|*.QVw";
         request.defaultExtension = "*.QVw";
         request.title = "Specify new location : Click Okay to accept path";
-        request.initialFolder = path;
+        // The dialog opens on the old path while its folder is still there, else on the same
+        // name in the folder last chosen in this upload.
+        const QString title = titleOf(path);
+        request.initialFolder =
+            QFileInfo(QFileInfo(path).absolutePath()).isDir() || userFolder_.isEmpty()
+                ? path
+                : inFolder(userFolder_, title);
         request.fileMustExist = true;
         const auto chosen = host_.fileDialog(request);
         if (!chosen) return std::nullopt;

@@ -22,9 +22,12 @@ struct ResolvedSession {
 
 class SessionPathResolver {
   public:
-    SessionPathResolver(Host& host, FileReader reader, QString appFolder, QString currentFolder)
+    // `chosenFolder`: the folder the user chose the album in, where sessions moved along with
+    // their album are found.
+    SessionPathResolver(Host& host, FileReader reader, QString appFolder, QString currentFolder,
+                        QString chosenFolder = {})
         : host_(host), read_(std::move(reader)), appFolder_(std::move(appFolder)),
-          currentFolder_(std::move(currentFolder)) {}
+          currentFolder_(std::move(currentFolder)), userFolder_(std::move(chosenFolder)) {}
 
     // Nothing when the user cancelled, which stops the whole upload.
     std::optional<ResolvedSession> resolve(const QString& albumLine);

@@ -2,6 +2,8 @@
 
 #include "transfer/FlashMap.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 using namespace flashmap;
@@ -14,6 +16,11 @@ constexpr int MaxTableBlocks = 8;
 
 int SessionTable::uploadAddress() const {
     return sessions > 0 ? nextFreeAddress : SessionDataStart;
+}
+
+UploadTarget uploadTargetFor(const SessionTable& table, bool append) {
+    const int sessions = std::max(0, table.sessions);
+    return {append, sessions, table.uploadAddress(), storedTableEntries(table.bytes, sessions)};
 }
 
 SessionTableJob::SessionTableJob(Link& link, Host& host, QObject* parent)

@@ -4,6 +4,7 @@
 // stored session followed by the next free address, and ends with 0xFFFF.
 
 #include "link/UnitJob.h"
+#include "transfer/UploadBuilder.h"
 
 #include <array>
 
@@ -18,6 +19,11 @@ struct SessionTable {
     // Where new sessions go: above the stored ones, or at the start of the data area.
     int uploadAddress() const;
 };
+
+// What an upload appends to (or overwrites), as the table was read: the stored entries go with
+// it, so that an append above a next free address off a 128-byte boundary can write the table
+// anew.
+UploadTarget uploadTargetFor(const SessionTable& table, bool append);
 
 class SessionTableJob : public UnitJob {
     Q_OBJECT

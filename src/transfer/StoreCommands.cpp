@@ -30,6 +30,18 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
+QString openSessionOffer(const QString& path) {
+    return "Upload the open session?\n" + path + "\n\nSelect <No> to choose another session file.";
+}
+
+QString notAnAlbumMessage(const QString& path) {
+    return path + "\nis neither an album (*.QVb) nor a session (*.QVw).\nNothing was uploaded.";
+}
+
+QString emptyAlbumMessage(const QString& path) {
+    return "The album\n" + path + "\nnames no session file (*.QVw).\nNothing was uploaded.";
+}
+
 } // namespace
 
 StoreCommands::StoreCommands(TransferState& state, const TransferContext& context,
@@ -79,45 +91,80 @@ void StoreCommands::showStorePanel() {
     run(readTable(), [this](Job::Result r) { s_.storePanelVisible = r == Job::Result::Done; });
 }
 
-std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
+std::optional<QString> StoreCommands::chooseSessionFile() {
+    QString folder = settings_.dialogFolders[1];
+    if (!reopenPath_ && !sessions_.isScratch()) {
+        const QString open = sessions_.currentFile();
+        const Answer answer =
+            c_.host.message(openSessionOffer(open), Buttons::YesNoCancel, Icon::Question);
+        if (answer == Answer::Cancel) return std::nullopt;
+        // The upload reads the session file, so changes are offered to be saved first.
+        reopenPath_ = sessions_.closeForUpload();
+        if (!reopenPath_) return std::nullopt; // the user cancelled the save
+        if (answer == Answer::Yes) return open;
+        folder = folderOf(open);
+    }
+    if (!reopenPath_) reopenPath_ = sessions_.closeForUpload();
+    FileDialogRequest request;
+    request.fileMustExist = true;
+    request.initialFolder = folder;
+    request.filter = "Quorvel Session (*.QVw)|*.QVw";
+    request.defaultExtension = "*.QVw";
+    request.title = "Upload Session to Quorvel";
+    const auto chosen = c_.host.fileDialog(request);
+    if (chosen) settings_.dialogFolders[1] = folderOf(*chosen);
+    return chosen;
+}
+
+std::optional<UploadSource> StoreCommands::chooseUploadSource() {
+    if (!s_.albumMode) {
+        const auto session = chooseSessionFile();
+        if (!session) return std::nullopt;
+        const QString album = c_.folder.file(UploadFileName::SingleSessionAlbum);
+        writeFileAtomically(album, albumText({*session}));
+        return UploadSource{album, {*session}, folderOf(*session)};
+    }
+    if (!reopenPath_) reopenPath_ = sessions_.closeForUpload();
     FileDialogRequest request;
     request.fileMustExist = true;
     request.initialFolder = settings_.dialogFolders[3];
-    if (s_.albumMode) {
-        request.filter = "Quorvel Album (*.QVb)|*.QVb";
-        request.defaultExtension = "*.QVB";
-        request.title = "Upload Session Album";
-    } else {
-        request.filter = "Quorvel Session (*.QVw)|*.QVw";
-        request.defaultExtension = "*.QVw";
-        request.title = "Upload Session to Quorvel";
-    }
-    if (!reopenPath_) reopenPath_ = sessions_.closeForUpload();
+    request.filter = "Quorvel Album (*.QVb)|*.QVb";
+    request.defaultExtension = "*.QVB";
+    request.title = "Upload Session Album";
     const auto chosen = c_.host.fileDialog(request);
     if (!chosen) return std::nullopt;
     settings_.dialogFolders[3] = folderOf(*chosen);
-
-    QString album = *chosen;
-    QStringList lines;
-    if (!s_.albumMode) {
-        album = c_.folder.file(UploadFileName::SingleSessionAlbum);
-        writeFileAtomically(album, (*chosen + "\n").toLocal8Bit());
-        lines << *chosen;
-    } else {
-        if (!isAlbumFileName(album)) return std::nullopt;
-        lines = albumSessionLines(readWholeFile(album));
+    // A session typed into the album dialog says plainly what the user wants stored: it is
+    // taken as an album of that one session.
+    if (chosen->endsWith(".QVw", Qt::CaseInsensitive))
+        return UploadSource{*chosen, {*chosen}, folderOf(*chosen)};
+    if (!isAlbumFileName(*chosen)) {
+        c_.host.message(notAnAlbumMessage(*chosen), Buttons::Ok, Icon::Warning);
+        return std::nullopt;
     }
+    const QStringList lines = albumSessionLines(readWholeFile(*chosen));
+    if (lines.isEmpty()) {
+        c_.host.message(emptyAlbumMessage(*chosen), Buttons::Ok, Icon::Warning);
+        return std::nullopt;
+    }
+    return UploadSource{*chosen, lines, folderOf(*chosen)};
+}
 
-    const UploadTarget target{append, std::max(0, s_.table.sessions), s_.table.uploadAddress()};
-    UploadBuildContext context{c_.host,          diskFileReader(),
-                               c_.folder.path(), QDir::currentPath(),
-                               uploadBuffer_,    compileSettings_()};
-    UploadBuildResult built = buildUploadImage(lines, target, context);
+std::optional<UploadPlan> StoreCommands::buildUpload(bool append) {
+    const auto source = chooseUploadSource();
+    if (!source) return std::nullopt;
+    UploadBuildContext context{
+        c_.host,       diskFileReader(),   c_.folder.path(), QDir::currentPath(),
+        uploadBuffer_, compileSettings_(), source->folder};
+    UploadBuildResult built =
+        buildUploadImage(source->lines, uploadTargetFor(s_.table, append), context);
     if (built.outcome != UploadBuildResult::Outcome::Built) return std::nullopt;
+    if (!built.plan.image.warnings.isEmpty())
+        c_.host.message(built.plan.image.warnings.join("\n"), Buttons::Ok, Icon::Warning);
     QString error;
     if (!writeUploadWorkFiles(c_.folder, built.plan, &error))
         c_.host.message("'BuildUploadImage' Error : " + error, Buttons::Ok, Icon::Warning);
-    lastAlbum_ = album;
+    lastAlbum_ = source->album;
     // The choice is made; the progress panel takes over.
     s_.storePanelVisible = false;
     emit changed();
@@ -130,13 +177,15 @@ FileDialogRequest StoreCommands::archiveDialog() const {
     request.filter = ArchiveFilter;
     request.defaultExtension = "*.QVk";
     request.title = "Archive Sessions from Quorvel";
-    request.initialFolder = settings_.dialogFolders[3];
+    // Archives are saved where archives were last saved or restored from.
+    request.initialFolder = settings_.dialogFolders[5];
     return request;
 }
 
-QString StoreCommands::archivePathFrom(const QString& chosen) const {
+QString StoreCommands::archivePathFrom(const QString& chosen) {
     QString path = chosen.trimmed().isEmpty() ? c_.folder.file("Noname.QVk") : chosen;
     if (!path.endsWith(".QVk", Qt::CaseInsensitive)) path += ".QVk";
+    if (!chosen.trimmed().isEmpty()) settings_.dialogFolders[5] = folderOf(path);
     return path;
 }
 
@@ -205,7 +254,23 @@ void StoreCommands::runStoreChoice(StoreChoice choice) {
         });
         job = chain;
     }
-    run(job, [this](Job::Result) { endChoice(); });
+    run(job, [this](Job::Result r) {
+        endChoice();
+        if (r != Job::Result::Done) readTableAgain();
+    });
+}
+
+void StoreCommands::readTableAgain() {
+    // An upload that ended early may have left anything between what the unit held and what
+    // was to be stored: the figures come from the unit again, with the panel to choose anew.
+    s_.table = {};
+    emit changed();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!slot_.busy() && c_.link.portOpen()) showStorePanel();
+        },
+        Qt::QueuedConnection);
 }
 
 void StoreCommands::writeIncludeFile() {

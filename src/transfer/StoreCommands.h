@@ -41,6 +41,14 @@ struct TransferState {
     SessionTable table; // the unit's table as last read
 };
 
+// What an upload takes, as the user chose it: the album (or the session itself), its session
+// files and the folder it was chosen in.
+struct UploadSource {
+    QString album;
+    QStringList lines;
+    QString folder;
+};
+
 // Choices of the store panel ("cmdPF").
 enum class StoreChoice { Append = 0, Overwrite = 1, Cancel = 2, IncludeFile = 3 };
 
@@ -73,11 +81,17 @@ class StoreCommands : public QObject {
     void run(Job* job, std::function<void(Job::Result)> after = {});
     // A table read that keeps what it found in the state; owned by `parent` (or these commands).
     SessionTableJob* readTable(QObject* parent = nullptr);
+    // The session to upload: the open one when the user takes it, else one from the dialog.
+    std::optional<QString> chooseSessionFile();
+    std::optional<UploadSource> chooseUploadSource();
     std::optional<UploadPlan> buildUpload(bool append);
+    // After an upload that ended early: the unit's table is read again and the panel shown.
+    void readTableAgain();
     // The overwrite's erase warning, asked before anything is sent: the path to archive the
     // stored sessions to, an empty path for No, nothing for Cancel.
     std::optional<QString> askArchiveFirst();
-    QString archivePathFrom(const QString& chosen) const;
+    // The archive's path from the name chosen; its folder is remembered for the next one.
+    QString archivePathFrom(const QString& chosen);
     FileDialogRequest archiveDialog() const;
     void writeIncludeFile();
     void endChoice();

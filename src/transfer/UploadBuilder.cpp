@@ -95,7 +95,7 @@ UploadBuildResult buildUploadImage(const QStringList& albumLines, const UploadTa
     plan.uploadStart = uploadStartFor(target);
 
     SessionPathResolver resolver(context.host, context.read, context.appFolder,
-                                 context.currentFolder);
+                                 context.currentFolder, context.chosenFolder);
     std::vector<CheckedSession> accepted;
     for (const QString& line : albumLines) {
         const auto found = resolver.resolve(line);

@@ -60,6 +60,7 @@ struct UploadBuildContext {
     QString currentFolder;
     CompileBuffer& uploadBuffer;
     CompileSettings settings; // uploadSettings(): white channel and scale factors
+    QString chosenFolder{};   // the folder the album was chosen in (moved sessions are there)
 };
 
 struct UploadBuildResult {

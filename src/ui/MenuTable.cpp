@@ -53,6 +53,7 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"", "-", "", ""},
         {"", "mnuUpLodSeshn", "Upload Session to Quorvel", ""},
         {"", "mnuCompileAlbm", "Upload Album of sessions to Quorvel", ""},
+        {"", "mnuProgXF", "Program X-FLASH", ""},
         {"", "mnuSaveProcSeshns", "Archive Quorvel Sessions", ""},
         {"", "mnuRestorSeshns", "Restore Archived Sessions", ""},
         {"", "-", "", ""},

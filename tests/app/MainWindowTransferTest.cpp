@@ -7,6 +7,7 @@
 #include "session/HeaderFile.h"
 #include "session/SegmentFile.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -72,6 +73,39 @@ TEST_F(MainWindowTransferTest, UploadOfASessionShowsTheStorePanelAndTheProgressB
     ASSERT_FALSE(host.statusTexts.empty());
     EXPECT_EQ(host.statusTexts.back().text, "1 session stored in the Quorvel unit and verified.");
     EXPECT_EQ(find<QLabel>("lblSesInfo_0")->text(), "0"); // as read before the upload
+}
+
+// An overwrite on an empty unit cancelled half-way: the panel comes back with the figures the
+// unit now gives, not those of the upload that did not happen.
+TEST_F(MainWindowTransferTest, ACancelledOverwriteOnAnEmptyUnitShowsTheEmptyUnitsFigures) {
+    const QString session = test::writeSessionOfSize(files, "long", 6000);
+    ASSERT_FALSE(session.isEmpty());
+    ASSERT_TRUE(openPort());
+    QAction* program = window->action("mnuProgXF");
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->text(), "Program X-FLASH");
+    program->trigger();
+    ASSERT_TRUE(runUntil([&] { return shown("fraProgFLASH"); }));
+    auto figures = [&] {
+        return QStringList{find<QLabel>("lblSesInfo_0")->text(),
+                           find<QLabel>("lblSesInfo_1")->text(),
+                           find<QLabel>("lblSesInfo_2")->text()};
+    };
+    const QStringList empty{"0", "0x6C00", "32768"};
+    EXPECT_EQ(figures(), empty);
+
+    host.fileAnswers = {session};
+    QTest::mouseClick(find<QPushButton>("cmdPF_1"), Qt::LeftButton);
+    auto* bar = find<QProgressBar>("prgbUpload");
+    ASSERT_TRUE(runUntil([&] { return bar->isVisible() && bar->value() >= 20; }));
+    window->action("mnuCancelCmnd")->trigger();
+    ASSERT_TRUE(runUntil([&] {
+        return !window->linkPart().slot().busy() && shown("fraProgFLASH") &&
+               !find<QLabel>("lblSesInfo_0")->text().isEmpty();
+    }));
+    EXPECT_EQ(figures(), empty);
+    EXPECT_TRUE(find<QPushButton>("cmdPF_0")->isEnabled());
+    picture(window.get(), "store-panel-after-cancel");
 }
 
 // The user's whole path: a session with its header is stored in the unit, and "Get Session

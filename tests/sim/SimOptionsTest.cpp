@@ -11,7 +11,7 @@ TEST(SimOptions, ReadsEveryOption) {
         QStringLiteral(
             "--link /tmp/u --flash f.bin --baud 19200 --serial 42 --core 1105 --reply-delay 20 "
             "--silent-after 0 --reject-every 3 --corrupt-every 4 --unplug-after 5 "
-            "--shutdown-after 6 --wait-tenths 15")
+            "--shutdown-after 6 --wait-tenths 15 --answer-programming 7:0xA5")
             .split(QLatin1Char(' '));
     ASSERT_TRUE(parseSimOptions(args, &options, &error)) << error.toStdString();
     EXPECT_EQ(options.linkPath, QStringLiteral("/tmp/u"));
@@ -26,6 +26,9 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_EQ(options.faults.unplugAfter, 5);
     EXPECT_EQ(options.faults.shutdownAfter, 6);
     EXPECT_EQ(options.faults.waitTenths, 15);
+    ASSERT_TRUE(options.faults.answerProgrammingWith);
+    EXPECT_EQ(options.faults.answerProgrammingWith->frame, 7);
+    EXPECT_EQ(options.faults.answerProgrammingWith->status, 0xA5);
 }
 
 TEST(SimOptions, RejectsBadCommandLines) {
@@ -40,6 +43,12 @@ TEST(SimOptions, RejectsBadCommandLines) {
         {"--link x --reject-every 0",
          "--reject-every takes a number from 1 to 1073741824, not '0'"},
         {"--link x --colour red", "Unknown option 'colour'."},
+        {"--link x --answer-programming 0:0xA5",
+         "--answer-programming takes a frame number from 1 and a status byte, as in 3:0xA5, not "
+         "'0:0xA5'"},
+        {"--link x --answer-programming 3:300",
+         "--answer-programming takes a frame number from 1 and a status byte, as in 3:0xA5, not "
+         "'3:300'"},
     };
     for (const auto& c : cases) {
         SimOptions options;

@@ -60,9 +60,10 @@ TEST(StoreCommands, AppendToAnEmptyUnitErasesTheTableWithoutAsking) {
     EXPECT_FALSE(rig.host.messageTexts().contains(EraseWarning));
     EXPECT_TRUE(rig.erased(0xEC00));
     EXPECT_EQ(rig.unit->flash().sessionTable(), (std::vector<int>{0x6C00, 0x6D80}));
-    EXPECT_EQ(readWholeFile(rig.dir.file("1sesALB.QVq")), (session + "\n").toLocal8Bit());
+    EXPECT_EQ(readWholeFile(rig.dir.file("1sesALB.QVq")), (session + "\r\n").toLocal8Bit());
     EXPECT_EQ(readWholeFile(rig.dir.file("file4GB60.QVq")), "2\r\n60416\r\n27648\r\n28032\r\n");
-    EXPECT_EQ(rig.settings.dialogFolders[3], rig.files.path());
+    // Sessions are picked where sessions were last picked.
+    EXPECT_EQ(rig.settings.dialogFolders[1], rig.files.path());
     EXPECT_TRUE(rig.transferState.storeButtonsEnabled);
 }
 
@@ -141,6 +142,9 @@ TEST(StoreCommands, ArchiveCommandSavesWithoutAskingAndRestoreChecksTheFileFirst
     rig.host.fileAnswers = {rig.files.file("bad.QVk")};
     rig.commands.restoreSessions();
     rig.settle();
+    // The restore dialog opens where the archive was saved.
+    EXPECT_EQ(rig.host.dialogs.back().title, "Restore Sessions to Quorvel");
+    EXPECT_EQ(rig.host.dialogs.back().initialFolder, rig.files.path());
     EXPECT_EQ(rig.host.messages.back().text,
               "Restore file bad.QVk is corrupt.\nCannot restore sessions!\nline 6: the block "
               "address 0x6C20 is not a multiple of 64");
@@ -211,4 +215,127 @@ TEST(StoreCommands, TheIncludeFileIsNamedAfterTheAlbumAndWrittenBesideTheProgram
     EXPECT_EQ(rig.host.dialogs.back().title, "Upload Session Album");
     EXPECT_FALSE(rig.transferState.albumMode);
     EXPECT_FALSE(rig.erased(0xEC00));
+}
+
+// A named session that is open is offered for the upload, saved first when the user wishes;
+// declining it opens the dialog in the session's folder.
+TEST(StoreCommands, UploadSessionOffersTheOpenSessionSavedFirst) {
+    StoreRig rig;
+    const QString walk = test::writeSessionOfSize(rig.files, "walk", 300);
+    ASSERT_TRUE(rig.sessions.openFile(walk));
+    rig.session.headerLines[0] = "NEW1";
+    rig.commands.uploadSession();
+    rig.settle();
+    rig.host.answers = {Answer::Yes, Answer::Yes}; // this session; save its changes
+    rig.commands.runStoreChoice(StoreChoice::Append);
+    rig.settle();
+    EXPECT_TRUE(rig.host.dialogs.empty());
+    ASSERT_GE(rig.host.messages.size(), 2u);
+    EXPECT_EQ(rig.host.messages[0].text, "Upload the open session?\n" + walk +
+                                             "\n\nSelect <No> to choose another session "
+                                             "file.");
+    EXPECT_EQ(rig.host.messages[1].text, "Do you wish to save the changes to \n\n" + walk + "?");
+    EXPECT_TRUE(rig.flash(0x6C00, 16).contains("NEW1"));
+    EXPECT_EQ(rig.session.currentFile, walk); // open again after the upload
+
+    rig.host.messages.clear();
+    rig.settings.dialogFolders[1] = rig.dir.path();
+    rig.commands.uploadSession();
+    rig.settle();
+    rig.host.answers = {Answer::No};
+    rig.host.fileAnswers = {std::nullopt};
+    rig.commands.runStoreChoice(StoreChoice::Append);
+    ASSERT_EQ(rig.host.dialogs.size(), 1u);
+    EXPECT_EQ(rig.host.dialogs[0].title, "Upload Session to Quorvel");
+    EXPECT_EQ(rig.host.dialogs[0].initialFolder, rig.files.path());
+    EXPECT_EQ(rig.host.messageTexts().size(), 1); // unchanged: no save question
+}
+
+// A session named in the album dialog is an album of that one session; a file that is neither
+// is refused with a word, and nothing is sent.
+TEST(StoreCommands, TheAlbumDialogTakesASessionAndRefusesOtherFiles) {
+    StoreRig rig;
+    const QString a = test::writeSessionOfSize(rig.files, "a", 300);
+    rig.settings.dialogFolders[3] = rig.files.path();
+    rig.commands.uploadAlbum();
+    rig.settle();
+    rig.host.fileAnswers = {a};
+    rig.commands.runStoreChoice(StoreChoice::Append);
+    rig.settle();
+    EXPECT_EQ(rig.host.dialogs.back().title, "Upload Session Album");
+    EXPECT_EQ(rig.host.dialogs.back().initialFolder, rig.files.path());
+    EXPECT_EQ(rig.unit->flash().sessionTable(), (std::vector<int>{0x6C00, 0x6D80}));
+
+    rig.files.write("notes.txt", "hello\r\n");
+    rig.commands.uploadAlbum();
+    rig.settle();
+    rig.takeFrames();
+    rig.host.fileAnswers = {rig.files.file("notes.txt")};
+    rig.commands.runStoreChoice(StoreChoice::Append);
+    EXPECT_EQ(rig.host.messages.back().text,
+              rig.files.file("notes.txt") +
+                  "\nis neither an album (*.QVb) nor a session (*.QVw).\nNothing was uploaded.");
+    EXPECT_FALSE(rig.slot.busy());
+    rig.runFor(1.0);
+    for (const SentFrame& f : rig.takeFrames())
+        EXPECT_TRUE(f.code != 0x34 && f.code != 0x35) << std::hex << int(f.code);
+}
+
+// An album moved with its sessions still names their old folder: the sessions are found beside
+// the album, and the user is asked before they are used.
+TEST(StoreCommands, SessionsMovedWithTheirAlbumAreFoundBesideIt) {
+    StoreRig rig;
+    const QString session = test::writeSessionOfSize(rig.files, "moved-evening", 300);
+    rig.files.write("Evening.QVb", "/no/such/folder/moved-evening.QVw\r\n");
+    rig.commands.uploadAlbum();
+    rig.settle();
+    rig.host.fileAnswers = {rig.files.file("Evening.QVb")};
+    rig.host.answers = {Answer::Ok};
+    rig.commands.runStoreChoice(StoreChoice::Append);
+    rig.settle();
+    EXPECT_EQ(rig.host.messages.front().text,
+              "The specified path of the session...\n/no/such/folder/moved-evening.QVw\ncould not "
+              "be found.\nHowever, a session with the same name but different path ...\n" +
+                  session + " was found.\nDo you wish to use this source for programming?");
+    EXPECT_EQ(rig.unit->flash().sessionTable(), (std::vector<int>{0x6C00, 0x6D80}));
+}
+
+// Above stored sessions that end off a 128-byte boundary the new one starts at the boundary; the
+// table is written anew with one entry more and none for the gap. A header file shorter than its
+// count byte says is stored with zeros for the rest, and the user is told.
+TEST(StoreCommands, AnAppendAboveAnUnalignedEndAndAShortHeaderFile) {
+    StoreRig rig;
+    rig.storeSessions({0x6C00, 0x6D00, 0x6E50});
+    const QString a = test::writeSessionOfSize(rig.files, "a", 300);
+    rig.files.write("a.QVh", QByteArray::fromHex("14 94 4142 95 96 97 98 99 9A"));
+    rig.commands.uploadSession();
+    rig.settle();
+    rig.host.fileAnswers = {a};
+    rig.commands.runStoreChoice(StoreChoice::Append);
+    rig.settle();
+    EXPECT_EQ(rig.host.messages.front().text,
+              "The header file " + rig.files.file("a.QVh") +
+                  " announces 20 bytes but holds only 9; the missing 11 bytes are stored as "
+                  "zeros.");
+    const auto table = rig.unit->flash().sessionTable();
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_EQ(std::vector<int>(table.begin(), table.end() - 1),
+              (std::vector<int>{0x6C00, 0x6D00, 0x6E80}));
+    EXPECT_EQ(rig.flash(0x6E80, 22),
+              QByteArray::fromHex("F0 14 94 4142 95 96 97 98 99 9A") + QByteArray(11, '\0'));
+}
+
+// "Program X-FLASH" reads the table and shows the panel as the upload items do, keeping whether
+// a session or an album is uploaded.
+TEST(StoreCommands, ProgramXFlashKeepsTheAlbumMode) {
+    StoreRig rig;
+    rig.commands.uploadAlbum();
+    rig.settle();
+    rig.commands.runStoreChoice(StoreChoice::Cancel);
+    rig.commands.showStorePanel();
+    rig.settle();
+    EXPECT_TRUE(rig.transferState.storePanelVisible);
+    rig.host.fileAnswers = {std::nullopt};
+    rig.commands.runStoreChoice(StoreChoice::Append);
+    EXPECT_EQ(rig.host.dialogs.back().title, "Upload Session Album");
 }

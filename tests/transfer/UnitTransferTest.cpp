@@ -9,6 +9,7 @@
 #include "transfer/RestorePlan.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace quorvel;
 using test::SentFrame;
@@ -123,6 +124,35 @@ TEST(UnitTransfer, VerificationFindsAByteTheFlashDidNotKeep) {
     ProgramImageJob unverified(rig.link, rig.host, plan, true, false);
     EXPECT_TRUE(rig.run(unverified));
     EXPECT_EQ(count(rig.takeFrames(), 0x38), 0);
+}
+
+// The read-back has a progress of its own: after the programming reaches 100 the caption turns
+// to verifying and the bar starts again, climbing over the data and the table to 100, never
+// going back.
+TEST(UnitTransfer, TheVerificationShowsItsOwnProgress) {
+    TransferRig rig;
+    const UploadPlan plan = rig.plan({test::writeSessionOfSize(rig.files, "a", 1500)});
+    ProgramImageJob job(rig.link, rig.host, plan, true, true);
+    std::vector<std::pair<QString, int>> seen;
+    QObject::connect(&job, &Job::progressed, [&](const QString& caption, int percent) {
+        seen.push_back({caption, percent});
+    });
+    ASSERT_TRUE(rig.run(job)) << qPrintable(job.text());
+
+    const auto verifying = std::find_if(
+        seen.begin(), seen.end(), [](const auto& p) { return p.first != "Programming data."; });
+    ASSERT_NE(verifying, seen.end());
+    EXPECT_EQ(std::prev(verifying)->second, 100);
+    std::vector<int> percents;
+    for (auto it = verifying; it != seen.end(); ++it) {
+        EXPECT_EQ(it->first, "Verifying data.");
+        percents.push_back(it->second);
+    }
+    EXPECT_EQ(percents.front(), 0);
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    // 12 data blocks of 128 bytes and the table: one step for each 64 bytes read.
+    EXPECT_GE(std::set<int>(percents.begin(), percents.end()).size(), 20u);
 }
 
 // Only "Sent message okay" stores a block. The unit's answer to the third programming message of

@@ -1,5 +1,7 @@
 #include "transfer/ui/StorePanel.h"
 
+#include "platform/HexText.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -46,10 +48,10 @@ void StorePanel::refresh(const TransferState& state) {
         b->setEnabled(state.storeButtonsEnabled);
     const SessionTable& t = state.table;
     const std::array<QString, 3> figures =
-        t.readable() ? std::array<QString, 3>{QString::number(t.sessions),
-                                              QString::number(t.uploadAddress()),
-                                              QString::number(t.sessions > 0 ? t.freeBytes : 32768)}
-                     : std::array<QString, 3>{};
+        t.readable()
+            ? std::array<QString, 3>{QString::number(t.sessions), hexAddress(t.uploadAddress()),
+                                     QString::number(t.sessions > 0 ? t.freeBytes : 32768)}
+            : std::array<QString, 3>{};
     for (int i = 0; i < 3; ++i)
         info_[i]->setText(figures[i]);
     if (verify_->isChecked() != state.options.verifyAfterStoring) {

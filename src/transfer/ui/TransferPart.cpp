@@ -30,6 +30,7 @@ TransferPart::TransferPart(TransferState& state, const TransferContext& context,
     };
     command("mnuUpLodSeshn", &StoreCommands::uploadSession);
     command("mnuCompileAlbm", &StoreCommands::uploadAlbum);
+    command("mnuProgXF", &StoreCommands::showStorePanel);
     command("mnuSaveProcSeshns", &StoreCommands::archiveSessions);
     command("mnuRestorSeshns", &StoreCommands::restoreSessions);
     connect(addMenuAction("mnuMakeINC"), &QAction::triggered, this, [this] {

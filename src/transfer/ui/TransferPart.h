@@ -1,6 +1,6 @@
 #pragma once
-// The transfer's part of the window: the upload, album, archive and restore items of the Quorvel
-// menu, "Make *.INC Session File", and the store panel.
+// The transfer's part of the window: the upload, album, "Program X-FLASH", archive and restore
+// items of the Quorvel menu, "Make *.INC Session File", and the store panel.
 
 #include "transfer/StoreCommands.h"
 #include "ui/WindowPart.h"
