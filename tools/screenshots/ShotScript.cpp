@@ -62,7 +62,9 @@ void ShotScript::take() {
         return;
     }
     const QString path = folder_.filePath(shot.name + ".png");
-    if (!w->grab().save(path, "PNG"))
+    // The strongest compression keeps the pictures in the repository small.
+    const QPixmap picture = shot.area ? w->grab(shot.area()) : w->grab();
+    if (!picture.save(path, "PNG", 0))
         problems_ << shot.name + ": " + path + " could not be written";
     else
         saved_ << path;

@@ -19,6 +19,7 @@ struct Shot {
     std::function<void()> prepare;    // what the user would do
     std::function<bool()> ready;      // empty: ready at once (after a short settling time)
     std::function<QWidget*()> widget; // what is shown in the picture
+    std::function<QRect()> area = {}; // empty: the whole widget; else this part of it
 };
 
 class ShotScript : public QObject {

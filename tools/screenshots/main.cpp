@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
-    if (!output.exists()) {
-        std::fprintf(stderr, "quorvel-screenshots: no folder %s\n", argv[1]);
-        return 2;
+    if (!output.mkpath(".")) {
+        std::fprintf(stderr, "quorvel-screenshots: cannot make the folder %s\n", argv[1]);
+        return 1;
     }
     const QString home = scratch.filePath("home");
     QDir().mkpath(home);
@@ -159,10 +159,16 @@ int main(int argc, char** argv) {
          },
          {},
          {}},
+        // The row under the editor, from the link's indicator to the keyword box.
         {"keyword-box",
          [&] { window.diagnosticsPart().developer().act(KeywordAction::Enhance); },
          {},
-         [&] { return window.findChild<QWidget*>("fraEnhance"); }},
+         whole,
+         [&] {
+             QWidget* box = window.findChild<QWidget*>("fraEnhance");
+             const QRect row(box->mapTo(&window, QPoint(0, 0)), box->size());
+             return row.adjusted(-420, -8, 8, 8).intersected(window.rect());
+         }},
         {"codec-panel", act("mnuAdjCodec"), shown("fraDAC32"), whole},
         {"tools-menu-developer",
          [&] {
@@ -171,16 +177,18 @@ int main(int argc, char** argv) {
              tools->popup(window.mapToGlobal(QPoint(300, 30)));
          },
          [&] { return tools->isVisible(); }, [&] { return static_cast<QWidget*>(tools); }},
-        {"help-window",
+        {"",
          [&] {
              tools->hide();
              help.showHelp();
-             help.helpWindow()->showPage("index.md");
          },
          {},
-         [&] { return static_cast<QWidget*>(help.helpWindow()); }},
+         {}},
         {"help-search",
-         [&] { help.helpWindow()->search("loop"); },
+         [&] {
+             help.helpWindow()->search("repeat count");
+             help.helpWindow()->showPage("composing.md");
+         },
          {},
          [&] { return static_cast<QWidget*>(help.helpWindow()); }},
     };

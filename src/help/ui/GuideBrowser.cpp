@@ -1,8 +1,17 @@
 #include "help/ui/GuideBrowser.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <algorithm>
 
 namespace quorvel {
+
+namespace {
+
+constexpr int PictureMargin = 24;
+constexpr int MinPictureWidth = 320;
+
+} // namespace
 
 GuideBrowser::GuideBrowser(const GuideBook& book, QWidget* parent)
     : QTextBrowser(parent), book_(book) {
@@ -26,7 +35,15 @@ QVariant GuideBrowser::loadResource(int type, const QUrl& name) {
     // finds them beside the page.
     if (name.path().endsWith(QLatin1String(".md")))
         return book_.pageText(QFileInfo(name.path()).fileName());
-    return QTextBrowser::loadResource(type, name);
+    const QVariant resource = QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::ImageResource) return resource;
+    // A picture of the whole main window is wider than the page: it is shown as wide as the page
+    // is, so that the text beside it needs no sideways scrolling.
+    QImage picture;
+    if (!picture.loadFromData(resource.toByteArray())) return resource;
+    const int room = std::max(MinPictureWidth, viewport()->width() - 2 * PictureMargin);
+    if (picture.width() <= room) return picture;
+    return picture.scaledToWidth(room, Qt::SmoothTransformation);
 }
 
 } // namespace quorvel
