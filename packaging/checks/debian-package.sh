@@ -39,9 +39,9 @@ for script in postinst postrm; do
 done
 
 # The package holds exactly the installed files, below /usr.
-if ! diff -u <(sed 's|^|usr/|' "$here/installed-files.txt" | LC_ALL=C sort) \
+if ! diff -u <(bash "$here/expected-files.sh" | sed 's|^|usr/|') \
     <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort); then
-    fail "the package's files differ from installed-files.txt (- expected, + packaged)"
+    fail "the package's files differ from expected-files.sh (- expected, + packaged)"
 fi
 dpkg-deb --contents "$deb"
 

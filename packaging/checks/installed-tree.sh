@@ -19,9 +19,9 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 # Exactly the expected files, nothing missing and nothing stray.
-if ! diff -u <(LC_ALL=C sort "$here/installed-files.txt") \
+if ! diff -u <(bash "$here/expected-files.sh") \
     <(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort); then
-    fail "the installed files differ from installed-files.txt (- expected, + installed)"
+    fail "the installed files differ from expected-files.sh (- expected, + installed)"
 fi
 for program in quorvel quorvel-cli quorvel-sim; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"

@@ -13,6 +13,7 @@
 #include "editor/ui/GraphicsEditorView.h"
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ui/FirmwarePart.h"
+#include "help/ui/HelpPart.h"
 #include "link/ui/LinkPart.h"
 #include "session/ui/SessionPart.h"
 #include "transfer/ui/TransferPart.h"
@@ -53,8 +54,8 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 QList<WindowPart*> MainWindow::parts() const {
-    return {session_,  compiler_, editor_, link_,        control_,
-            transfer_, firmware_, audio_,  biofeedback_, diagnostics_};
+    return {session_,  compiler_, editor_,      link_,        control_, transfer_,
+            firmware_, audio_,    biofeedback_, diagnostics_, help_};
 }
 
 SessionCommands& MainWindow::sessionCommands() {
@@ -98,6 +99,7 @@ void MainWindow::makeParts() {
     diagnostics_ = new DiagnosticsPart({host_, link, slot, ctx_.folder, ctx_.session, ctx_.settings,
                                         ctx_.enhancedOn, ctx_.enhanceLocked},
                                        w);
+    help_ = new HelpPart(this);
     ctx_.consistency.logLine = link.logLineSink();
 }
 

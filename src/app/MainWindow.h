@@ -30,6 +30,7 @@ class ControlPart;
 class DiagnosticsPart;
 class EditorPart;
 class FirmwarePart;
+class HelpPart;
 class LinkPart;
 class SessionCommands;
 class SessionCompiler;
@@ -63,6 +64,7 @@ class MainWindow : public QMainWindow {
     FirmwarePart& firmwarePart() { return *firmware_; }
     AudioPart& audioPart() { return *audio_; }
     DiagnosticsPart& diagnosticsPart() { return *diagnostics_; }
+    HelpPart& helpPart() { return *help_; }
     SessionCommands& sessionCommands();
     SessionCompiler& compiler();
     // The unit the "Simulated unit" port choice reaches (tests pull its cable).
@@ -124,6 +126,7 @@ class MainWindow : public QMainWindow {
     AudioPart* audio_ = nullptr;
     BiofeedbackPart* biofeedback_ = nullptr;
     DiagnosticsPart* diagnostics_ = nullptr;
+    HelpPart* help_ = nullptr;
 
     QHash<QString, QAction*> actions_;
     QAction* statusBarItem_ = nullptr;

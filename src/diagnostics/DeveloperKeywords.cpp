@@ -82,17 +82,19 @@ std::optional<KeywordAction> KeywordBuffer::take(QChar key) {
         buffer_.clear();
         return std::nullopt;
     }
+    // Only the last keys typed can still end a keyword: a slip before a keyword (a letter that
+    // belongs to another one) must not stop the keyword typed after it.
     buffer_ += c;
-    if (buffer_.size() > longest_) {
-        buffer_.clear();
-        return std::nullopt;
-    }
+    if (buffer_.size() > longest_) buffer_.remove(0, buffer_.size() - longest_);
+    // Where two keywords end the typed keys, the longer one is the one that was typed.
+    std::optional<size_t> match;
     for (size_t i = 0; i < keywords_.texts.size(); ++i)
-        if (buffer_ == keywords_.texts[i]) {
-            buffer_.clear();
-            return KeywordTable[i].action;
-        }
-    return std::nullopt;
+        if (buffer_.endsWith(keywords_.texts[i]) &&
+            (!match || keywords_.texts[i].size() > keywords_.texts[*match].size()))
+            match = i;
+    if (!match) return std::nullopt;
+    buffer_.clear();
+    return KeywordTable[*match].action;
 }
 
 } // namespace quorvel

@@ -55,15 +55,16 @@ struct KeywordTexts {
     static KeywordTexts fromText(const QString& text, QStringList* problems = nullptr);
 };
 
-// The keyword box's buffer: characters are taken one key at a time and compared, whole, with the
-// keywords.
+// The keyword box's buffer: characters are taken one key at a time, and the keys typed last are
+// compared with the keywords.
 class KeywordBuffer {
   public:
     explicit KeywordBuffer(KeywordTexts keywords = KeywordTexts::defaults());
 
     // One key let go: its character (a null character for a key that has none). A character that
-    // occurs in no keyword empties the buffer, and so does one that makes it longer than the
-    // longest keyword. Returns the action of a keyword the buffer now equals, and empties it.
+    // occurs in no keyword empties the buffer; the buffer keeps the last keys typed, as many as
+    // the longest keyword has. Returns the action of the keyword the typed keys now end with (the
+    // longest, where two do), and empties the buffer.
     std::optional<KeywordAction> take(QChar key);
     const QString& text() const { return buffer_; }
 

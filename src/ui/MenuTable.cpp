@@ -76,7 +76,8 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"", "mnuSetMode", "Set Quorvel mode", "", L::Developer},
         {"", "mnuGetErrorData", "Get Error Data from Quorvel", "", L::Developer},
 
-        {"&Help", "mnuAbout", "About Quorvel", ""},
+        {"&Help", "mnuHelpContents", "Quorvel Help", "F1"},
+        {"", "mnuAbout", "About Quorvel", ""},
     };
     return items;
 }

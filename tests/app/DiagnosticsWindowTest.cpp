@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStorageInfo>
 #include <QTest>
 #include <functional>
@@ -252,5 +253,30 @@ TEST_F(DiagnosticsWindowTest, TheUsbDriverWindowSaysWhatIsMissingAndCloses) {
         EXPECT_EQ(b->text(), button == 0 ? "No" : "Yes");
         b->click();
         EXPECT_TRUE(runUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    }
+}
+
+// The running editor's own host: what a keyword does to the level is said in the window's status
+// bar, and stays there while the link goes on ticking.
+TEST(DiagnosticsStatusBar, EveryLevelChangeIsSaidInTheStatusBar) {
+    test::TempAppFolder dir;
+    AppContext ctx(dir.folder());
+    MainWindow window(ctx);
+    window.start();
+    window.show();
+    auto* box = window.findChild<QLineEdit*>("txtEnhance");
+    const struct {
+        const char* keyword;
+        const char* said;
+    } steps[] = {
+        {"booster", "Enhanced options are active."},
+        {"tjtlgexaeq", "Vorezi Ruza mode is active."},
+        {"bolt", "Enhanced options are LOCKED."},
+        {"drops", "Enhanced options are NOT active."},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClicks(box, step.keyword);
+        QTest::qWait(500);
+        EXPECT_EQ(QString(step.said), window.statusBar()->currentMessage()) << step.keyword;
     }
 }

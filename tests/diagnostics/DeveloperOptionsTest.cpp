@@ -42,6 +42,14 @@ class DeveloperOptionsTest : public ::testing::Test {
     }
 };
 
+// The actions the keys set off, one key at a time.
+std::vector<KeywordAction> typeKeys(KeywordBuffer& buffer, const QString& keys) {
+    std::vector<KeywordAction> actions;
+    for (QChar key : keys)
+        if (const auto action = buffer.take(key)) actions.push_back(*action);
+    return actions;
+}
+
 } // namespace
 
 TEST_F(DeveloperOptionsTest, TheDeveloperLevelNeedsTheEnhancedOptionsFirst) {
@@ -78,17 +86,43 @@ TEST_F(DeveloperOptionsTest, AWrongCharacterEmptiesTheBufferAndTheKeywordStartsA
     options.keyReleased(QChar());
     type("TER");
     EXPECT_FALSE(enhancedOn);
+}
 
-    // A character of the keywords in the wrong place grows the buffer past the longest keyword,
-    // which empties it; typed afresh the keyword works.
-    options.keyReleased('-');
-    type("XBOOSTER");
-    EXPECT_FALSE(enhancedOn);
-    type("XXX");
-    EXPECT_EQ(QString(), options.buffer());
-    type("BOOSTER");
-    EXPECT_TRUE(enhancedOn);
-    EXPECT_EQ(QString(), options.buffer());
+// What a run of keys sets off: a slip with a letter of another keyword, before a keyword or in
+// the middle of one, never keeps the keyword typed after it from working.
+TEST(KeywordBuffer, TheKeysTypedLastAreMatched) {
+    using A = KeywordAction;
+    const struct {
+        const char* typed;
+        std::vector<KeywordAction> actions;
+    } cases[] = {
+        {"BOOSTER", {A::Enhance}},
+        {"BOOTBOOSTER", {A::Enhance}},     // "T" is a keyword letter: the slip is passed over
+        {"BOOXSTER", {}},                  // a keyword letter in the middle breaks the keyword
+        {"BOOXSTERBOOSTER", {A::Enhance}}, // ... and the keyword typed again works
+        {"DROBOLT", {A::Lock}},            // the start of one keyword, then another
+        {"TJTLGEXBOOSTER", {A::Enhance}},  // longer than any keyword before the one meant
+        {"XXXXXXXXXXXXXXXXXXXXXXBOLT", {A::Lock}},
+        {"BOO-STER", {}}, // a key of no keyword starts afresh
+        {"BOO-BOOSTER", {A::Enhance}},
+        {"VEILEDROPS", {A::ToggleWhiteFrame}}, // the keys after a keyword start afresh
+        {"VEILEDDROPS", {A::ToggleWhiteFrame, A::Reset}},
+        {"DUMPHX4PULLDK31", {A::OpenReadout}},
+        {"pulldk31dumphx47", {A::OpenReadout, A::StartCodeDump}},
+    };
+    for (const auto& c : cases) {
+        KeywordBuffer buffer;
+        EXPECT_EQ(c.actions, typeKeys(buffer, c.typed)) << c.typed;
+    }
+}
+
+TEST(KeywordBuffer, WhereTwoKeywordsEndTheKeysTheLongerOneCounts) {
+    KeywordTexts keywords = KeywordTexts::defaults();
+    keywords.texts[0] = "LT"; // lock: the end of "BOLT", which the enhanced options now have
+    keywords.texts[1] = "BOLT";
+    KeywordBuffer buffer(keywords);
+    EXPECT_EQ(std::vector{KeywordAction::Enhance}, typeKeys(buffer, "BOLT"));
+    EXPECT_EQ(std::vector{KeywordAction::Lock}, typeKeys(buffer, "LT"));
 }
 
 TEST_F(DeveloperOptionsTest, TheLockOnlyWhileEnhanced) {
@@ -168,13 +202,8 @@ TEST(KeywordTexts, TheFileGivesKeywordsTextsOfTheirOwn) {
                            "skipped."}));
 
     KeywordBuffer buffer(k);
-    std::optional<KeywordAction> last;
-    for (QChar c : QString("open7"))
-        last = buffer.take(c);
-    EXPECT_EQ(KeywordAction::Enhance, last);
-    for (QChar c : QString("BOOSTER"))
-        last = buffer.take(c);
-    EXPECT_EQ(KeywordAction::Lock, last);
+    EXPECT_EQ(std::vector{KeywordAction::Enhance}, typeKeys(buffer, "open7"));
+    EXPECT_EQ(std::vector{KeywordAction::Lock}, typeKeys(buffer, "BOOSTER"));
 }
 
 TEST(KeywordTexts, WithoutAFileTheKeywordsAreTheDefaults) {
