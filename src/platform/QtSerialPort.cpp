@@ -119,10 +119,13 @@ bool QtSerialPort::setBaud(int baud) {
 void QtSerialPort::noteError(QSerialPort::SerialPortError error) {
     // The device went away under an open port (the bridge was unplugged, the line hung up): the
     // unit is out of reach. A read that finds nothing is not that by itself: the bytes it was
-    // told of may have been taken already.
-    const bool readOrWrite = error == QSerialPort::ReadError || error == QSerialPort::WriteError;
+    // told of may have been taken already, and Qt then names the error after whatever errno an
+    // earlier call left behind (often EAGAIN, reported as a resource error). Only a line that
+    // polls as hung up counts.
+    const bool suspect = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                         error == QSerialPort::WriteError;
     const bool lost =
-        error == QSerialPort::ResourceError || (readOrWrite && port_.isOpen() && hungUp(port_));
+        port_.isOpen() ? suspect && hungUp(port_) : error == QSerialPort::ResourceError;
     if (lost && !unplugged_) events_.push_back(CommEvent::Unplugged);
     unplugged_ = unplugged_ || lost;
 }
