@@ -140,6 +140,8 @@ class MainWindow : public QMainWindow {
     QVBoxLayout* sidePanels_ = nullptr;
     QList<QWidget*> sidePanelList_;
     bool sideAreaBusy_ = false;
+    // The size the text editor was shown at before the graphics editor took the window.
+    QSize textEditorSize_;
     QToolBar* toolBar_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QTimer flashTimer_;

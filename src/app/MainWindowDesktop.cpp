@@ -191,11 +191,19 @@ void MainWindow::buildDesktop() {
 }
 
 void MainWindow::fitEditor(bool graphics) {
+    // A maximized or full-screen window keeps the screen whichever editor shows.
+    const bool sized = !isMaximized() && !isFullScreen();
     if (!graphics) {
         ctx_.settings.graphicsWindowHeight = height() * TwipsPerScreenPixel;
         ctx_.settings.graphicsWindowWidth = width() * TwipsPerScreenPixel;
+        // Back to the size the text editor had, never below what it needs to show its rows.
+        centralWidget()->layout()->activate();
+        layout()->activate();
+        if (sized && textEditorSize_.isValid())
+            resize(textEditorSize_.expandedTo(minimumSizeHint()));
         return;
     }
+    if (sized) textEditorSize_ = size();
     // The window's least size follows the editor now shown before the stored size is applied.
     centralWidget()->layout()->activate();
     layout()->activate();
@@ -206,7 +214,7 @@ void MainWindow::fitEditor(bool graphics) {
                ctx_.settings.graphicsWindowHeight / TwipsPerScreenPixel);
     size = size.expandedTo(minimumSizeHint()).expandedTo(QSize(900, 640));
     if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
-    resize(size);
+    if (sized) resize(size);
 }
 
 void MainWindow::restoreWindowPlacement() {

@@ -83,6 +83,19 @@ bool DeviceControl::sendHighlightedInfo(int wholeChannel) {
     return sendParameter(field, index, view.text(field, index), listIndex);
 }
 
+bool DeviceControl::sendHighlightedChannel() {
+    const FieldCode field = c_.editor.highlightField;
+    const int index = c_.editor.highlightIndex;
+    // Start and end boxes both belong to their channel: the end boxes follow the four starts.
+    const bool lightBox = (isLedField(field) && index >= 0 && index < LedSlots) ||
+                          (field == FieldCode::Waveform && index >= 0 && index < LedChannels);
+    if (!lightBox) {
+        c_.host.status("Highlight a box of the light channel to send first.", 5);
+        return false;
+    }
+    return sendHighlightedInfo(index % LedChannels);
+}
+
 bool DeviceControl::sendParameter(FieldCode parameter, int index, const QString& boxText,
                                   int listIndex) {
     const AdjustLimits limits{c_.session.minFrequency, c_.scales.frequencyScale, c_.session.format};

@@ -45,6 +45,9 @@ class DeviceControl : public QObject {
     // "Send highlighted info": the highlighted box's parameter, or (wholeChannel) the six light
     // parameters of the channel, to the unit at once.
     bool sendHighlightedInfo(int wholeChannel = -1);
+    // "Send highlighted channel": the whole light channel of the highlighted box; without a
+    // light box highlighted, the status bar says what to do and nothing is sent.
+    bool sendHighlightedChannel();
     // "Set Quorvel mode": the panel, its Okay (with the option chosen) and its Cancel.
     void openModePanel();
     void selectMode(int option) { s_.modePanel.selected = option; }

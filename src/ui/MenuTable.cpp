@@ -49,6 +49,7 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"", "mnuStop", "Stop", ""},
         {"", "mnuPause", "Pause and get status", ""},
         {"", "mnuSendInfo", "Send highlighted info", ""},
+        {"", "mnuSendChannel", "Send highlighted channel", ""},
         {"", "mnuGetSesHdr", "Get Session Header", ""},
         {"", "-", "", ""},
         {"", "mnuUpLodSeshn", "Upload Session to Quorvel", ""},

@@ -43,6 +43,8 @@ TEST_F(MainWindowGraphicsTest, SwitchingEditorsBackAndForthKeepsTheRecords) {
     EXPECT_TRUE(separatorAfterOffset()->isSeparator());
     EXPECT_FALSE(separatorAfterOffset()->isVisible());
 
+    window->resize(window->minimumSizeHint().expandedTo(QSize(700, 500)));
+    const QSize textSize = window->size();
     switcher->trigger();
     EXPECT_EQ(QString("Use Text Editor"), switcher->text());
     EXPECT_TRUE(viewItemsVisible());
@@ -62,8 +64,10 @@ TEST_F(MainWindowGraphicsTest, SwitchingEditorsBackAndForthKeepsTheRecords) {
     EXPECT_EQ(QString("Use Graphics Editor"), switcher->text());
     EXPECT_FALSE(find("fraGrafix")->isVisible());
     EXPECT_TRUE(find("TextEditorGrid")->isVisible());
-    EXPECT_EQ(window->width() * 15, ctx.settings.graphicsWindowWidth);
-    EXPECT_EQ(window->height() * 15, ctx.settings.graphicsWindowHeight);
+    EXPECT_EQ(1500 * 15, ctx.settings.graphicsWindowWidth);
+    EXPECT_EQ(900 * 15, ctx.settings.graphicsWindowHeight);
+    // The text editor comes back at the size it had, not the graphics editor's.
+    EXPECT_EQ(textSize, window->size());
     EXPECT_EQ(bytes, dir.read("temp.QVq"));
 
     // Back at a size that leaves nothing of the graphics editor cut.

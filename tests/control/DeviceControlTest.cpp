@@ -262,6 +262,23 @@ TEST(DeviceControl, SendHighlightedInfoCorrectsThePitchAndSendsIt) {
     EXPECT_TRUE(rig.host.statusTexts.back().text.startsWith("Adjust right audio  pitch to"));
 }
 
+TEST(DeviceControl, SendHighlightedChannelSendsTheWholeChannelOfTheHighlightedBox) {
+    ControlRig rig(fiveSegments());
+    ASSERT_TRUE(rig.openAndSettle());
+    rig.editor.highlightField = FieldCode::Pitch; // a sound box has no light channel
+    rig.editor.highlightIndex = 0;
+    EXPECT_FALSE(rig.control.sendHighlightedChannel());
+    EXPECT_EQ(QString("Highlight a box of the light channel to send first."),
+              rig.host.statusTexts.back().text);
+
+    rig.editor.highlightField = FieldCode::DutyCycle;
+    rig.editor.highlightIndex = 5; // green's end value
+    EXPECT_TRUE(rig.control.sendHighlightedChannel());
+    ASSERT_TRUE(rig.runUntil([&] { return rig.framesWith(0x30).size() == 6; }, 3));
+    rig.runFor(0.3);
+    EXPECT_EQ(6u, rig.framesWith(0x30).size()); // the channel's six light parameters, no more
+}
+
 TEST(DeviceControl, SendHighlightedInfoWithNothingHighlightedSendsNoAdjust) {
     ControlRig rig(fiveSegments());
     ASSERT_TRUE(rig.openAndSettle());

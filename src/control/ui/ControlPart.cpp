@@ -69,6 +69,8 @@ ControlPart::ControlPart(ControlState& state, const ControlContext& context, QWi
             &DeviceControl::pauseAndGetStatus);
     connect(addMenuAction("mnuSendInfo"), &QAction::triggered, this,
             [this] { control_.sendHighlightedInfo(); });
+    connect(addMenuAction("mnuSendChannel"), &QAction::triggered, &control_,
+            &DeviceControl::sendHighlightedChannel);
     connect(addMenuAction("mnuSetMode"), &QAction::triggered, &control_,
             &DeviceControl::openModePanel);
     connect(addMenuAction("mnuGetErrorData"), &QAction::triggered, &control_,
