@@ -113,11 +113,11 @@ void SessionTimeline::computeLoops() {
             else
                 plays[item.segment] += runPlays[r];
         }
-    totalTenths = 0;
-    for (int m = 1; m <= n; ++m) {
+    for (int m = 1; m <= n; ++m)
         segments[m - 1].plays = static_cast<int64_t>(std::min(plays[m], double(PlaysCap)));
-        totalTenths += segments[m - 1].playedTenths();
-    }
+    // The strip is laid out over the played order, so its total is the one the view scales by,
+    // even for a session so far past the week that the counts above are held at their cap.
+    totalTenths = double(played.totalTenths());
 }
 
 SessionTimeline readSessionTimeline(const RecordFile& working, int count, const NumberFormat& fmt) {

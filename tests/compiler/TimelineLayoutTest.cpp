@@ -86,6 +86,9 @@ TEST(TimelineLayout, EveryPlayAndEveryLoopIsAsWideAsItsShareOfThePlayedTime) {
         {"a loop of one", timelineOf({{10, 0, 0}, {10, 3, 1}, {20, 0, 0}})},
         {"nested", timelineOf({{5, 0, 0}, {10, 2, 3}, {3, 4, 1}, {7, 0, 0}, {60, 0, 0}})},
         {"large nested", test::largeNestedTimeline()},
+        // Far past the week the editor refuses: the strip still shows it to scale.
+        {"three loops of 255",
+         timelineOf({{1, 0, 0}, {600, 255, 4}, {600, 255, 3}, {600, 255, 2}, {600, 0, 0}})},
     };
     for (const auto& s : sessions) {
         ASSERT_GT(s.timeline.totalTenths, 0) << s.what;
