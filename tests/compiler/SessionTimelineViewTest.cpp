@@ -28,8 +28,8 @@ SessionTimeline weekLongTimeline() {
 struct ShownView {
     SessionTimelineView view;
     explicit ShownView(const SessionTimeline& t, int width) {
+        view.setTimeline(t); // first, so the height makes room for its loop rows
         view.resize(width, view.minimumSizeHint().height());
-        view.setTimeline(t);
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
