@@ -55,6 +55,10 @@ SessionTimeline largeNestedTimeline() {
     return readSessionTimeline(file, file.count(), NumberFormat{});
 }
 
+int fixedPitchWidth(const QString& text) {
+    return 6 * static_cast<int>(text.size());
+}
+
 QByteArray parseHex(const QString& text) {
     QString digits;
     for (QString line : text.split('\n')) {

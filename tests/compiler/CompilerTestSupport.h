@@ -28,6 +28,9 @@ SessionTimeline timelineOf(std::initializer_list<std::array<int, 3>> segments);
 // 66..69 repeated 7 times, and 80..90 (0.2 and 0.5 s each) repeat twice; 150..200 repeat once
 // and 210..212 (0.2 s each) 30 times.
 SessionTimeline largeNestedTimeline();
+// Six pixels a character, as a fixed-pitch font would have it: text widths for laying out the
+// timeline without a font.
+int fixedPitchWidth(const QString& text);
 
 // Bytes written as hexadecimal pairs; "#" starts a comment running to the end of the line.
 QByteArray parseHex(const QString& text);

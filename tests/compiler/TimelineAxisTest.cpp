@@ -1,17 +1,13 @@
 #include "compiler/TimelineAxis.h"
 
+#include "CompilerTestSupport.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
 
-namespace {
-
-int textWidth(const QString& text) {
-    return 6 * static_cast<int>(text.size());
-}
-
-} // namespace
+constexpr auto textWidth = test::fixedPitchWidth;
 
 TEST(TimelineAxis, LabelsTheSessionsClockAtRoundStepsThatFitAtEveryZoom) {
     const struct {

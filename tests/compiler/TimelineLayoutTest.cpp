@@ -9,12 +9,9 @@
 using namespace quorvel;
 using test::timelineOf;
 
-namespace {
+constexpr auto textWidth = test::fixedPitchWidth;
 
-// Six pixels a character, as a fixed-pitch font would have it.
-int textWidth(const QString& text) {
-    return 6 * static_cast<int>(text.size());
-}
+namespace {
 
 TimelineViewport wholeView(const SessionTimeline& t, int width) {
     TimelineViewport v;
