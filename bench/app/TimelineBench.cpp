@@ -1,6 +1,6 @@
 // The session timeline under the editor after an edit: reading the 250 records of the working
 // copy, finding what changed and repainting it, on a session whose loops bring it near the
-// one-week limit.
+// one-week limit; and a wheel notch of zoom or scroll, laid out and painted again.
 
 #include "compiler/SessionTimeline.h"
 #include "compiler/ui/SessionTimelineView.h"
@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
 
 using namespace quorvel;
@@ -80,5 +81,38 @@ void RepaintAfterATimeChange(benchmark::State& state) {
     state.counters["painted"] = rig.view.paintedSegmentCount();
 }
 BENCHMARK(RepaintAfterATimeChange)->Unit(benchmark::kMicrosecond);
+
+// One wheel notch over the middle of the strip, and the paint that follows it.
+void turnWheel(SessionTimelineView& view, int notches, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(view.width() / 2.0, view.height() / 2.0);
+    QWheelEvent e(at, view.mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, modifiers,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &e);
+    QCoreApplication::processEvents();
+}
+
+// In notch by notch to the deepest zoom and out again: every scale the user passes through.
+void ZoomInAndOut(benchmark::State& state) {
+    Rig rig;
+    int notch = 0;
+    for (auto _ : state) {
+        const bool in = (notch++ / 60) % 2 == 0;
+        turnWheel(rig.view, in ? 1 : -1, Qt::ControlModifier);
+    }
+    state.counters["painted"] = rig.view.paintedSegmentCount();
+}
+BENCHMARK(ZoomInAndOut)->Unit(benchmark::kMicrosecond);
+
+// Zoomed in on the loop, the wheel moving along it.
+void ScrollZoomedIn(benchmark::State& state) {
+    Rig rig;
+    for (int i = 0; i < 20; ++i)
+        turnWheel(rig.view, 1, Qt::ControlModifier);
+    int notch = 0;
+    for (auto _ : state)
+        turnWheel(rig.view, (notch++ / 100) % 2 == 0 ? -1 : 1, Qt::NoModifier);
+    state.counters["painted"] = rig.view.paintedSegmentCount();
+}
+BENCHMARK(ScrollZoomedIn)->Unit(benchmark::kMicrosecond);
 
 } // namespace

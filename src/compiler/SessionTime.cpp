@@ -55,15 +55,6 @@ class Walker {
         return {Outcome::Completed, total, 0};
     }
 
-    // The pass totals run() summed, -1 where it did not go.
-    std::array<std::vector<int64_t>, MaxLoopNesting + 1> passTotals() const {
-        std::array<std::vector<int64_t>, MaxLoopNesting + 1> totals;
-        for (int level = 0; level <= MaxLoopNesting; ++level)
-            for (const BodyPass& p : passes_[level])
-                totals[level].push_back(p.known && p.nestingSegment == 0 ? p.total : -1);
-        return totals;
-    }
-
   private:
     const TimedSegment& at(int m) const { return segments_[m - 1]; }
     int loopEnd(int m) const { return loopEndOf(segments_, m); }
@@ -113,84 +104,16 @@ SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments) {
     return Walker(segments).run();
 }
 
-SessionPlayOrder::SessionPlayOrder(std::vector<TimedSegment> segments)
-    : segments_(std::move(segments)) {
-    Walker walker(segments_);
-    walk_ = walker.run();
-    passTenths_ = walker.passTotals();
-}
+SessionPlayOrder::SessionPlayOrder(const std::vector<TimedSegment>& segments)
+    : walk_(walkSessionTime(segments)), runs_(segments) {}
 
 int64_t SessionPlayOrder::totalTenths() const {
     return walk_.outcome == SessionTimeWalk::Outcome::Completed ? walk_.tenths : 0;
 }
 
-int64_t SessionPlayOrder::passTenths(int level, int start) const {
-    return passTenths_[level][start];
-}
-
-// Whether segment c, met in a run at `level` (a pass over the loop starting on `passStart`, or
-// the straight run at level 0), starts a loop that repeats there: the walk's own rule.
-bool SessionPlayOrder::opensLoop(int c, int level, int passStart) const {
-    if (!at(c).loopStart || at(c).loopRepeat <= 0 || (level > 0 && c == passStart)) return false;
-    return level < MaxLoopNesting && loopEndOf(segments_, c) >= c && passTenths(level + 1, c) >= 0;
-}
-
-// The walk plays a loop's first segment, then its repetitions, then the rest of its body as the
-// run goes on; the unit plays the body through first. So a run here holds the same plays as the
-// walk's, with each loop's repetitions moved to where the run reaches the loop's last segment (or
-// the end of the run, for a loop reaching past it): innermost first where several end together.
 SegmentPlay SessionPlayOrder::playAt(int64_t tenths) const {
-    SegmentPlay play;
-    if (tenths < 0 || tenths >= totalTenths()) return play;
-    struct Open {
-        int start;
-        int end;
-    };
-    int level = 0;
-    int from = 1;
-    int to = static_cast<int>(segments_.size());
-    int64_t base = 0; // the session time at which the current segment starts
-    const auto firstPass = [&](const Open& o) {
-        return LoopPass{o.start, 1, at(o.start).loopRepeat + 1};
-    };
-    for (;;) {
-        std::vector<Open> open; // the loops of this run in their first pass, by their starts
-        bool descended = false;
-        for (int c = from; c <= to && !descended; ++c) {
-            if (opensLoop(c, level, from))
-                open.push_back({c, std::max(c, std::min(loopEndOf(segments_, c), to))});
-            if (tenths < base + at(c).tenths) {
-                for (const Open& o : open)
-                    play.loops.push_back(firstPass(o));
-                play.segment = c;
-                play.startTenths = base;
-                play.tenths = at(c).tenths;
-                return play;
-            }
-            base += at(c).tenths;
-            for (int k = static_cast<int>(open.size()) - 1; k >= 0 && !descended; --k) {
-                if (open[k].end != c) continue;
-                const int start = open[k].start;
-                const int64_t body = passTenths(level + 1, start);
-                const int64_t repeats = body * at(start).loopRepeat;
-                if (tenths >= base + repeats) {
-                    base += repeats;
-                    open.erase(open.begin() + k);
-                    continue;
-                }
-                const int64_t pass = (tenths - base) / body;
-                for (const Open& o : open)
-                    if (o.start != start) play.loops.push_back(firstPass(o));
-                play.loops.push_back({start, int(pass) + 2, at(start).loopRepeat + 1});
-                base += pass * body;
-                ++level;
-                from = start;
-                to = loopEndOf(segments_, start);
-                descended = true;
-            }
-        }
-        if (!descended) return {}; // not reached: the runs hold the whole total
-    }
+    if (tenths < 0 || tenths >= totalTenths()) return {};
+    return runs_.playAt(tenths);
 }
 
 QString sessionTimeText(int64_t tenths) {

@@ -3,26 +3,17 @@
 // then as often as its repeat count says; loops may nest three deep and the whole session may
 // last at most one week.
 
+#include "compiler/PlayedRuns.h"
 #include "session/NumberText.h"
 #include "session/SegmentRecord.h"
 
 #include <QString>
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace quorvel {
 
 constexpr int64_t SessionTimeLimitTenths = 6048000; // 604800 seconds, one week
-constexpr int MaxLoopNesting = 3;
-
-struct TimedSegment {
-    int tenths = 0;
-    bool loopStart = false;
-    int loopRepeat = 0;
-    int loopLength = 0;
-};
 
 // The segment's time (its time text normalised) and loop fields.
 TimedSegment timedSegmentOf(const SegmentRecord& r, const NumberFormat& fmt);
@@ -41,29 +32,12 @@ struct SessionTimeWalk {
 // repetition, so even a week-long session of nested loops takes a few microseconds.
 SessionTimeWalk walkSessionTime(const std::vector<TimedSegment>& segments);
 
-// One loop around a played segment: the loop starting on `firstSegment`, in its pass `pass` of
-// `passes` (its repeat count and one); pass 1 is the run through the loop that reaches it.
-struct LoopPass {
-    int firstSegment = 0;
-    int pass = 1;
-    int passes = 1;
-    bool operator==(const LoopPass&) const = default;
-};
-
-// One play of a segment in the played session.
-struct SegmentPlay {
-    int segment = 0;             // from 1; 0 when the moment lies outside the session
-    int64_t startTenths = 0;     // when this play begins, from the start of the session
-    int tenths = 0;              // how long it lasts
-    std::vector<LoopPass> loops; // the loops it is played in, outermost first
-};
-
 // The session in the order the unit plays it: a loop plays its body through and then again as
 // often as it repeats, before the run goes on after its last segment. The plays are those the
 // session-time walk counts, in that order, so the times agree with walkSessionTime to the tenth.
 class SessionPlayOrder {
   public:
-    explicit SessionPlayOrder(std::vector<TimedSegment> segments);
+    explicit SessionPlayOrder(const std::vector<TimedSegment>& segments);
 
     // The walk's result; the order has plays only when it completed.
     const SessionTimeWalk& walk() const { return walk_; }
@@ -72,15 +46,8 @@ class SessionPlayOrder {
     SegmentPlay playAt(int64_t tenths) const;
 
   private:
-    const TimedSegment& at(int m) const { return segments_[m - 1]; }
-    int64_t passTenths(int level, int start) const;
-    bool opensLoop(int c, int level, int passStart) const;
-
-    std::vector<TimedSegment> segments_;
     SessionTimeWalk walk_;
-    // The time of one pass over the body of the loop starting on a segment, at each nesting
-    // level, as the walk summed it; -1 where the walk never went.
-    std::array<std::vector<int64_t>, MaxLoopNesting + 1> passTenths_;
+    PlayedRuns runs_;
 };
 
 // Hours padded to three characters, then minutes, seconds and tenths: 1234 -> "  0:02:03.4".

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace quorvel {
 
@@ -53,43 +54,70 @@ TimelineSegment timelineSegmentOf(const SegmentRecord& r, const NumberFormat& fm
     return s;
 }
 
+void TimelineRunLook::addPlay(const TimelineSegment& s, int segment, double tenths) {
+    light[0] += tenths * (s.startColour.r + s.endColour.r) / 2;
+    light[1] += tenths * (s.startColour.g + s.endColour.g) / 2;
+    light[2] += tenths * (s.startColour.b + s.endColour.b) / 2;
+    if (s.soundOn) soundTenths += tenths;
+    plays += 1;
+    if (int(holds.size()) <= segment) holds.resize(segment + 1, false);
+    holds[segment] = true;
+}
+
+void TimelineRunLook::addRepeated(const TimelineRunLook& body, double times) {
+    for (int c = 0; c < 3; ++c)
+        light[c] += body.light[c] * times;
+    soundTenths += body.soundTenths * times;
+    plays += body.plays * times;
+    if (holds.size() < body.holds.size()) holds.resize(body.holds.size(), false);
+    for (size_t m = 0; m < body.holds.size(); ++m)
+        if (body.holds[m]) holds[m] = true;
+}
+
 void SessionTimeline::computeLoops() {
     const int n = count();
+    std::vector<TimedSegment> timed;
     loops.clear();
     for (int m = 1; m <= n; ++m) {
         const TimelineSegment& s = segments[m - 1];
-        if (!s.loopStart || s.loopRepeat <= 0 || s.loopLength <= 0) continue;
-        TimelineLoop loop{m, std::min(m + s.loopLength - 1, n), s.loopRepeat, 1};
-        for (const TimelineLoop& outer : loops)
-            if (outer.first < m && outer.last >= m) ++loop.depth;
-        loops.push_back(loop);
+        timed.push_back({s.tenths, s.loopStart, s.loopRepeat, s.loopLength});
+        if (s.loopStart && s.loopRepeat > 0 && s.loopLength > 0)
+            loops.push_back({m, std::min(m + s.loopLength - 1, n), s.loopRepeat});
     }
-    // The session is played as its time is summed: the straight run plays every segment once
-    // and, at each loop start, the loop's body as often as it repeats; a pass over a body plays
-    // each of its segments once and repeats the loops starting inside it in the same way (a
-    // loop reaching past the end of the one around it takes its segments along). So a pass
-    // over loop m plays segment k pass[m][k] times, built from the last loop to the first.
-    std::vector<std::vector<double>> pass(loops.size());
-    for (size_t i = loops.size(); i-- > 0;) {
-        const TimelineLoop& loop = loops[i];
-        std::vector<double> counts(n + 1, 0.0);
-        for (int k = loop.first; k <= loop.last; ++k)
-            counts[k] = 1;
-        for (size_t j = i + 1; j < loops.size() && loops[j].first <= loop.last; ++j)
-            for (int k = loops[j].first; k <= n; ++k)
-                counts[k] += loops[j].repeats * pass[j][k];
-        for (double& c : counts)
-            c = std::min(c, double(PlaysCap));
-        pass[i] = std::move(counts);
+    played = PlayedRuns(timed);
+
+    // Runs hold only runs one level deeper: summing the deepest first finds every body summed
+    // before the runs repeating it, and counting the plays from the top down finds how often
+    // each run is played before its bodies are counted.
+    std::vector<int> byLevel(played.count());
+    std::iota(byLevel.begin(), byLevel.end(), 0);
+    std::stable_sort(byLevel.begin(), byLevel.end(),
+                     [&](int a, int b) { return played.run(a).level < played.run(b).level; });
+    runLooks.assign(played.count(), {});
+    for (auto r = byLevel.rbegin(); r != byLevel.rend(); ++r) {
+        TimelineRunLook& look = runLooks[*r];
+        for (const PlayedItem& item : played.run(*r).items) {
+            if (item.repeatsLoop())
+                look.addRepeated(runLooks[item.body], item.repeats);
+            else
+                look.addPlay(segments[item.segment - 1], item.segment, double(item.tenths));
+        }
     }
-    totalTenths = 0;
-    for (int k = 1; k <= n; ++k) {
-        double plays = 1;
-        for (size_t i = 0; i < loops.size(); ++i)
-            plays += loops[i].repeats * pass[i][k];
-        segments[k - 1].plays = static_cast<int64_t>(std::min(plays, double(PlaysCap)));
-        totalTenths += segments[k - 1].playedTenths();
-    }
+    std::vector<double> runPlays(played.count(), 0.0);
+    std::vector<double> plays(n + 1, 0.0);
+    if (!runPlays.empty()) runPlays[0] = 1;
+    for (int r : byLevel)
+        for (const PlayedItem& item : played.run(r).items) {
+            if (item.repeatsLoop())
+                runPlays[item.body] += runPlays[r] * item.repeats;
+            else
+                plays[item.segment] += runPlays[r];
+        }
+    for (int m = 1; m <= n; ++m)
+        segments[m - 1].plays = static_cast<int64_t>(std::min(plays[m], double(PlaysCap)));
+    // The strip is laid out over the played order, so its total is the one the view scales by,
+    // even for a session so far past the week that the counts above are held at their cap.
+    totalTenths = double(played.totalTenths());
 }
 
 SessionTimeline readSessionTimeline(const RecordFile& working, int count, const NumberFormat& fmt) {
@@ -102,31 +130,6 @@ SessionTimeline readSessionTimeline(const RecordFile& working, int count, const 
     }
     timeline.computeLoops();
     return timeline;
-}
-
-std::vector<int> timelineEdges(const SessionTimeline& timeline, int width, int minimumWidth) {
-    const int n = timeline.count();
-    std::vector<int> edges(n + 1, 0);
-    if (n == 0 || width <= 0) return edges;
-    const double least = std::min<double>(minimumWidth, double(width) / n);
-    const double shared = std::max(0.0, width - least * n);
-    const bool timed = timeline.totalTenths > 0;
-    double played = 0;
-    for (int i = 0; i < n; ++i) {
-        played += timed ? timeline.segments[i].playedTenths() : 1.0;
-        const double share = played / (timed ? timeline.totalTenths : n);
-        edges[i + 1] = std::clamp(static_cast<int>(std::lround(least * (i + 1) + shared * share)),
-                                  edges[i], width);
-    }
-    edges[n] = width;
-    return edges;
-}
-
-int timelineSegmentAt(const std::vector<int>& edges, int x) {
-    if (edges.size() < 2 || x < edges.front() || x >= edges.back()) return 0;
-    // The last edge not past x starts the segment under it; empty segments are skipped.
-    const auto after = std::upper_bound(edges.begin(), edges.end(), x);
-    return static_cast<int>(after - edges.begin());
 }
 
 QString timelineDescription(const SessionTimeline& timeline, int segment, const NumberFormat& fmt) {
@@ -152,12 +155,41 @@ QString timelineDescription(const SessionTimeline& timeline, int segment, const 
                      " %";
     }
     lines << (s.soundOn ? "Sound on" : "Sound off");
-    for (const TimelineLoop& loop : timeline.loops)
-        if (loop.first == segment)
-            lines << "Loop of segments " + QString::number(loop.first) + " to " +
-                         QString::number(loop.last) + ", repeated " +
-                         QString::number(loop.repeats) + " times";
+    if (const TimelineLoop* loop = loopStartingOn(timeline, segment)) lines << loopText(*loop);
     return lines.join('\n');
+}
+
+QString timelinePlayDescription(const SessionTimeline& timeline, int64_t tenths,
+                                const NumberFormat& fmt) {
+    const SegmentPlay play = timeline.played.playAt(tenths);
+    if (play.segment == 0) return {};
+    QStringList lines;
+    lines << "Plays at " + sessionTimeText(play.startTenths).trimmed();
+    for (const LoopPass& pass : play.loops)
+        if (const TimelineLoop* loop = loopStartingOn(timeline, pass.firstSegment))
+            lines << "Pass " + QString::number(pass.pass) + " of " + QString::number(pass.passes) +
+                         " of the loop of segments " + QString::number(loop->first) + " to " +
+                         QString::number(loop->last);
+    return timelineDescription(timeline, play.segment, fmt) + "\n" + lines.join('\n');
+}
+
+QString loopPassesText(int repeats) {
+    return "repeat " + QString::number(repeats) + " = " + QString::number(repeats + 1) + " passes";
+}
+
+QString loopPassesShortText(int repeats) {
+    return "x" + QString::number(repeats + 1);
+}
+
+QString loopText(const TimelineLoop& loop) {
+    return "Loop of segments " + QString::number(loop.first) + " to " + QString::number(loop.last) +
+           ": " + loopPassesText(loop.repeats);
+}
+
+const TimelineLoop* loopStartingOn(const SessionTimeline& timeline, int first) {
+    for (const TimelineLoop& loop : timeline.loops)
+        if (loop.first == first) return &loop;
+    return nullptr;
 }
 
 } // namespace quorvel

@@ -1,8 +1,9 @@
 #pragma once
-// The whole session as a timeline: each segment's share of the played time (loops counted with
-// their repetitions), what it shows of its light and sound, the loops above it, and the pixel
-// edges and hit-testing of a strip of a given width. No widgets here: the view only paints it.
+// The whole session as a timeline: the session in played order (every pass of every loop), what
+// each segment shows of its light and sound, and the loops. TimelineLayout.h turns it into boxes,
+// bands and brackets across a strip; no widgets here, the view only paints it.
 
+#include "compiler/PlayedRuns.h"
 #include "session/NumberText.h"
 #include "session/SegmentRecord.h"
 
@@ -45,38 +46,60 @@ struct TimelineSegment {
 };
 
 // A loop over segments first..last (numbers from 1), repeated `repeats` times after its first
-// pass; depth 1 is outermost.
+// pass.
 struct TimelineLoop {
     int first = 0;
     int last = 0;
     int repeats = 0;
-    int depth = 1;
     bool operator==(const TimelineLoop&) const = default;
+};
+
+// What one play of a run shows when it is too short to draw on its own: its light and sound
+// summed over its time, how many segment plays it holds and which segments they are.
+struct TimelineRunLook {
+    std::array<double, 3> light{}; // red, green and blue times tenths
+    double soundTenths = 0;
+    double plays = 0;
+    std::vector<bool> holds; // by segment number
+
+    void addPlay(const TimelineSegment& s, int segment, double tenths);
+    void addRepeated(const TimelineRunLook& body, double times);
 };
 
 struct SessionTimeline {
     std::vector<TimelineSegment> segments; // segment n at n - 1
     std::vector<TimelineLoop> loops;
     double totalTenths = 0; // played time of the whole session
+    PlayedRuns played;
+    std::vector<TimelineRunLook> runLooks; // by run of `played`
 
     int count() const { return static_cast<int>(segments.size()); }
-    // Fills plays, loops and the total from the segments' loop fields.
+    // Rows of loop brackets the session needs: one per level of loops inside loops.
+    int loopRows() const { return played.session().rows; }
+    // Fills the played order, plays, loops and the total from the segments' loop fields.
     void computeLoops();
-    bool operator==(const SessionTimeline&) const = default;
+    // The rest follows from the segments.
+    bool operator==(const SessionTimeline& other) const { return segments == other.segments; }
 };
 
 TimelineSegment timelineSegmentOf(const SegmentRecord& r, const NumberFormat& fmt);
 // The first `count` records of the working copy (fewer when the file is shorter).
 SessionTimeline readSessionTimeline(const RecordFile& working, int count, const NumberFormat& fmt);
 
-// The pixel edges of every segment across `width` pixels: n + 1 values from 0 to width, each
-// segment at least `minimumWidth` wide (less when the strip cannot give every segment that much)
-// and the rest shared by played time.
-std::vector<int> timelineEdges(const SessionTimeline& timeline, int width, int minimumWidth = 2);
-// The segment (from 1) under x, or 0 outside the strip.
-int timelineSegmentAt(const std::vector<int>& edges, int x);
-
-// "Segment 3 of 12", its time with how often it plays, and its light and sound values.
+// "Segment 3 of 12", its time with how often it plays, its light and sound values and the loop
+// starting on it.
 QString timelineDescription(const SessionTimeline& timeline, int segment, const NumberFormat& fmt);
+// The play at `tenths` into the session: when it plays, the segment's description and the pass
+// of every loop around it.
+QString timelinePlayDescription(const SessionTimeline& timeline, int64_t tenths,
+                                const NumberFormat& fmt);
+// "repeat 3 = 4 passes": a loop's repeat count and what it means, so no one counts one short.
+QString loopPassesText(int repeats);
+// "x4": the same, short.
+QString loopPassesShortText(int repeats);
+// "Loop of segments 2 to 4: repeat 3 = 4 passes".
+QString loopText(const TimelineLoop& loop);
+// The loop starting on `first`, or nullptr.
+const TimelineLoop* loopStartingOn(const SessionTimeline& timeline, int first);
 
 } // namespace quorvel

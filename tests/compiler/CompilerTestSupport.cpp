@@ -1,7 +1,10 @@
 #include "CompilerTestSupport.h"
 
+#include "session/RecordFile.h"
+
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace quorvel::test {
@@ -28,6 +31,32 @@ TimelineSegment timelineSegment(int tenths) {
     TimelineSegment s;
     s.tenths = tenths;
     return s;
+}
+
+SessionTimeline timelineOf(std::initializer_list<std::array<int, 3>> segments) {
+    SessionTimeline t;
+    for (const auto& [seconds, repeat, length] : segments) {
+        TimelineSegment s = timelineSegment(seconds * 10);
+        s.loopStart = length > 0;
+        s.loopRepeat = repeat;
+        s.loopLength = length;
+        t.segments.push_back(s);
+    }
+    t.computeLoops();
+    return t;
+}
+
+SessionTimeline largeNestedTimeline() {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("largeNested.QVw");
+    QFile::copy(fixturePath("largeNested.QVw"), copy);
+    RecordFile file;
+    file.open(copy);
+    return readSessionTimeline(file, file.count(), NumberFormat{});
+}
+
+int fixedPitchWidth(const QString& text) {
+    return 6 * static_cast<int>(text.size());
 }
 
 QByteArray parseHex(const QString& text) {

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace quorvel::test {
@@ -18,6 +20,17 @@ SegmentRecord withLoop(SegmentRecord r, int repeat, int length);
 SegmentRecord withTime(SegmentRecord r, const QString& time);
 // A timeline segment of this length, dark and silent.
 TimelineSegment timelineSegment(int tenths);
+// {seconds, repeat, length} per segment, a loop starting on it when length > 0; the loops
+// computed.
+SessionTimeline timelineOf(std::initializer_list<std::array<int, 3>> segments);
+// The fixture largeNested.QVw: 250 segments of 0.2 s to 10 min, 5:22:00 in all. Segments 60..100
+// repeat 5 times (6 passes, 40 % of the played time); inside them 65..74 repeat 3 times, holding
+// 66..69 repeated 7 times, and 80..90 (0.2 and 0.5 s each) repeat twice; 150..200 repeat once
+// and 210..212 (0.2 s each) 30 times.
+SessionTimeline largeNestedTimeline();
+// Six pixels a character, as a fixed-pitch font would have it: text widths for laying out the
+// timeline without a font.
+int fixedPitchWidth(const QString& text);
 
 // Bytes written as hexadecimal pairs; "#" starts a comment running to the end of the line.
 QByteArray parseHex(const QString& text);

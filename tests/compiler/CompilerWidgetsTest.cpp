@@ -2,7 +2,6 @@
 #include "CompilerWorkbench.h"
 #include "compiler/ui/EncodedDataWindow.h"
 #include "compiler/ui/LoopingManagerPanel.h"
-#include "compiler/ui/SessionTimelineView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -121,57 +120,4 @@ TEST(EncodedDataWindow, ShowsTheBufferInHexAndBits) {
     EXPECT_TRUE(w.findChild<QLineEdit*>("txtEncAmp_2")->isVisible());
     w.setWhiteEnabled(true);
     EXPECT_TRUE(w.findChild<QLineEdit*>("txtEncAmp_3")->isVisible());
-}
-
-namespace {
-
-// 250 ten-minute segments, the middle ones in a loop repeated 40 times: close to a week.
-SessionTimeline weekLongTimeline() {
-    SessionTimeline t;
-    t.segments.assign(250, test::timelineSegment(6000));
-    for (TimelineSegment& s : t.segments)
-        s.startColour = s.endColour = {200, 40, 40};
-    t.segments[100].loopStart = true;
-    t.segments[100].loopRepeat = 40;
-    t.segments[100].loopLength = 20;
-    t.computeLoops();
-    return t;
-}
-
-} // namespace
-
-TEST(SessionTimelineView, RepaintsOnlyWhatChangedAndMakesAClickedSegmentCurrent) {
-    SessionTimelineView view;
-    view.resize(1200, view.minimumSizeHint().height());
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    SessionTimeline t = weekLongTimeline();
-    view.setTimeline(t);
-    view.repaint();
-    EXPECT_EQ(250, view.paintedSegmentCount());
-
-    // A colour changes: that segment alone is drawn again.
-    t.segments[180].endColour = {0, 0, 255};
-    view.setTimeline(t);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(1, view.paintedSegmentCount());
-    // Another segment becomes current: the old and the new one.
-    view.setCurrentSegment(3);
-    QCoreApplication::processEvents();
-    view.setCurrentSegment(200);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(2, view.paintedSegmentCount());
-    // A time changes: every segment moves.
-    t.segments[0].tenths = 3000;
-    t.computeLoops();
-    view.setTimeline(t);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(250, view.paintedSegmentCount());
-
-    // The looped segments are the wide ones, and a click lands on the segment under it.
-    EXPECT_GT(view.segmentRect(110).width(), 5 * view.segmentRect(10).width());
-    QSignalSpy clicked(&view, &SessionTimelineView::segmentClicked);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.segmentRect(110).center());
-    ASSERT_EQ(1, clicked.size());
-    EXPECT_EQ(110, clicked[0][0].toInt());
 }

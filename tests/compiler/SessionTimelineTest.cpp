@@ -10,20 +10,7 @@ using namespace quorvel;
 
 namespace {
 
-// {seconds, repeat, length} per segment: a loop starts on the segment when length > 0.
-SessionTimeline timelineOf(std::initializer_list<std::array<int, 3>> segments) {
-    SessionTimeline t;
-    for (const auto& [seconds, repeat, length] : segments) {
-        TimelineSegment s;
-        s.tenths = seconds * 10;
-        s.loopStart = length > 0;
-        s.loopRepeat = repeat;
-        s.loopLength = length;
-        t.segments.push_back(s);
-    }
-    t.computeLoops();
-    return t;
-}
+using test::timelineOf;
 
 std::vector<int64_t> playsOf(const SessionTimeline& t) {
     std::vector<int64_t> plays;
@@ -41,9 +28,9 @@ TEST(SessionTimeline, LoopsMultiplyThePlaysOfTheSegmentsTheyHold) {
         timelineOf({{10, 0, 0}, {10, 2, 3}, {10, 4, 1}, {10, 0, 0}, {10, 0, 0}, {5, 1, 9}});
     EXPECT_EQ((std::vector<int64_t>{1, 3, 15, 3, 1, 2}), playsOf(t));
     ASSERT_EQ(3u, t.loops.size());
-    EXPECT_EQ((TimelineLoop{2, 4, 2, 1}), t.loops[0]);
-    EXPECT_EQ((TimelineLoop{3, 3, 4, 2}), t.loops[1]);
-    EXPECT_EQ((TimelineLoop{6, 6, 1, 1}), t.loops[2]);
+    EXPECT_EQ((TimelineLoop{2, 4, 2}), t.loops[0]);
+    EXPECT_EQ((TimelineLoop{3, 3, 4}), t.loops[1]);
+    EXPECT_EQ((TimelineLoop{6, 6, 1}), t.loops[2]);
     EXPECT_DOUBLE_EQ((10 + 30 + 150 + 30 + 10 + 10) * 10.0, t.totalTenths);
 }
 
@@ -69,41 +56,6 @@ TEST(SessionTimeline, TotalAgreesWithTheSessionTimeWalk) {
     }
 }
 
-TEST(SessionTimeline, WidthsFollowThePlayedTimeAndHitTestingFindsTheSegment) {
-    // 10 s, 10 s played four times, 20 s: 70 s over 700 pixels after the 2-pixel minimums.
-    const SessionTimeline t = timelineOf({{10, 0, 0}, {10, 3, 1}, {20, 0, 0}});
-    const std::vector<int> edges = timelineEdges(t, 706);
-    EXPECT_EQ((std::vector<int>{0, 102, 504, 706}), edges);
-    const struct {
-        int x;
-        int segment;
-    } hits[] = {{-1, 0}, {0, 1}, {101, 1}, {102, 2}, {503, 2}, {504, 3}, {705, 3}, {706, 0}};
-    for (const auto& h : hits)
-        EXPECT_EQ(h.segment, timelineSegmentAt(edges, h.x)) << "x = " << h.x;
-}
-
-TEST(SessionTimeline, ShortSegmentsInAWeekLongSessionStayWideEnoughToClick) {
-    // 0.2 s beside ten minutes played 1008 times (a week, near enough).
-    SessionTimeline t = timelineOf({{0, 0, 0}, {600, 251, 1}, {0, 0, 0}});
-    t.segments[0].tenths = 2;
-    t.segments[1].loopRepeat = 251;
-    t.segments[2].tenths = 2;
-    t.computeLoops();
-    const std::vector<int> edges = timelineEdges(t, 1000);
-    EXPECT_EQ(2, edges[1] - edges[0]);
-    EXPECT_EQ(2, edges[3] - edges[2]);
-    EXPECT_EQ(1, timelineSegmentAt(edges, 1));
-    EXPECT_EQ(3, timelineSegmentAt(edges, 999));
-
-    // More segments than pixels: each gets its share of the width, none is lost off the end.
-    SessionTimeline many;
-    many.segments.assign(250, test::timelineSegment(100));
-    many.computeLoops();
-    const std::vector<int> narrow = timelineEdges(many, 200);
-    EXPECT_EQ(200, narrow.back());
-    EXPECT_TRUE(std::is_sorted(narrow.begin(), narrow.end()));
-}
-
 TEST(SessionTimeline, ReadsTheWorkingCopyAndDescribesASegment) {
     SegmentRecord first = test::plainSegment(1);
     first.frequency[0] = 2.5f;
@@ -126,7 +78,13 @@ TEST(SessionTimeline, ReadsTheWorkingCopyAndDescribesASegment) {
                       "Time 0:10.0, played 3 times (0:00:30.0 in all)\n"
                       "Red 2.5 to 10.0 Hz, 100 to 50 %\n"
                       "Green off\nBlue off\nWhite off\nSound off\n"
-                      "Loop of segments 1 to 2, repeated 2 times"),
+                      "Loop of segments 1 to 2: repeat 2 = 3 passes"),
               timelineDescription(t, 1, bench.session.format));
+    // 25 s in: segment 1 in the loop's second pass, 1 2 1 2 1 2 being played.
+    EXPECT_TRUE(timelinePlayDescription(t, 250, bench.session.format)
+                    .endsWith("Loop of segments 1 to 2: repeat 2 = 3 passes\n"
+                              "Plays at 0:00:20.0\n"
+                              "Pass 2 of 3 of the loop of segments 1 to 2"));
+    EXPECT_EQ(QString(), timelinePlayDescription(t, 600, bench.session.format));
     EXPECT_EQ(QString(), timelineDescription(t, 3, bench.session.format));
 }
