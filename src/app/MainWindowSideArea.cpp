@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -83,9 +84,11 @@ QList<QWidget*> MainWindow::visibleSidePanels() const {
 void MainWindow::refreshSideArea() {
     if (!sideDock_ || sideAreaBusy_) return;
     const QList<QWidget*> shown = visibleSidePanels();
-    int wanted = 0;
+    // Never narrower than the title that says how to close the panels, nor than any panel can
+    // be laid out in.
+    int wanted = sideDock_->fontMetrics().horizontalAdvance(sideDock_->windowTitle()) + 48;
     for (QWidget* panel : shown)
-        wanted = std::max(wanted, panel->sizeHint().width());
+        wanted = std::max({wanted, panel->sizeHint().width(), panel->minimumSizeHint().width()});
     if (shown.isEmpty()) {
         if (!sideDock_->isHidden()) sideDock_->hide();
         return;

@@ -2,6 +2,7 @@
 
 #include "audio/Dac32Rules.h"
 #include "audio/ui/PanelStyle.h"
+#include "ui/FlowLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +38,7 @@ ClassicCodecPanel::ClassicCodecPanel(ClassicCodecSetup& setup, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
+    grid->setColumnStretch(1, 1);
     buildRows(grid);
     v->addLayout(grid);
     auto* buttons = new QHBoxLayout;
@@ -149,13 +151,14 @@ void ClassicCodecPanel::buildRows(QGridLayout* grid) {
     const QStringList names = classicRegisterLabels();
     for (int r = 0; r < ClassicSelections; ++r)
         grid->addWidget(registerLabel(r, names[r]), r, 0);
+    // Each register's controls wrap onto more lines when the side area is narrow.
     auto row = [grid](int r) {
-        auto* h = new QHBoxLayout;
+        auto* h = new FlowLayout;
         grid->addLayout(h, r, 1);
         return h;
     };
     for (int r = 0; r < 2; ++r) {
-        QHBoxLayout* h = row(r);
+        FlowLayout* h = row(r);
         for (int k = 0; k < 2; ++k) {
             const int i = 2 * r + k;
             QCheckBox* b = box("chk_Line", i, k == 0 ? "simult. L/R" : "mute", r, nullptr);
@@ -167,10 +170,9 @@ void ClassicCodecPanel::buildRows(QGridLayout* grid) {
             h->addWidget(b);
         }
         h->addWidget(valueField("txt_Line", r, static_cast<SoundField>(r)));
-        h->addStretch(1);
     }
     for (int r = 0; r < 2; ++r) {
-        QHBoxLayout* h = row(r + 2);
+        FlowLayout* h = row(r + 2);
         for (int k = 0; k < 2; ++k) {
             const int i = 2 * r + k;
             QCheckBox* b = box("chkHP", i, k == 0 ? "simult. L/R" : "0 X detect", r + 2, nullptr);
@@ -182,31 +184,27 @@ void ClassicCodecPanel::buildRows(QGridLayout* grid) {
             h->addWidget(b);
         }
         h->addWidget(valueField("txt_HP", r, static_cast<SoundField>(r + 2)));
-        h->addStretch(1);
     }
-    QHBoxLayout* analog = row(4);
+    FlowLayout* analog = row(4);
     const char* analogCaptions[] = {"Mike boost", "Mike mute", "Mike to ADC", "Bypass", "DAC on"};
     for (int k = 0; k < 5; ++k)
         analog->addWidget(box("chk_APC", k, analogCaptions[k], 4, &c.analogPath[k]));
     analog->addWidget(registerLabel(11, "Sidetone Av"));
     analog->addWidget(list("cmboSidetone", -1, sidetoneEntries(), 4, &c.sidetone));
-    analog->addStretch(1);
 
-    QHBoxLayout* digital = row(5);
+    FlowLayout* digital = row(5);
     digital->addWidget(registerLabel(12, "De-emphasis"));
     digital->addWidget(list("cmboDeEmph", -1, deEmphasisEntries(), 5, &c.deEmphasis));
     digital->addWidget(box("chkDPC", 0, "DAC mute", 5, &c.digitalPath[0]));
     digital->addWidget(box("chkDPC", 1, "ADC HP filter", 5, &c.digitalPath[1]));
-    digital->addStretch(1);
 
-    QHBoxLayout* power = row(6);
+    FlowLayout* power = row(6);
     const char* powerCaptions[] = {"Line Input", "Mike",       "ADC",   "DAC",
                                    "Outputs",    "Oscillator", "Clock", "Master"};
     for (int k = 0; k < 8; ++k)
         power->addWidget(box("chkPwrCtrl", k, powerCaptions[k], 6, &c.powered[k]));
-    power->addStretch(1);
 
-    QHBoxLayout* format = row(7);
+    FlowLayout* format = row(7);
     format->addWidget(registerLabel(13, "Data format"));
     format->addWidget(list("cmboDAI", 0, interfaceFormatEntries(), 7, &c.interfaceFormat[0]));
     format->addWidget(registerLabel(14, "In bit length"));
@@ -214,23 +212,19 @@ void ClassicCodecPanel::buildRows(QGridLayout* grid) {
     const char* formatCaptions[] = {"DAC phase", "DAC swap", "Master"};
     for (int k = 0; k < 3; ++k)
         format->addWidget(box("chkDAI", k, formatCaptions[k], 7, &c.interfaceFlags[k]));
-    format->addStretch(1);
 
-    QHBoxLayout* rate = row(8);
+    FlowLayout* rate = row(8);
     const char* rateCaptions[] = {"Clk Out 1/2", "Clk In 1/2", "Set BOSR"};
     for (int k = 0; k < 2; ++k)
         rate->addWidget(box("chkSRC", k, rateCaptions[k], 8, &c.sampleRateFlags[k]));
     rate->addWidget(valueField("Text1", -1, SoundField::SampleRate));
     rate->addWidget(box("chkSRC", 2, rateCaptions[2], 8, &c.sampleRateFlags[2]));
     rate->addWidget(list("cmboClkMode", -1, clockModeEntries(), 8, &c.clockMode));
-    rate->addStretch(1);
 
-    QHBoxLayout* activate = row(9);
+    FlowLayout* activate = row(9);
     activate->addWidget(box("chkDIA", -1, "Activate Dig. Intr.", 9, &c.activate));
-    activate->addStretch(1);
-    QHBoxLayout* reset = row(10);
+    FlowLayout* reset = row(10);
     reset->addWidget(box("chkRst", -1, "Reset Codex", ClassicResetSelection, &c.reset));
-    reset->addStretch(1);
 }
 
 bool ClassicCodecPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -1,15 +1,16 @@
 #include "firmware/ui/MemoryReadoutPanel.h"
 
 #include "firmware/ui/MouseButtonPushButton.h"
+#include "ui/FlowLayout.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocument>
 
@@ -20,6 +21,21 @@ namespace {
 constexpr int DataLines = 5;
 constexpr int TallDataLines = 12;
 
+// The listing asks for the width of a whole line (the label and 32 bytes) but makes do with less
+// in a narrow side area, where it scrolls sideways inside itself.
+class ListingBox : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override {
+        const int margins = 2 * (frameWidth() + int(document()->documentMargin())) + 8;
+        const int line = fontMetrics().horizontalAdvance(QString(7 + 32 * 3, 'F')) + margins;
+        return {line, QPlainTextEdit::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {160, QPlainTextEdit::minimumSizeHint().height()};
+    }
+};
+
 } // namespace
 
 MemoryReadoutPanel::MemoryReadoutPanel(MemoryReadout& readout, QWidget* parent)
@@ -28,7 +44,7 @@ MemoryReadoutPanel::MemoryReadoutPanel(MemoryReadout& readout, QWidget* parent)
     auto* layout = new QGridLayout(this);
 
     const char* memories[] = {"GB60", "M25P10", "DAC32"};
-    auto* choiceRow = new QHBoxLayout;
+    auto* choiceRow = new FlowLayout;
     for (int i = 0; i < 3; ++i) {
         choices_[i] = new QRadioButton(memories[i], this);
         choices_[i]->setObjectName(QString("optMem_%1").arg(i));
@@ -36,7 +52,6 @@ MemoryReadoutPanel::MemoryReadoutPanel(MemoryReadout& readout, QWidget* parent)
         connect(choices_[i], &QRadioButton::clicked, this,
                 [this, i] { act([this, i] { readout_.choose(MemoryChoice(i)); }); });
     }
-    choiceRow->addStretch(1);
     layout->addLayout(choiceRow, 0, 0, 1, 4);
 
     auto* label = new QLabel(QStringLiteral("Starting Address"), this);
@@ -45,7 +60,7 @@ MemoryReadoutPanel::MemoryReadoutPanel(MemoryReadout& readout, QWidget* parent)
     address_ = new QLineEdit(this);
     address_->setObjectName("txtDLaddrs");
     address_->setMaxLength(12);
-    address_->setMaximumWidth(address_->fontMetrics().horizontalAdvance("00000000") + 16);
+    address_->setFixedWidth(address_->fontMetrics().horizontalAdvance("00000000") + 16);
     layout->addWidget(address_, 1, 1);
     hex_ = new QCheckBox(QStringLiteral("Hex Addr"), this);
     hex_->setObjectName("chkHEX");
@@ -55,7 +70,7 @@ MemoryReadoutPanel::MemoryReadoutPanel(MemoryReadout& readout, QWidget* parent)
     decimalAddress_->setMinimumWidth(50);
     layout->addWidget(decimalAddress_, 1, 3);
 
-    data_ = new QPlainTextEdit(this);
+    data_ = new ListingBox(this);
     data_->setObjectName("txtDLdata");
     data_->setReadOnly(true);
     data_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -63,7 +78,7 @@ MemoryReadoutPanel::MemoryReadoutPanel(MemoryReadout& readout, QWidget* parent)
     layout->addWidget(data_, 2, 0, 1, 4);
 
     const char* captions[] = {"Read Data", "Cancel", "Inc/Dec Addr Block", "Make files"};
-    auto* buttonRow = new QHBoxLayout;
+    auto* buttonRow = new FlowLayout;
     for (int i = 0; i < 4; ++i) {
         buttons_[i] = new MouseButtonPushButton(captions[i], this);
         buttons_[i]->setObjectName(QString("cmndDLdata_%1").arg(i));
@@ -128,11 +143,9 @@ void MemoryReadoutPanel::setEnhanced(bool enhanced) {
 void MemoryReadoutPanel::fitDataBox() {
     const bool tall = enhanced_ && readout_.state().choice == MemoryChoice::Dac32;
     const int lines = tall ? TallDataLines : DataLines;
-    data_->setFixedHeight(data_->fontMetrics().lineSpacing() * lines + 12);
-    // Room for a whole listing line: the label and 32 bytes.
-    const int margins = 2 * (data_->frameWidth() + int(data_->document()->documentMargin())) + 8;
-    data_->setMinimumWidth(data_->fontMetrics().horizontalAdvance(QString(7 + 32 * 3, 'F')) +
-                           margins);
+    // The lines, and a sideways scroll bar for when the side area is narrower than a line.
+    data_->setFixedHeight(data_->fontMetrics().lineSpacing() * lines + 12 +
+                          data_->horizontalScrollBar()->sizeHint().height());
 }
 
 } // namespace quorvel
