@@ -14,7 +14,11 @@ namespace {
 class SidePanelFitTest : public test::MainWindowFixture {};
 
 TEST_F(SidePanelFitTest, EveryPanelFitsTheSideAreaWithoutScrollingSideways) {
+    // A long device name in the ports panel wraps rather than widening it.
+    dir.write("Ports.map", "3=/dev/serial/by-id/usb-Quorvel_Light_and_Sound_Unit_USB_Serial_Bridge_"
+                           "0001A2B3C4D5E6F7-if00-port0\n");
     start();
+    window->action("mnuSetCommPort")->trigger(); // the ports panel shows the pointed path
     auto* dock = window->findChild<QDockWidget*>("sideArea");
     auto* scroll = window->findChild<QScrollArea*>("sideScroll");
     ASSERT_TRUE(dock && scroll);

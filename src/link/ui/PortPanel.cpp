@@ -11,6 +11,8 @@ namespace quorvel {
 
 namespace {
 
+constexpr int MaxPathWidth = 220; // pixels
+
 QString buttonStyle(uint32_t bgr) {
     if (bgr == PortButtonColour::Normal) return {};
     return QString("background-color: rgb(%1, %2, %3);")
@@ -89,8 +91,14 @@ void PortPanel::refresh(const PortPanelView& view) {
         const PortButtonView& b = view.buttons[i];
         QRadioButton* button = buttons_[i];
         QString text = "COM" + QString::number(i + 1);
-        if (!b.devicePath.isEmpty()) text += "  " + b.devicePath;
+        // A long device name (a by-id link) is shortened in its middle, keeping the folder and
+        // the serial number at its end, so it does not widen the side area; the whole name is
+        // its tool tip.
+        if (!b.devicePath.isEmpty())
+            text += "  " +
+                    button->fontMetrics().elidedText(b.devicePath, Qt::ElideMiddle, MaxPathWidth);
         if (button->text() != text) button->setText(text);
+        if (button->toolTip() != b.devicePath) button->setToolTip(b.devicePath);
         setStyleIfChanged(button, buttonStyle(b.colour));
         if (button->isHidden() == b.visible) button->setVisible(b.visible);
         const bool checked = view.selected == i + 1;
