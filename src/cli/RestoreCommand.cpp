@@ -28,7 +28,8 @@ int run(Invocation& call) {
 
     TransferConnection unit(call, "Restoring");
     unit.chain.then([&] {
-        return new RestoreJob(unit.unit.link(), unit.unit.host(), *read.archive, &unit.chain);
+        return unit.writes(
+            new RestoreJob(unit.unit.link(), unit.unit.host(), *read.archive, &unit.chain));
     });
     int exitCode = 0;
     if (!unit.run(&exitCode)) return exitCode;

@@ -74,7 +74,10 @@ TransferConnection::TransferConnection(const Invocation& call, const QString& la
 bool TransferConnection::run(int* exitCode) {
     const bool done = unit.run(chain);
     bar_.finish();
-    if (!done) *exitCode = call_.fail(unit.failure());
+    // Interrupted before anything was written, the table is as it was.
+    if (!done)
+        *exitCode = unit.fail(call_, {},
+                              writing_ ? QString() : "The unit's session table was not changed.");
     return done;
 }
 

@@ -35,6 +35,12 @@ class TransferConnection {
     bool run(int* exitCode);
     // The unit's table as read (once the chain has passed that step).
     const SessionTable& table() const { return table_->table(); }
+    // Marks the step that writes into the unit's session area (it tells, when interrupted, what
+    // the table holds); returns it.
+    Job* writes(Job* job) {
+        writing_ = true;
+        return job;
+    }
 
     UnitConnection unit;
     JobChain chain;
@@ -43,6 +49,7 @@ class TransferConnection {
     const Invocation& call_;
     ProgressBar bar_;
     SessionTableJob* table_;
+    bool writing_ = false;
 };
 
 } // namespace quorvel::cli

@@ -1,36 +1,16 @@
 // quorvel-cli image, upload, archive and restore against quorvel-sim on a pseudo-terminal: the
 // unit's flash afterwards, compared with what the image command builds.
 
-#include "CliRunner.h"
-#include "link/SimProcess.h"
-#include "session/SegmentFile.h"
-#include "session/SessionFiles.h"
-#include "support/TempAppFolder.h"
+#include "TransferCliFixture.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <gtest/gtest.h>
-#include <memory>
 
 using namespace quorvel;
 using quorvel::test::runCli;
-using quorvel::test::Sim;
-using quorvel::test::simExecutable;
+using quorvel::test::TransferCli;
+using quorvel::test::writeSession;
 
 namespace {
-
-// A session of `segments` segments whose first segment ramps by `step`.
-QString writeSession(const test::TempAppFolder& dir, const QString& name, int segments, int step) {
-    std::vector<SegmentRecord> records;
-    for (int k = 1; k <= segments; ++k) {
-        SegmentRecord r = defaultSegment('.', true);
-        r.segmentNumber = int16_t(k);
-        r.amplitude[0] = uint8_t(50 + step * k % 200);
-        records.push_back(r);
-    }
-    dir.write(name + ".QVw", encodeSegmentFile(records));
-    return dir.file(name + ".QVw");
-}
 
 std::vector<int> tableFileEntries(const QByteArray& text) {
     std::vector<int> values;
@@ -47,36 +27,6 @@ QByteArray entryBytes(const std::vector<int>& entries) {
     }
     return bytes;
 }
-
-class TransferCli : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";
-        start();
-    }
-    void start(const QStringList& options = {}) {
-        sim = std::make_unique<Sim>();
-        flashPath = sim->dir.filePath("flash.bin");
-        ASSERT_TRUE(sim->start(QStringList{"--flash", flashPath} + options));
-    }
-    // Stops the unit, which saves its memory, and returns it.
-    QByteArray flash() {
-        const QString path = flashPath;
-        const QString keep = files.file("flash-copy.bin");
-        sim->signal(SIGTERM);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 3000 && QFileInfo::exists(sim->link))
-            QThread::msleep(10);
-        QFile::remove(keep);
-        QFile::copy(path, keep);
-        return readWholeFile(keep);
-    }
-
-    test::TempAppFolder files;
-    std::unique_ptr<Sim> sim;
-    QString flashPath;
-};
 
 } // namespace
 
