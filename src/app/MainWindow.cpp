@@ -182,6 +182,8 @@ void MainWindow::connectParts() {
             [this] { setWindowModified(!session_->commands().updateChangedState()); });
 
     connect(link_, &LinkPart::wrongMode, control_, &ControlPart::closeModePanel);
+    connect(&link_->link(), &Link::unitPortMissing, diagnostics_,
+            &DiagnosticsPart::showUsbFindings);
     connect(link_, &LinkPart::wrongMode, firmware_, &FirmwarePart::wrongMode);
 
     DeviceControl& control = control_->control();
@@ -239,7 +241,14 @@ void MainWindow::stepFlash() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!confirmClose()) {
+    if (link_->slot().busy() && !quitAnyway_) {
+        event->ignore();
+        askToQuitWhileBusy();
+        return;
+    }
+    const bool closing = confirmClose();
+    quitAnyway_ = false;
+    if (!closing) {
         event->ignore();
         return;
     }

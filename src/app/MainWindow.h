@@ -107,6 +107,9 @@ class MainWindow : public QMainWindow {
     void stepFlash();
     // false keeps the program running.
     bool confirmClose();
+    // Closing while a command talks to the unit: asks first (No keeps it running), and on Yes
+    // ends the command where it is and closes.
+    void askToQuitWhileBusy();
     void deleteWorkingFiles();
 
     AppContext& ctx_;
@@ -146,6 +149,8 @@ class MainWindow : public QMainWindow {
     QMenu* recentMenu_ = nullptr;
     QTimer flashTimer_;
     float lastFlashTime_ = -1;
+    bool quitAnyway_ = false;
+    bool quitQuestionOpen_ = false;
     QPalette normalPalette_;
 };
 

@@ -14,12 +14,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace quorvel {
 
 namespace {
 
 constexpr float TwipsPerPixel = 15.0f;
+
+const QString QuitWhileBusyText = QStringLiteral("A command is still running in the Quorvel unit.\n"
+                                                 "Quit anyway? The command stops where it is.");
 
 // The developer level as the settings file's four marker lines carry it.
 void restoreDeveloperLevel(AppContext& ctx) {
@@ -86,6 +90,19 @@ void MainWindow::start() {
         if (ctx_.settings.useGraphicsEditor) editor_->showGraphicsEditor(true);
         return false;
     }));
+}
+
+void MainWindow::askToQuitWhileBusy() {
+    if (quitQuestionOpen_) return;
+    quitQuestionOpen_ = true;
+    host_.ask(QuitWhileBusyText, Buttons::YesNoDefaultNo, Icon::Warning, {}, [this](Answer a) {
+        quitQuestionOpen_ = false;
+        if (a != Answer::Yes) return;
+        // The command ends now, its port closed under it; nothing more is awaited from the unit.
+        link_->abandonCommand();
+        quitAnyway_ = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+    });
 }
 
 bool MainWindow::confirmClose() {

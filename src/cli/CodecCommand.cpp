@@ -48,7 +48,7 @@ int run(Invocation& call) {
                                   "DAC32 codec of core 1500")
                               .arg(core));
     });
-    if (!unit.openAndRun(write)) return call.fail(unit.failure());
+    if (!unit.openAndRun(write)) return unit.fail(call);
     call.io.out << "page " << page << " register " << check.reg << " = " << check.value << "\n";
     return 0;
 }

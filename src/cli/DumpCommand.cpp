@@ -30,7 +30,7 @@ int run(Invocation& call) {
     if (done) bar.show(100);
     bar.finish();
     if (done) return 0;
-    return call.fail(unit.failure());
+    return unit.fail(call);
 }
 
 } // namespace

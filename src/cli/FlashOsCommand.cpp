@@ -33,9 +33,9 @@ int run(Invocation& call) {
     bar.finish();
     const QString lines = QString::number(check.file.lines.size());
     if (!done)
-        return call.fail(unit.failure() + " The update stopped after " +
-                         QString::number(update.linesAcknowledged()) + " of " + lines +
-                         " lines; the unit's operating code is incomplete.");
+        return unit.fail(call, " The update stopped after " +
+                                   QString::number(update.linesAcknowledged()) + " of " + lines +
+                                   " lines; the unit's operating code is incomplete.");
     call.io.out << "sent " << lines << " lines, each acknowledged by the unit\n";
     return 0;
 }

@@ -15,9 +15,9 @@ int run(Invocation& call) {
     HeaderReadJob read(c.link(), c.host());
     if (!c.openAndRun(read)) {
         // A unit with no session answers the request without a header block.
-        if (c.linkFailure().isEmpty() && read.text().isEmpty())
+        if (c.interruptedBy() == 0 && c.linkFailure().isEmpty() && read.text().isEmpty())
             return call.fail("the unit holds no session");
-        return call.fail(c.failure());
+        return c.fail(call);
     }
     for (const QString& line : read.lines())
         call.io.out << printable(line) << "\n";

@@ -27,7 +27,7 @@ int run(Invocation& call) {
 
     UnitConnection unit(*call.value("port"));
     ExchangeJob send(unit.link(), unit.host(), sessionIdMessage(id->bytes));
-    if (!unit.openAndRun(send)) return call.fail(unit.failure());
+    if (!unit.openAndRun(send)) return unit.fail(call);
     // The unit answers an ID it could not take with a status of its own, not a refusal.
     const StatusResponse answer = lookupStatusResponse(uint8_t(send.reply().status()));
     if (answer.statusText.startsWith(DasErrorPrefix) && send.reply().status() != DasMessageOk)

@@ -20,7 +20,7 @@ int run(Invocation& call) {
     // The unit's "Sent message okay" ends it; a refusal makes the link give up.
     MessageRunJob change(c.link(), c.host(),
                          {controlMessage(ControlSubCode::ChangeMode, uint8_t(mode))});
-    if (!c.openAndRun(change)) return call.fail(c.failure());
+    if (!c.openAndRun(change)) return c.fail(call);
     return 0;
 }
 

@@ -25,14 +25,14 @@ std::optional<int> hexAddress(const QString& text) {
 
 int readBlock(Invocation& call, UnitConnection& unit, int address) {
     MemoryReadJob read(unit.link(), unit.host(), address, MemoryReadout::BlockStep, {});
-    if (!unit.openAndRun(read)) return call.fail(unit.failure());
+    if (!unit.openAndRun(read)) return unit.fail(call);
     call.io.out << memoryBlockListing(address, read.bytes()).replace("\r\n", "\n");
     return 0;
 }
 
 int readRegister(Invocation& call, UnitConnection& unit, int number) {
     ExchangeJob read(unit.link(), unit.host(), dacRegisterRequest(number));
-    if (!unit.openAndRun(read)) return call.fail(unit.failure());
+    if (!unit.openAndRun(read)) return unit.fail(call);
     const UnitReply& reply = read.reply();
     if (reply.code != IncomingCode::DacRead || reply.data.size() < 2)
         return call.fail("the unit did not send the register");

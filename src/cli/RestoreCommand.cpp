@@ -32,7 +32,8 @@ int run(Invocation& call) {
 
     TransferConnection unit(call, "Restoring");
     unit.chain.then([&] { return unit.archiveStoredSessions(keep); }).then([&] {
-        return new RestoreJob(unit.unit.link(), unit.unit.host(), *read.archive, &unit.chain);
+        return unit.writes(
+            new RestoreJob(unit.unit.link(), unit.unit.host(), *read.archive, &unit.chain));
     });
     if (!unit.run(&exitCode)) return exitCode;
     call.io.out << unit.chain.text() << "\n";

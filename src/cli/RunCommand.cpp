@@ -29,7 +29,7 @@ int run(Invocation& call) {
     const int segments = c.unit().session.segmentCount;
     RunJob play(c.link(), c.host(), s.compiler, s.files,
                 [=] { return runRange(mode, first, last, segments); });
-    if (!c.openAndRun(play)) return call.fail(c.failure());
+    if (!c.openAndRun(play)) return c.fail(call);
     call.io.out << "segments sent: " << play.segmentsSent() << "\n";
     return 0;
 }

@@ -86,7 +86,7 @@ int run(Invocation& call) {
         loadFactoryDefaultVolumes(block);
         return new SettingsStoreJob(context, block, {.stopFirst = true}, &steps);
     });
-    if (!unit.openAndRun(steps)) return call.fail(unit.failure());
+    if (!unit.openAndRun(steps)) return unit.fail(call);
     printSettings(call.io.out, unit.link(), unit.unit().settings.updateRate);
     return 0;
 }

@@ -12,7 +12,7 @@ namespace {
 int run(Invocation& call) {
     UnitConnection c(*call.value("port"));
     StopJob stop(c.link(), c.host());
-    if (!c.openAndRun(stop)) return call.fail(c.failure());
+    if (!c.openAndRun(stop)) return c.fail(call);
     return 0;
 }
 

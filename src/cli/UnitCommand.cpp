@@ -2,9 +2,9 @@
 // session table through the editor's own link, and prints what it answered.
 
 #include "cli/Commands.h"
-#include "platform/HexText.h"
 #include "cli/CommonOptions.h"
 #include "cli/UnitConnection.h"
+#include "platform/HexText.h"
 #include "transfer/SessionTableJob.h"
 
 namespace quorvel::cli {
@@ -19,7 +19,7 @@ QString labelValue(const QString& label) {
 int run(Invocation& call) {
     UnitConnection unit(*call.value("port"));
     SessionTableJob read(unit.link(), unit.host());
-    if (!unit.openAndRun(read) || !read.table().readable()) return call.fail(unit.failure());
+    if (!unit.openAndRun(read) || !read.table().readable()) return unit.fail(call);
 
     QTextStream& out = call.io.out;
     const auto& about = unit.link().view().aboutTexts;

@@ -1,5 +1,6 @@
 #include "cli/UnitConnection.h"
 
+#include "link/MessageRunJob.h"
 #include "link/UnitJob.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,14 @@ UnitConnection::UnitConnection(const QString& device)
     QObject::connect(&unit_.link, &Link::sessionDataReceived, &watchdog_, heard);
     watchdog_.setInterval(250);
     QObject::connect(&watchdog_, &QTimer::timeout, &watchdog_, [this] { watch(); });
+    // Which mode the unit was last put in, as far as it carried the change out.
+    QObject::connect(&unit_.link, &Link::answered, &watchdog_,
+                     [this](Ticket, const MessageRecord& m, const UnitReply& reply) {
+                         if (m.isControl(ControlSubCode::ChangeMode) && isMessageOkay(reply))
+                             inProgrammingMode_ = m.data[5] == UnitMode::Dl2;
+                     });
+    QObject::connect(&interrupts_, &InterruptWatch::interrupted, &watchdog_,
+                     [this](int, int count) { interrupted(count); });
 }
 
 UnitConnection::~UnitConnection() {
@@ -117,14 +126,42 @@ bool UnitConnection::openAndRun(Job& job) {
 bool UnitConnection::run(Job& job) {
     timedOut_ = false;
     jobText_.clear();
+    interrupts_.collect();
+    if (interruptedBy() != 0) return false;
+    const bool done = runOnLoop(job);
+    jobText_ = job.text();
+    if (!done && interruptedBy() != 0) leaveProgrammingMode();
+    return done;
+}
+
+bool UnitConnection::runOnLoop(Job& job) {
     sinceHeard_.restart();
     QObject::connect(&job, &Job::finished, &watchdog_, [] { QCoreApplication::exit(0); });
     watchdog_.start();
     if (slot_.start(&job) && job.running()) QCoreApplication::exec();
     watchdog_.stop();
     QObject::disconnect(&job, &Job::finished, &watchdog_, nullptr);
-    jobText_ = job.text();
     return job.done();
+}
+
+void UnitConnection::interrupted(int count) {
+    if (count == 1) {
+        // The job ends at its next safe point: the message on the wire is answered first, and
+        // the table rules of an upload or a restore hold.
+        if (Job* job = slot_.current()) job->cancel();
+        return;
+    }
+    // Asked twice: nothing more is awaited from the unit.
+    abandoned_ = true;
+    unit_.link.closePortNow();
+    if (slot_.busy()) QCoreApplication::exit(0);
+}
+
+void UnitConnection::leaveProgrammingMode() {
+    if (abandoned_ || !inProgrammingMode_ || !unit_.link.portOpen()) return;
+    MessageRunJob back(unit_.link, host_,
+                       {controlMessage(ControlSubCode::ChangeMode, uint8_t(UnitMode::Session))});
+    runOnLoop(back);
 }
 
 QString UnitConnection::failure() const {
@@ -132,6 +169,18 @@ QString UnitConnection::failure() const {
     const QString link = linkFailure();
     if (link.isEmpty() || link == step) return step.isEmpty() && timedOut_ ? NotAnswered : step;
     return step.isEmpty() ? link : link + " " + step;
+}
+
+int UnitConnection::fail(const Invocation& call, const QString& more,
+                         const QString& whenInterrupted) const {
+    const int signal = interruptedBy();
+    if (signal == 0) return call.fail(failure() + more);
+    QStringList parts;
+    for (const QString& part : {oneLine(jobText_), more.trimmed(), whenInterrupted.trimmed()})
+        if (!part.isEmpty()) parts << part;
+    if (parts.isEmpty()) parts << "the command stopped before it had finished.";
+    call.fail("Interrupted: " + parts.join(' '));
+    return exitCodeForSignal(signal);
 }
 
 QString UnitConnection::linkFailure() const {

@@ -3,10 +3,16 @@
 // editor's own link and jobs on the command's event loop, in a folder of its own (nothing of a
 // running editor is touched), answers the link's questions as a script would (No), and tells in
 // one line why a job did not complete.
+//
+// Ctrl-C or SIGTERM while it lives cancels the job that runs: the job stops at its next safe
+// point, a unit left in its programming mode is put back into its session mode, and the command
+// ends with one line saying how far it got (exit code 130, or 143). A second signal gives up on
+// the unit at once: the port is closed without waiting for any answer.
 
 #include "cli/CommandLine.h"
 #include "link/StandaloneLink.h"
 #include "link/UnitJobSlot.h"
+#include "platform/InterruptWatch.h"
 #include "platform/JobChain.h"
 #include "platform/QtSerialPort.h"
 
@@ -46,7 +52,7 @@ class UnitConnection {
     // Opens the port and waits for the unit's version and settings.
     Job* openJob(QObject* parent);
     // Runs the job on the event loop until it has ended; true when it is done. A job that hears
-    // nothing from the unit for GiveUpSeconds is cancelled.
+    // nothing from the unit for GiveUpSeconds is cancelled. After a signal nothing more runs.
     bool run(Job& job);
     // Opens the port, then runs the job.
     bool openAndRun(Job& job);
@@ -57,6 +63,13 @@ class UnitConnection {
     QString failure() const;
     // Why the link gave up, or the port would not open; empty when it did neither.
     QString linkFailure() const;
+    // The signal that interrupted the command, 0 when none came.
+    int interruptedBy() const { return interrupts_.firstSignal(); }
+    // Ends the command after a job that did not complete, with its one line on stderr: failure()
+    // followed by `more`, or after a signal "Interrupted: ", what the job said of how far it got,
+    // `more` and `whenInterrupted`. Returns the exit code: ExitFailed, or 128 + the signal.
+    int fail(const Invocation& call, const QString& more = {},
+             const QString& whenInterrupted = {}) const;
 
     Link& link() { return unit_.link; }
     StandaloneLink& unit() { return unit_; }
@@ -66,7 +79,14 @@ class UnitConnection {
 
   private:
     void watch();
+    bool runOnLoop(Job& job);
+    void interrupted(int count);
+    // After an interrupted job: the unit goes back to playing sessions if the command had put it
+    // into its programming mode (DL2), unless the user gave up on the unit.
+    void leaveProgrammingMode();
 
+    // First, so that a signal is caught before anything needs cleaning up, and last to go.
+    InterruptWatch interrupts_;
     QString device_;
     QTemporaryDir scratch_;
     AppFolder folder_;
@@ -77,6 +97,8 @@ class UnitConnection {
     QTimer watchdog_;
     QElapsedTimer sinceHeard_;
     bool timedOut_ = false;
+    bool inProgrammingMode_ = false;
+    bool abandoned_ = false;
     QString jobText_;
 };
 

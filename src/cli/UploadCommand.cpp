@@ -55,8 +55,8 @@ int run(Invocation& call) {
             return unit.archiveStoredSessions(archive);
         })
         .then([&] {
-            return new ProgramImageJob(link, host, *plan, overwrite || stored == 0,
-                                       !call.isSet("no-verify"), &unit.chain);
+            return unit.writes(new ProgramImageJob(link, host, *plan, overwrite || stored == 0,
+                                                   !call.isSet("no-verify"), &unit.chain));
         });
     if (!unit.run(&exitCode)) return exitCode;
     call.io.out << unit.chain.text() << "\n";

@@ -80,7 +80,10 @@ Job* TransferConnection::archiveStoredSessions(const std::optional<QString>& arc
 bool TransferConnection::run(int* exitCode) {
     const bool done = unit.run(chain);
     bar_.finish();
-    if (!done) *exitCode = call_.fail(unit.failure());
+    // Interrupted before anything was written, the table is as it was.
+    if (!done)
+        *exitCode = unit.fail(call_, {},
+                              writing_ ? QString() : "The unit's session table was not changed.");
     return done;
 }
 

@@ -38,6 +38,12 @@ class TransferConnection {
     // The step that saves the stored sessions before they are replaced: an archive job to
     // `archivePath` when one was given and the unit holds sessions, else none.
     Job* archiveStoredSessions(const std::optional<QString>& archivePath);
+    // Marks the step that writes into the unit's session area (it tells, when interrupted, what
+    // the table holds); returns it.
+    Job* writes(Job* job) {
+        writing_ = true;
+        return job;
+    }
 
     UnitConnection unit;
     JobChain chain;
@@ -46,6 +52,7 @@ class TransferConnection {
     const Invocation& call_;
     ProgressBar bar_;
     SessionTableJob* table_;
+    bool writing_ = false;
 };
 
 } // namespace quorvel::cli

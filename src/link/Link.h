@@ -90,9 +90,11 @@ class Link : public QObject {
     // "Set COM Port": five ticks later the sixteen port numbers are examined and the "Available
     // Ports" panel shows what was found.
     void examinePorts();
-    // A port number chosen in the panel becomes the port that "Open COM Port" opens.
-    void choosePortNumber(int number);
-    // The port map now points the number elsewhere: the panel shows its new path.
+    // A port number chosen in the panel becomes the port that "Open COM Port" opens; false
+    // while the ports are being examined.
+    bool choosePortNumber(int number);
+    // The port map now points the number elsewhere: the panel shows its new path, and while no
+    // port is open it becomes the port "Open COM Port" opens.
     void portPointed(int number);
     // The panel's close button; it also ends an examination that has not started.
     void closePortPanel();
@@ -183,6 +185,9 @@ class Link : public QObject {
     void wrongMode();
     void portOpened();
     void portClosed();
+    // The user asked for port `number` and it would not open, and it stands for no device or
+    // for a bridge of the unit: the user has read the box saying so.
+    void unitPortMissing(int number);
     // The link gave up on the unit (not responding, lost contact, rejected or failed messages);
     // the user has been told why.
     void gaveUp(LinkFailure why);

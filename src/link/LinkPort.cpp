@@ -4,6 +4,8 @@
 #include "link/LinkGuard.h"
 #include "link/LinkTime.h"
 
+#include <QPointer>
+
 namespace quorvel {
 
 namespace {
@@ -97,9 +99,20 @@ bool Link::openPort(bool quiet) {
         s_.portOpenError = result.description;
         c_.host.status("Can't connect to Port" + QString::number(n), 3);
         // Every failure the user asked for is said in a box; automatic detection tries quietly.
-        if (!quiet)
-            tellUser(comName() + " is not available.\n" + result.description +
-                     "\nPlease selet a new COM port.");
+        if (quiet) return false;
+        const QString text = comName() + " is not available.\n" + result.description +
+                             "\nPlease selet a new COM port.";
+        // A number that stands for no device or for a bridge of the unit: once the box is
+        // read, what the USB set-up checks find says why the unit cannot be reached.
+        if (c_.ports.path(n).isEmpty() || c_.ports.isBridge(n)) {
+            announceView();
+            c_.host.ask(text, Buttons::Ok, Icon::None, {},
+                        [link = QPointer<Link>(this), n](Answer) {
+                            if (link) emit link->unitPortMissing(n);
+                        });
+        } else {
+            tellUser(text);
+        }
         return false;
     }
 

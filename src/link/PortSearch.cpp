@@ -141,18 +141,25 @@ void Link::examineNow() {
     s_.linkPaused = false;
 }
 
-void Link::choosePortNumber(int number) {
+bool Link::choosePortNumber(int number) {
     Guard guard(*this);
-    if (s_.linkPaused || number < 1 || number > PortCount) return;
+    if (s_.linkPaused || number < 1 || number > PortCount) return false;
     c_.settings.portNumber = number;
     s_.view.portPanel.selected = number;
     s_.view.portPanel.visible = false;
+    return true;
 }
 
 void Link::portPointed(int number) {
     if (number < 1 || number > PortCount) return;
     Guard guard(*this);
     s_.view.portPanel.buttons[size_t(number - 1)].devicePath = c_.ports.path(number);
+    // The number just pointed at a device is the one the user means to open next; an open port
+    // keeps its number until it is closed.
+    if (!portOpen() && !s_.linkPaused) {
+        c_.settings.portNumber = number;
+        s_.view.portPanel.selected = number;
+    }
 }
 
 void Link::closePortPanel() {

@@ -17,7 +17,8 @@
 namespace quorvel {
 
 enum class Answer { Ok, Cancel, Yes, No };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: a question whose safe answer is No (Enter and closing the box answer it).
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class Icon { None, Information, Warning, Critical, Question };
 
 struct FileDialogRequest {

@@ -18,6 +18,14 @@
 
 namespace quorvel {
 
+namespace {
+
+QString below(const QString& root, const QString& given, const QString& usual) {
+    return given.isEmpty() ? QDir(root).filePath(usual) : given;
+}
+
+} // namespace
+
 #ifdef Q_OS_LINUX
 
 namespace {
@@ -27,10 +35,6 @@ const QStringList SerialGroupNames{"dialout", "uucp"};
 
 const QStringList DeviceRuleFolders{"etc/udev/rules.d", "usr/lib/udev/rules.d", "lib/udev/rules.d",
                                     "usr/local/lib/udev/rules.d"};
-
-QString below(const QString& root, const QString& given, const QString& usual) {
-    return given.isEmpty() ? QDir(root).filePath(usual) : given;
-}
 
 QString groupName(gid_t gid) {
     const group* g = ::getgrgid(gid);
@@ -259,5 +263,16 @@ UsbSetupFacts gatherUsbSetupFacts(const UsbSetupSearch&) {
 }
 
 #endif
+
+UsbSetupSearch usbSetupSearchFrom(Host& host) {
+    UsbSetupSearch where;
+    where.sysfs = host.environment(QStringLiteral("QUORVEL_SYSFS")).value_or(QString());
+    where.firmware = host.environment(QStringLiteral("QUORVEL_FIRMWARE")).value_or(QString());
+    return where;
+}
+
+QString sysfsOf(const UsbSetupSearch& where) {
+    return below(where.root, where.sysfs, "sys");
+}
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 // the firmware the older bridge needs, ModemManager, the bridge drivers, the device rule the
 // package installs and the group that owns serial devices. The USB set-up advice judges them.
 
+#include "platform/Host.h"
 #include "platform/UsbBridges.h"
 
 #include <QString>
@@ -83,5 +84,12 @@ struct UsbSetupSearch {
 };
 
 UsbSetupFacts gatherUsbSetupFacts(const UsbSetupSearch& where = {});
+
+// The system's own folders, unless the environment names others (QUORVEL_SYSFS for the kernel's
+// device tree, QUORVEL_FIRMWARE for the firmware folder): tests hand the window trees laid out
+// like the real ones.
+UsbSetupSearch usbSetupSearchFrom(Host& host);
+// The kernel's device tree that search looks at.
+QString sysfsOf(const UsbSetupSearch& where);
 
 } // namespace quorvel

@@ -46,7 +46,7 @@ void ProgramImageJob::begin() {
     });
     runStep(data, [this, data](Result r) {
         if (r != Result::Done) {
-            interrupted(r, false, data->text());
+            interrupted(r, NotInTable, data->text());
             return;
         }
         writeTable();
@@ -55,15 +55,17 @@ void ProgramImageJob::begin() {
 
 void ProgramImageJob::writeTable() {
     if (cancelling()) {
-        interrupted(Result::Cancelled, false, {});
+        interrupted(Result::Cancelled, NotInTable, {});
         return;
     }
     // Only now that every block is in does the table point at them.
     progress(ProgrammingCaption, 100);
     auto* table = new MessageRunJob(link_, host_, uploadMessages(plan_, false).table, this);
     runStep(table, [this, table](Result r) {
-        if (r != Result::Done) {
-            interrupted(r, true, table->text());
+        // A cancel that came with the last entry's answer finds the table whole.
+        const bool whole = table->carriedOut() == table->total();
+        if (r != Result::Done && !(r == Result::Cancelled && whole)) {
+            interrupted(r, table->carriedOut(), table->text());
             return;
         }
         verifyData();
@@ -85,12 +87,17 @@ QString ProgramImageJob::storedText() const {
            (plan_.newSessions() == 1 ? " session" : " sessions") + " stored in the Quorvel unit";
 }
 
-void ProgramImageJob::interrupted(Result result, bool duringTable, const QString& reason) {
+void ProgramImageJob::interrupted(Result result, int tableCarried, const QString& reason) {
     if (result == Result::Done) result = Result::Failed;
     QString text;
-    if (duringTable) {
-        text = "The upload stopped while the session table was written.\n"
-               "The unit's session table may be incomplete.";
+    if (tableCarried != NotInTable) {
+        // The message with the table's first entries goes last, so until the table is whole the
+        // unit sees it as before, or empty once its page was erased.
+        const bool erased = eraseTable_ || (plan_.rewritesTable && tableCarried > 0);
+        text = "The upload stopped while the session table was written.\n";
+        text += erased ? "The session table is empty: the unit holds no sessions now."
+                       : "The session table was not changed: the sessions stored before are "
+                         "still there.";
     } else {
         text = "The upload stopped after " + QString::number(blocksStored_) + " of " +
                QString::number(blocks_) + " blocks were stored";

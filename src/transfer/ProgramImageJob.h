@@ -27,7 +27,10 @@ class ProgramImageJob : public VerifiedWriteJob {
     void writeTable();
     void verifyData();
     QString storedText() const;
-    void interrupted(Result result, bool duringTable, const QString& reason);
+    // The upload ends early; `tableCarried` is how many of the table's messages the unit
+    // carried out, or NotInTable when the table had not been begun.
+    static constexpr int NotInTable = -1;
+    void interrupted(Result result, int tableCarried, const QString& reason);
 
     UploadPlan plan_;
     bool eraseTable_;

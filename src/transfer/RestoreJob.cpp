@@ -28,7 +28,10 @@ void RestoreJob::begin() {
         progress(RestoringCaption, 100 * std::max(0, carried - 1) / std::max(1, total));
     });
     runStep(run, [this, run, total](Result r) {
-        if (r != Result::Done) {
+        // A cancel that came with the last message's answer finds everything written; the
+        // read-back then says it was not confirmed.
+        const bool whole = run->carriedOut() == run->total();
+        if (r != Result::Done && !(r == Result::Cancelled && whole)) {
             // The mode change is not one of the restore's messages.
             const int answered = std::max(0, run->carriedOut() - 1);
             QString text = "The restore stopped after " + QString::number(answered) + " of " +

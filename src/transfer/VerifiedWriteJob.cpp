@@ -21,14 +21,23 @@ void VerifiedWriteJob::conclude(Result result, const QString& text, Icon icon) {
     finish(result, text);
 }
 
+void VerifiedWriteJob::concludeUnverified() {
+    conclude(Result::Cancelled,
+             "The verification was cancelled after everything was " + dataWord_ +
+                 ", the session table too: the " + operation_ + " is not confirmed.",
+             Icon::Warning);
+}
+
 void VerifiedWriteJob::verify(Pieces pieces, std::function<void()> matched) {
+    if (cancelling()) {
+        concludeUnverified();
+        return;
+    }
     progress(VerifyingCaption, 0);
     auto* check = new VerifyMemoryJob(link_, host_, std::move(pieces), VerifyingCaption, this);
     runStep(check, [this, check, matched = std::move(matched)](Result r) {
         if (r == Result::Cancelled)
-            conclude(Result::Cancelled,
-                     "The verification was cancelled: the " + operation_ + " is not confirmed.",
-                     Icon::Warning);
+            concludeUnverified();
         else if (check->readFailed())
             conclude(Result::Failed,
                      "The " + dataWord_ + " data could not be read back for verification.\nThe " +

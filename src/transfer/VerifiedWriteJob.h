@@ -24,6 +24,8 @@ class VerifiedWriteJob : public Job {
     // job ends with what went wrong.
     void verify(Pieces pieces, std::function<void()> matched);
     void conclude(Result result, const QString& text, Icon icon);
+    // Cancelled once everything was written, before the read-back confirmed it.
+    void concludeUnverified();
 
     Link& link_;
     Host& host_;

@@ -8,7 +8,11 @@
 #include "support/TempAppFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -54,11 +54,7 @@ DiagnosticsPart::DiagnosticsPart(const DiagnosticsPartContext& context, QWidget*
                         Buttons::Ok);
     });
     installUsb_ = addMenuAction("mnuInstallUSB");
-    connect(installUsb_, &QAction::triggered, this, [this, parent] {
-        auto* window = new UsbDriverWindow([] { return checkUsbSetup(); }, parent);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->open();
-    });
+    connect(installUsb_, &QAction::triggered, this, &DiagnosticsPart::showUsbFindings);
     // The item is offered while the port is not open; it is of use whenever it shows.
     connect(&c_.link, &Link::viewChanged, this, [this] {
         if (installUsbShown_ == c_.link.view().installUsbVisible) return;
@@ -77,6 +73,21 @@ bool DiagnosticsPart::wantsShown(const QAction* action) const {
 void DiagnosticsPart::setManualPortMode(bool manual) {
     manualPortMode_ = manual;
     emit shownActionsChanged();
+}
+
+void DiagnosticsPart::showUsbFindings() {
+    // A window closed a moment ago may not be deleted yet: only one still showing is reused.
+    if (usbWindow_ && usbWindow_->isVisible()) {
+        usbWindow_->recheck();
+        usbWindow_->raise();
+        usbWindow_->activateWindow();
+        return;
+    }
+    const UsbSetupSearch where = usbSetupSearchFrom(c_.host);
+    usbWindow_ = new UsbDriverWindow([where] { return checkUsbSetup(where); },
+                                     qobject_cast<QWidget*>(parent()));
+    usbWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    usbWindow_->open();
 }
 
 void DiagnosticsPart::makeRawFile() {

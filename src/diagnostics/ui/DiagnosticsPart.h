@@ -7,12 +7,14 @@
 #include "diagnostics/IdPanel.h"
 #include "ui/WindowPart.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace quorvel {
 
 class IdPanelWidget;
 class KeywordBox;
+class UsbDriverWindow;
 
 struct DiagnosticsPartContext {
     Host& host;
@@ -40,6 +42,9 @@ class DiagnosticsPart : public WindowPart {
     void setManualPortMode(bool manual);
     // The header panel's "Make ID raw file".
     void makeRawFile();
+    // The USB set-up window with what the checks find now, and "Check again" (one window at a
+    // time: a second call brings it up to date).
+    void showUsbFindings();
     void refresh();
 
   signals:
@@ -58,6 +63,7 @@ class DiagnosticsPart : public WindowPart {
     IdPanelWidget* idPanelWidget_ = nullptr;
     QAction* white_ = nullptr;
     QAction* installUsb_ = nullptr;
+    QPointer<UsbDriverWindow> usbWindow_;
     bool installUsbShown_ = true;
     bool manualPortMode_ = false;
 };

@@ -53,7 +53,7 @@ UsbDriverWindow::UsbDriverWindow(Check check, QWidget* parent)
     auto* recheck = new QPushButton("Check again", this);
     recheck->setObjectName("cmdUSBcheck");
     recheck->setVisible(bool(check_));
-    connect(recheck, &QPushButton::clicked, this, [this] { setAdvice(check_()); });
+    connect(recheck, &QPushButton::clicked, this, &UsbDriverWindow::recheck);
     buttons->addWidget(recheck);
     buttons->addStretch(1);
     const char* captions[] = {"No", "Yes"};
@@ -65,6 +65,10 @@ UsbDriverWindow::UsbDriverWindow(Check check, QWidget* parent)
     }
     layout->addLayout(buttons);
     setMinimumWidth(620);
+    if (check_) setAdvice(check_());
+}
+
+void UsbDriverWindow::recheck() {
     if (check_) setAdvice(check_());
 }
 

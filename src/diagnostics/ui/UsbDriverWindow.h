@@ -23,6 +23,8 @@ class UsbDriverWindow : public QDialog {
     explicit UsbDriverWindow(const UsbSetupAdvice& advice, QWidget* parent = nullptr);
 
     void setAdvice(const UsbSetupAdvice& advice);
+    // "Check again".
+    void recheck();
 
   private:
     Check check_;

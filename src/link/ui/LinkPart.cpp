@@ -1,9 +1,11 @@
 #include "link/ui/LinkPart.h"
 
+#include "link/BridgeArrivalOffer.h"
 #include "link/ui/LinkIndicator.h"
 #include "link/ui/PortPanel.h"
 #include "link/ui/TransferPanel.h"
 #include "platform/QtSerialPort.h"
+#include "platform/SerialAccess.h"
 #include "sim/SimulatedPort.h"
 
 #include <QAction>
@@ -36,13 +38,18 @@ LinkPart::LinkPart(const LinkPartContext& context, QWidget* parent)
     devicePort_ = std::make_unique<QtSerialPort>();
     simulatedUnit_ = std::make_unique<SimulatedUnit>();
     simulatedPort_ = std::make_unique<SimulatedPort>(*simulatedUnit_, SimulatedPort::steadyClock());
-    discovery_ = std::make_unique<BridgeDiscovery>();
+    discovery_ = std::make_unique<BridgeDiscovery>(sysfsOf(usbSetupSearchFrom(c_.host)));
     link_ = new Link(LinkContext{c_.host, c_.folder, c_.settings, c_.session, c_.scales, c_.ports},
                      this);
     link_->setPorts(devicePort_.get(), simulatedPort_.get());
     link_->setBridgeDiscovery(discovery_.get());
     link_->setEditorVersion({0, 1, 0});
     slot_ = new UnitJobSlot(c_.host, this);
+    arrivalOffer_ = new BridgeArrivalOffer(
+        *link_, *slot_, c_.host, c_.settings, [this](const QString& path) { connectTo(path); },
+        this);
+    bridgeEvents_ = systemBridgeEvents();
+    arrivalOffer_->watch(bridgeEvents_.get());
     tick_.setObjectName("Timer1");
     tick_.setInterval(TickMilliseconds);
     connect(&tick_, &QTimer::timeout, link_, &Link::tick);
@@ -61,7 +68,10 @@ LinkPart::LinkPart(const LinkPartContext& context, QWidget* parent)
 
     portPanel_ = new PortPanel(parent);
     addSidePanel(portPanel_);
-    connect(portPanel_, &PortPanel::portChosen, link_, &Link::choosePortNumber);
+    // A row clicked is the port to use: it opens at once.
+    connect(portPanel_, &PortPanel::portChosen, this, [this](int number) {
+        if (link_->choosePortNumber(number) && !link_->portOpen()) openPort_->trigger();
+    });
     connect(portPanel_, &PortPanel::cancelled, link_, &Link::closePortPanel);
     connect(portPanel_, &PortPanel::pointRequested, this, &LinkPart::pointPort);
     connect(portPanel_, &PortPanel::simulatedUnitRequested, this,
@@ -124,14 +134,18 @@ void LinkPart::start(StartupLog& startupLog) {
 
 void LinkPart::shutDown() {
     tick_.stop();
-    slot_->cancel();
-    link_->closePortNow();
+    abandonCommand();
 }
 
 void LinkPart::cancelCommand() {
     emit aboutToAct();
     slot_->cancel();
     link_->cancelWaits();
+}
+
+void LinkPart::abandonCommand() {
+    slot_->cancel();
+    link_->closePortNow();
 }
 
 void LinkPart::closeOwnPanels() {
@@ -155,6 +169,21 @@ void LinkPart::showProgressOf(Job* job) {
         progressPanel_->hide();
         progressJob_ = nullptr;
     });
+}
+
+void LinkPart::watchBridgeEvents(BridgeEventSource* source) {
+    arrivalOffer_->watch(source);
+}
+
+void LinkPart::connectTo(const QString& devicePath) {
+    emit aboutToAct();
+    link_->discoverBridges();
+    const int number = c_.ports.numberOf(devicePath);
+    if (number == 0)
+        pointPort(c_.settings.portNumber, devicePath);
+    else if (!link_->choosePortNumber(number))
+        return; // the ports are being examined
+    link_->openPort();
 }
 
 void LinkPart::pointPort(int number, const QString& path) {
@@ -187,7 +216,10 @@ void LinkPart::showConnectChoices() {
     menu->setObjectName("connectMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSection("Plug in the unit, then:");
-    QAction* open = menu->addAction("Open port " + QString::number(c_.settings.portNumber));
+    const int number = c_.settings.portNumber;
+    const QString path = c_.ports.path(number);
+    QAction* open = menu->addAction("Open port " + QString::number(number) +
+                                    (path.isEmpty() ? QString() : " (" + path + ")"));
     open->setObjectName("actConnectOpen");
     connect(open, &QAction::triggered, openPort_, &QAction::trigger);
     QAction* choose = menu->addAction("Choose a port (Quorvel > Set COM Port)");

@@ -18,7 +18,9 @@ class QLabel;
 
 namespace quorvel {
 
+class BridgeArrivalOffer;
 class BridgeDiscovery;
+class BridgeEventSource;
 class LinkIndicator;
 class PortPanel;
 class PortStatusLabel;
@@ -56,12 +58,20 @@ class LinkPart : public WindowPart {
     // The progress panel "Sending data to the Quorvel unit" follows the job until it ends; its
     // Cancel cancels the job.
     void showProgressOf(Job* job);
+    // Where the news of bridges plugged in comes from (the system's by default; none: nothing
+    // is offered).
+    void watchBridgeEvents(BridgeEventSource* source);
+    // Points the port at the device (under its bridge number when it has one) and opens it.
+    void connectTo(const QString& devicePath);
 
   public slots:
     // The About and port panels close (another panel takes the side area).
     void closeOwnPanels();
     // Cancel Command (F2): the job talking to the unit and the link's own waits give up.
     void cancelCommand();
+    // The job talking to the unit ends at once: the port closes under it without waiting for
+    // the unit (the program is about to end).
+    void abandonCommand();
 
   signals:
     // The unit is in the wrong mode for the last command: panels of the transfer close.
@@ -78,6 +88,8 @@ class LinkPart : public WindowPart {
     std::unique_ptr<SimulatedUnit> simulatedUnit_;
     std::unique_ptr<SimulatedPort> simulatedPort_;
     std::unique_ptr<BridgeDiscovery> discovery_;
+    std::unique_ptr<BridgeEventSource> bridgeEvents_;
+    BridgeArrivalOffer* arrivalOffer_ = nullptr;
     Link* link_ = nullptr;
     UnitJobSlot* slot_ = nullptr;
     QTimer tick_;
