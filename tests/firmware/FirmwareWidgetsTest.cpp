@@ -172,6 +172,6 @@ TEST(FirmwareWidgets, UpdateOsAsksForThePortAndTheSlotBeforeTheFile) {
     EXPECT_NE(qobject_cast<OsUpdateJob*>(firmware.started[0]), nullptr);
     EXPECT_TRUE(rig.slot.busy());
     ASSERT_TRUE(rig.runUntil([&] { return !rig.slot.busy(); }));
-    EXPECT_EQ(rig.host.statusTexts.back().text, "The Quorvel OS has been updated.");
-    EXPECT_EQ(rig.unit->mode(), 2);
+    EXPECT_EQ(rig.host.statusTexts.back().text, "The Quorvel OS has been updated and verified.");
+    EXPECT_EQ(rig.unit->mode(), 3); // the mode the code was read back in
 }
