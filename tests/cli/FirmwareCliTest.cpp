@@ -190,6 +190,18 @@ TEST(CliFirmware, FlashOsStopsAtTheUnitsFirstErrorWithItsMessage) {
     EXPECT_EQ(after.out, "3200 : FF ...\n");
 }
 
+TEST(CliFirmware, DumpRefusesAnOutputItCannotWriteBeforeTalkingToTheUnit) {
+    QTemporaryDir dir;
+    const QString output = dir.filePath("missing-folder/memory.txt");
+    // The port does not exist either: the output is what is found wrong first.
+    const auto r = runCli({"dump", "--port", dir.filePath("no-such-port"), "-o", output});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("quorvel-cli dump: cannot write " + output + ": "))
+        << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{});
+}
+
 TEST(CliFirmware, ReadTakesAnAddressOrARegister) {
     QTemporaryDir dir;
     const QString port = dir.filePath("unit");
