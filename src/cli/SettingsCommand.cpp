@@ -44,10 +44,10 @@ void printSettings(QTextStream& out, const Link& link, int updateRate) {
     out << "bus speed: " << link.busSpeed() << " Hz\n";
     out << "codec master clock: " << link.masterClock() << " Hz\n";
     for (int m = 0; m < DefaultVolumeModes; ++m) {
-        const std::array<int, 6> volumes = defaultVolumesOf(block, m);
         QStringList parts;
         for (int k = 0; k < 6; ++k)
-            parts << QString(VolumeNames[k]) + " " + dacVolumeLabel(k, volumes[k]);
+            parts << QString(VolumeNames[k]) + " " +
+                         storedVolumeLabel(k, block[defaultVolumeOffset(k, m)]);
         out << "default volumes " << defaultVolumeModeEntries()[m] << ": " << parts.join(", ")
             << "\n";
     }

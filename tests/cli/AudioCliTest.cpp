@@ -85,8 +85,9 @@ TEST(CliSettings, PrintsTheBlockAndRestoresTheFactoryVolumes) {
     const QStringList after = again.out.split('\n');
     EXPECT_EQ(after[4], "default volumes SES: right input -10.0 dB, left input -10.0 dB, left AS "
                         "Mute, right AS Mute, left DAC -10 dB, right DAC -10 dB");
+    // A stored digital volume of 128 is the unit's mute, whatever the slider can show.
     EXPECT_EQ(after[6], "default volumes dL1: right input Mute, left input Mute, left AS Mute, "
-                        "right AS Mute, left DAC -59 dB, right DAC -59 dB");
+                        "right AS Mute, left DAC Mute, right DAC Mute");
     EXPECT_EQ(after[11], "audio strobe gains: right 20, left 20");
 }
 
