@@ -68,6 +68,11 @@ void Dac32Setup::sendFreeWrite() {
     view_.valueRefused = check.valueRefused;
     if (!check.accepted() || !portReady()) return;
     sendCodecWord(c_.link, {static_cast<uint8_t>(check.reg), static_cast<uint8_t>(check.value)});
+    if (check.reg == Dac32PageSelectRegister) view_.codecPage = check.value;
+}
+
+QString codecPageText(int page) {
+    return "The codec is on page " + QString::number(page) + " (register 0 selects the page)";
 }
 
 void Dac32Setup::pressButton(Button button, bool rightMouseButton) {
@@ -77,7 +82,9 @@ void Dac32Setup::pressButton(Button button, bool rightMouseButton) {
     }
     switch (button) {
     case Button::ResetReload:
-        if (portReady()) sendCodecWord(c_.link, rightMouseButton ? ReloadWord : ResetWord);
+        if (!portReady()) break;
+        sendCodecWord(c_.link, rightMouseButton ? ReloadWord : ResetWord);
+        view_.codecPage = 0; // both start the codec afresh on page 0
         break;
     case Button::ReturnToMainScreen:
         view_.visible = false;

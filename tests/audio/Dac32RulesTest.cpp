@@ -176,3 +176,12 @@ TEST(Dac32Defaults, StoredVolumesReadAsTheUnitTakesThem) {
     for (const auto& c : cases)
         EXPECT_EQ(storedVolumeLabel(c.slider, c.stored), c.label) << c.slider << " " << c.stored;
 }
+
+TEST(Dac32Rules, APagedWriteSelectsItsPageAndLeavesTheCodecOnPageZero) {
+    using W = std::vector<CodecWord>;
+    EXPECT_EQ(pagedWriteWords(1, 45, 7), (W{{0, 1}, {45, 7}, {0, 0}}));
+    EXPECT_EQ(pagedWriteWords(0, 45, 150), (W{{0, 0}, {45, 150}}));
+    // A write that is itself the page select goes once.
+    EXPECT_EQ(pagedWriteWords(0, 0, 0), (W{{0, 0}}));
+    EXPECT_EQ(pagedWriteWords(1, 0, 1), (W{{0, 1}, {0, 0}}));
+}

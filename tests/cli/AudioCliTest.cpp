@@ -46,7 +46,16 @@ TEST(CliCodec, WritesADac32RegisterAndRefusesAClassicCodec) {
     ASSERT_TRUE(dac32.start({}));
     const auto r = runCli({"codec", "--port", dac32.link, "45", "150"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "page 0 register 45 = 150\n");
+    EXPECT_EQ(r.out, "register 0 = 0: the codec is on page 0\npage 0 register 45 = 150\n");
+    // A page-1 write selects page 1, writes there and returns to page 0: the page-0 register
+    // keeps its value and is what a read finds.
+    const auto paged = runCli({"codec", "--port", dac32.link, "--page", "1", "45", "7"});
+    ASSERT_EQ(paged.exitCode, 0) << paged.err.toStdString();
+    EXPECT_EQ(paged.out, "register 0 = 1: the codec is on page 1\npage 1 register 45 = 7\n"
+                         "register 0 = 0: the codec is on page 0\n");
+    const auto read = runCli({"read", "--port", dac32.link, "--register", "45"});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out, "45:150\n");
 
     Sim classic;
     ASSERT_TRUE(classic.start({"--core", "1105"}));
