@@ -20,6 +20,7 @@ QMessageBox::StandardButtons standardButtons(Buttons buttons) {
     case Buttons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -50,6 +51,10 @@ QMessageBox* makeBox(QWidget* parent, const QString& text, Buttons buttons, Icon
     box->setText(text);
     box->setIcon(messageIcon(icon));
     box->setStandardButtons(standardButtons(buttons));
+    if (buttons == Buttons::YesNoDefaultNo) {
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+    }
     return box;
 }
 
@@ -65,7 +70,8 @@ Answer answerOf(QMessageBox::StandardButton button, Buttons buttons) {
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No
+                                                                               : Answer::Cancel;
     }
 }
 

@@ -99,13 +99,12 @@ void Dac32Setup::setAsDefaults() {
     if (view_.modeEntry < 0) chooseMode(0);
     // Asked first, so that a refusal leaves the settings block as the unit holds it.
     if (!portReady()) return;
-    SettingsBytes block = c_.settingsBlock();
-    if (view_.modeEntry == RestoreDefaultsEntry)
-        loadFactoryDefaultVolumes(block);
-    else
-        storeDefaultVolumes(block, view_.modeEntry, view_.sliders);
-    auto* job = new SettingsStoreJob(c_, block, {.stopFirst = true}, nullptr);
-    c_.slot.run(job);
+    SettingsChange change = loadFactoryDefaultVolumes;
+    if (view_.modeEntry != RestoreDefaultsEntry)
+        change = [mode = view_.modeEntry, sliders = view_.sliders](SettingsBytes& block) {
+            storeDefaultVolumes(block, mode, sliders);
+        };
+    c_.slot.run(new SettingsStoreJob(c_, std::move(change), {.stopFirst = true}));
 }
 
 void Dac32Setup::chooseMode(int entry) {

@@ -17,7 +17,8 @@
 namespace quorvel {
 
 enum class Answer { Ok, Cancel, Yes, No };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: a question whose safe answer is No, the one Enter and Escape give.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class Icon { None, Information, Warning, Critical, Question };
 
 struct FileDialogRequest {

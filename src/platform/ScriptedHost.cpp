@@ -8,6 +8,7 @@ Answer ScriptedHost::nextAnswer(Buttons buttons) {
         answers.pop_front();
         return a;
     }
+    if (buttons == Buttons::YesNoDefaultNo) return Answer::No;
     return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes
                                                                           : Answer::Ok;
 }

@@ -25,7 +25,7 @@ class ScriptedHost : public Host {
     };
 
     // Answers handed out in order; with the queue empty a message box answers its default
-    // (OK, or Yes for the yes/no kinds) and a file dialog is cancelled.
+    // (OK, Yes for the yes/no kinds, No where No is the default) and a file dialog is cancelled.
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> fileAnswers;
     QMap<QString, QString> env;

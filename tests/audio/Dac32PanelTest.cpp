@@ -180,12 +180,13 @@ TEST_F(Dac32Panel, SetAsDefaultsStoresTheModesVolumesAndReadsThemBack) {
     EXPECT_TRUE(rig.host.messages.empty());
     EXPECT_EQ(rig.unit->mode(), 3);
 
-    // Stop, mode dL2, erase, program, then the quiet version query reads the block back.
+    // Stop, the version and the block read afresh, mode dL2, erase, program, then the quiet
+    // version query reads the block back.
     std::vector<int> order;
     for (const QByteArray& f : rig.unit->receivedFrames())
         order.push_back(uint8_t(f[1]) == 0x33 ? 0x3300 + uint8_t(f[3]) : uint8_t(f[1]));
-    const std::vector<int> tail(order.end() - 6, order.end());
-    EXPECT_EQ(tail, (std::vector<int>{0x3314, 0x331C, 0x34, 0x35, 0x3324, 0x38}));
+    const std::vector<int> tail(order.end() - 8, order.end());
+    EXPECT_EQ(tail, (std::vector<int>{0x3314, 0x3324, 0x38, 0x331C, 0x34, 0x35, 0x3324, 0x38}));
 }
 
 TEST_F(Dac32Panel, RestoreDefaultsStoresTheFactoryTable) {
@@ -213,7 +214,13 @@ TEST_F(Dac32Panel, AUnitThatHoldsSomethingElseIsReported) {
     dac.view().sliders = {30, 30, 30, 30, 30, 30};
     dac.pressButton(Dac32Setup::Button::SetAsDefaults);
     ASSERT_TRUE(rig.drain());
-    EXPECT_EQ(rig.host.messageTexts(), QStringList{SettingsNotStoredText});
+    // The page was written, so what it holds may be neither the old block nor the new one.
+    const QStringList shown = rig.host.messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(SettingsNotStoredText +
+                                    "\nThe unit's settings page may now be erased or only "
+                                    "partly written."))
+        << qPrintable(shown[0]);
     EXPECT_EQ(rig.linkBlock(), rig.storedBlock()); // what the unit holds, as it sent it
 }
 
