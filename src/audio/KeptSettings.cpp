@@ -3,6 +3,8 @@
 #include "platform/LocalFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace quorvel {
@@ -19,6 +21,24 @@ bool settingsPageErased(const SettingsBytes& block) {
 bool keepSettings(const QString& path, const SettingsBytes& block, QString* error) {
     const QByteArray bytes(reinterpret_cast<const char*>(block.data()), SettingsBlockSize);
     return writeFileAtomically(path, bytes, error);
+}
+
+namespace {
+
+QString unfinishedMarkPath(const QString& keptPath) {
+    return keptPath + ".unfinished";
+}
+
+} // namespace
+
+bool settingsStoreUnfinished(const QString& keptPath) {
+    return QFileInfo::exists(unfinishedMarkPath(keptPath));
+}
+
+bool markSettingsStoreUnfinished(const QString& keptPath, bool unfinished, QString* error) {
+    if (unfinished) return writeFileAtomically(unfinishedMarkPath(keptPath), {}, error);
+    QFile::remove(unfinishedMarkPath(keptPath));
+    return true;
 }
 
 std::optional<SettingsBytes> readKeptSettings(const QString& path, QString* problem) {

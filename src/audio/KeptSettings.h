@@ -23,6 +23,13 @@ bool settingsPageErased(const SettingsBytes& block);
 // Writes the 64 bytes of the block through a temporary file renamed into place.
 bool keepSettings(const QString& path, const SettingsBytes& block, QString* error);
 
+// A store between the erase of the unit's settings page and the read-back that confirms the
+// new block: the next store starts from the kept block, not from what the unit reports then
+// (an erased page, or a block the unit wrote wrongly). Noted beside the kept file, so that it
+// survives the editor or the command line being stopped half-way.
+bool settingsStoreUnfinished(const QString& keptPath);
+bool markSettingsStoreUnfinished(const QString& keptPath, bool unfinished, QString* error);
+
 // The kept block; nothing (with *problem saying why) when there is no file or it is not one.
 std::optional<SettingsBytes> readKeptSettings(const QString& path, QString* problem);
 

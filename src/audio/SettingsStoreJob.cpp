@@ -63,24 +63,28 @@ bool SettingsStoreJob::takeBase() {
     }
     keptPath_ = keptSettingsPath(c_.keptSettingsFolder, serial);
     const SettingsBytes& held = link_.settingsBlock();
-    if (!settingsPageErased(held)) {
-        QString error;
-        if (!keepSettings(keptPath_, held, &error)) {
-            notStored("The unit's settings could not be kept in " + keptPath_ +
-                      " before its settings page is erased: " + error);
+    // After a store that did not finish, what the unit reports may be an erased page or a block
+    // it wrote wrongly: the kept block is the unit's own.
+    if (settingsStoreUnfinished(keptPath_) || settingsPageErased(held)) {
+        QString problem;
+        if (const auto kept = readKeptSettings(keptPath_, &problem)) {
+            block_ = *kept;
+            return true;
+        }
+        if (settingsPageErased(held)) {
+            notStored("The unit's settings page is erased, and no copy of its settings is kept "
+                      "in " +
+                      keptPath_ + " (" + problem + "). Nothing was written.");
             return false;
         }
-        block_ = held;
-        return true;
     }
-    QString problem;
-    const auto kept = readKeptSettings(keptPath_, &problem);
-    if (!kept) {
-        notStored("The unit's settings page is erased, and no copy of its settings is kept in " +
-                  keptPath_ + " (" + problem + "). Nothing was written.");
+    QString error;
+    if (!keepSettings(keptPath_, held, &error)) {
+        notStored("The unit's settings could not be kept in " + keptPath_ +
+                  " before its settings page is erased: " + error);
         return false;
     }
-    block_ = *kept;
+    block_ = held;
     return true;
 }
 
@@ -115,6 +119,11 @@ void SettingsStoreJob::store() {
             *addressDataMessage(CommandCode::ProgramSessionFlash, SettingsBlockAddress, bytes));
     if (steps_.modeAfter >= 0)
         messages.push_back(controlMessage(ControlSubCode::ChangeMode, uint8_t(steps_.modeAfter)));
+    QString error;
+    if (!markSettingsStoreUnfinished(keptPath_, true, &error)) {
+        notStored("Nothing was sent to the unit: " + error);
+        return;
+    }
     // Not a step of this job: a Cancel must not reach the run.
     storing_ = true;
     auto* run = new MessageRunJob(link_, host_, std::move(messages), this);
@@ -160,6 +169,8 @@ void SettingsStoreJob::answered(Ticket ticket, const MessageRecord&, const UnitR
         notStored({});
         return;
     }
+    // The unit holds its block again: a later store starts from what the unit reports.
+    markSettingsStoreUnfinished(keptPath_, false, nullptr);
     finish(Result::Done);
 }
 

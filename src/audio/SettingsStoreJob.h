@@ -7,9 +7,10 @@
 // reported instead of being taken as done.
 //
 // Before anything is erased the block the unit holds is kept in the application folder (named by
-// the unit's serial number). When the unit's page is found erased, a store that stopped half-way
-// before, the kept block is what the change is made to, so a rerun puts the unit's own values
-// back; without a kept block nothing is written. A store that fails once the erase has gone out
+// the unit's serial number). When the store before did not finish (the unit's page found erased,
+// or a store that stopped between the erase and a read-back that matched), the kept block is what
+// the change is made to, so a rerun puts the unit's own values back; with the page erased and no
+// kept block nothing is written. A store that fails once the erase has gone out
 // says that the page may be erased and how to put it back.
 //
 // Cancel ends a store only while the unit has not yet been put into its programming mode: once

@@ -87,3 +87,26 @@ TEST(SettingsStore, AnErasedPageWithNothingKeptIsLeftAlone) {
     EXPECT_TRUE(rig.framesWithCode(0x34).empty());
     EXPECT_EQ(settingsPage(rig), QByteArray(PageSize, char(0xFF)));
 }
+
+TEST(SettingsStore, AfterABlockTheUnitWroteWronglyARerunWritesTheKeptOne) {
+    AudioRig rig;
+    ASSERT_TRUE(rig.openAndSettle());
+    const QByteArray original = rig.storedBlock();
+    // The unit takes every message but its flash keeps one wrong bit in the update rate.
+    UnitFaults flipped;
+    flipped.flipProgrammedByteAt = SettingsPage + 1;
+    rig.unit->setFaults(flipped);
+    EXPECT_FALSE(restoreDefaults(rig));
+    ASSERT_NE(rig.storedBlock(), withFactoryVolumes(original));
+
+    // The rerun starts from the kept block, not from the wrong one the unit now reports.
+    rig.unit->setFaults({});
+    ASSERT_TRUE(restoreDefaults(rig));
+    EXPECT_EQ(settingsPage(rig),
+              withFactoryVolumes(original) + QByteArray(PageSize - 64, char(0xFF)));
+    EXPECT_EQ(rig.dir.read("UnitSettings-123456.QVs"), original);
+
+    // Confirmed: the next store starts from what the unit holds, and keeps that.
+    ASSERT_TRUE(restoreDefaults(rig));
+    EXPECT_EQ(rig.dir.read("UnitSettings-123456.QVs"), withFactoryVolumes(original));
+}
