@@ -93,7 +93,7 @@ void MainWindow::makeParts() {
     firmware_ =
         new FirmwarePart({host_, link, slot, ctx_.settings, ctx_.folder, ctx_.session.format}, w);
     audio_ = new AudioPart(
-        link, host_, slot, [this] { return statusBar()->isVisible(); }, w);
+        link, host_, slot, [this] { return statusBar()->isVisible(); }, ctx_.folder.path(), w);
     biofeedback_ = new BiofeedbackPart(
         audio_->context(), ctx_.settings, ctx_.editor, [this] { return ctx_.enhancedOn; }, w);
     diagnostics_ = new DiagnosticsPart({host_, link, slot, ctx_.folder, ctx_.session, ctx_.settings,

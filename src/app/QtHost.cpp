@@ -51,7 +51,10 @@ QMessageBox* makeBox(QWidget* parent, const QString& text, Buttons buttons, Icon
     box->setText(text);
     box->setIcon(messageIcon(icon));
     box->setStandardButtons(standardButtons(buttons));
-    if (buttons == Buttons::YesNoDefaultNo) box->setDefaultButton(QMessageBox::No);
+    if (buttons == Buttons::YesNoDefaultNo) {
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+    }
     return box;
 }
 

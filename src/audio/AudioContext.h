@@ -22,6 +22,9 @@ struct AudioContext {
     Host& host;
     UnitJobSlot& slot;
     std::function<bool()> statusBarVisible; // empty: hidden
+    // Where a unit's settings block is kept before a store erases its settings page (the
+    // application folder); empty: nothing is kept, and nothing stored.
+    QString keptSettingsFolder = {};
 
     int unitVersion() const { return link.unitVersion(); }
     // The unit's settings block as last read; a set-up changes a copy and stores that.

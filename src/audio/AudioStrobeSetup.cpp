@@ -65,14 +65,14 @@ bool AudioStrobeSetup::test() {
 void AudioStrobeSetup::saveAsDefault() {
     if (!test()) return;
     const int version = c_.unitVersion();
-    SettingsBytes block = c_.settingsBlock();
-    if (version == Dac32Core || version == ClassicCore)
-        storeGains(block, version, view_.gains[RightGain], view_.gains[LeftGain]);
-    else
-        showUnexpectedCore(c_.host);
-    block[StrobeOffset::NoiseFloor] = static_cast<uint8_t>(view_.noiseFloor);
-    block[StrobeOffset::Colours] = colourByte(view_.colours);
-    c_.slot.run(new SettingsStoreJob(c_, block, {.modeAfter = UnitMode::AudioStrobe}));
+    const bool gainsKnown = version == Dac32Core || version == ClassicCore;
+    if (!gainsKnown) showUnexpectedCore(c_.host);
+    auto change = [version, gainsKnown, v = view_](SettingsBytes& block) {
+        if (gainsKnown) storeGains(block, version, v.gains[RightGain], v.gains[LeftGain]);
+        block[StrobeOffset::NoiseFloor] = static_cast<uint8_t>(v.noiseFloor);
+        block[StrobeOffset::Colours] = colourByte(v.colours);
+    };
+    c_.slot.run(new SettingsStoreJob(c_, change, {.modeAfter = UnitMode::AudioStrobe}));
 }
 
 } // namespace quorvel

@@ -52,4 +52,10 @@ std::array<int, 6> defaultVolumesOf(const SettingsBytes& block, int mode) {
     return sliders;
 }
 
+QString storedVolumeLabel(int slider, uint8_t stored) {
+    if (!isAnalogSlider(slider)) return dacVolumeLabel(slider, stored);
+    const int value = stored & 0x7F;
+    return dacVolumeLabel(slider, std::min(value, Dac32SliderMaximum));
+}
+
 } // namespace quorvel

@@ -26,4 +26,9 @@ void storeDefaultVolumes(SettingsBytes& block, int mode, const std::array<int, 6
 // sliders' range.
 std::array<int, 6> defaultVolumesOf(const SettingsBytes& block, int mode);
 
+// What a stored default volume byte means, as the slider labels say it: an analog volume with
+// bit 7 removed, 118 and above "Mute"; a digital volume of 128 and above "Mute". Unlike the
+// sliders' values it is not limited to their range, so a stored mute reads "Mute".
+QString storedVolumeLabel(int slider, uint8_t stored);
+
 } // namespace quorvel

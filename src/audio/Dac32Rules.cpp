@@ -172,4 +172,12 @@ FreeWriteCheck checkFreeWrite(int page, const QString& registerText, const QStri
     return c;
 }
 
+std::vector<CodecWord> pagedWriteWords(int page, uint8_t reg, uint8_t value) {
+    const CodecWord select{Dac32PageSelectRegister, uint8_t(page)};
+    std::vector<CodecWord> words{select};
+    if (CodecWord{reg, value} != select) words.push_back({reg, value});
+    if (page != 0) words.push_back({Dac32PageSelectRegister, 0});
+    return words;
+}
+
 } // namespace quorvel

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -54,6 +55,14 @@ struct FreeWriteCheck {
     bool accepted() const { return !registerRefused && !valueRefused; }
 };
 FreeWriteCheck checkFreeWrite(int page, const QString& registerText, const QString& valueText);
+
+// The DAC32's register 0 selects the page the other registers are read and written on.
+constexpr uint8_t Dac32PageSelectRegister = 0;
+
+// A register write that lands on the page it names whatever page the codec was left on: the
+// page is selected first, and a write to page 1 returns the codec to page 0 afterwards, where
+// every other writer expects it. A write that is itself the page select is sent once.
+std::vector<CodecWord> pagedWriteWords(int page, uint8_t reg, uint8_t value);
 
 // A field's colour while refused (0xBBGGRR).
 constexpr uint32_t RefusedFieldColour = 0xC0C0FF;

@@ -68,6 +68,11 @@ void Dac32Setup::sendFreeWrite() {
     view_.valueRefused = check.valueRefused;
     if (!check.accepted() || !portReady()) return;
     sendCodecWord(c_.link, {static_cast<uint8_t>(check.reg), static_cast<uint8_t>(check.value)});
+    if (check.reg == Dac32PageSelectRegister) view_.codecPage = check.value;
+}
+
+QString codecPageText(int page) {
+    return "The codec is on page " + QString::number(page) + " (register 0 selects the page)";
 }
 
 void Dac32Setup::pressButton(Button button, bool rightMouseButton) {
@@ -77,7 +82,9 @@ void Dac32Setup::pressButton(Button button, bool rightMouseButton) {
     }
     switch (button) {
     case Button::ResetReload:
-        if (portReady()) sendCodecWord(c_.link, rightMouseButton ? ReloadWord : ResetWord);
+        if (!portReady()) break;
+        sendCodecWord(c_.link, rightMouseButton ? ReloadWord : ResetWord);
+        view_.codecPage = 0; // both start the codec afresh on page 0
         break;
     case Button::ReturnToMainScreen:
         view_.visible = false;
@@ -92,13 +99,12 @@ void Dac32Setup::setAsDefaults() {
     if (view_.modeEntry < 0) chooseMode(0);
     // Asked first, so that a refusal leaves the settings block as the unit holds it.
     if (!portReady()) return;
-    SettingsBytes block = c_.settingsBlock();
-    if (view_.modeEntry == RestoreDefaultsEntry)
-        loadFactoryDefaultVolumes(block);
-    else
-        storeDefaultVolumes(block, view_.modeEntry, view_.sliders);
-    auto* job = new SettingsStoreJob(c_, block, {.stopFirst = true}, nullptr);
-    c_.slot.run(job);
+    SettingsChange change = loadFactoryDefaultVolumes;
+    if (view_.modeEntry != RestoreDefaultsEntry)
+        change = [mode = view_.modeEntry, sliders = view_.sliders](SettingsBytes& block) {
+            storeDefaultVolumes(block, mode, sliders);
+        };
+    c_.slot.run(new SettingsStoreJob(c_, std::move(change), {.stopFirst = true}));
 }
 
 void Dac32Setup::chooseMode(int entry) {

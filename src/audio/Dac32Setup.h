@@ -31,7 +31,13 @@ struct Dac32View {
     bool registerRefused = false;
     bool valueRefused = false;
     std::array<bool, 2> lineBypass{}; // 0 right, 1 left
+    // The page the codec is on as far as this panel has set it: register 0 written by the free
+    // register write selects it, a reset returns it to page 0.
+    int codecPage = 0;
 };
+
+// "The codec is on page 1 (register 0 selects the page)".
+QString codecPageText(int page);
 
 class Dac32Setup {
   public:

@@ -83,11 +83,15 @@ void BiofeedbackSetup::moveRepeats(int value) {
 void BiofeedbackSetup::programDefaults() {
     // Asked first, so that a refusal leaves the settings block as the unit holds it.
     if (!c_.ready()) return;
-    SettingsBytes block = c_.settingsBlock();
-    storeRangesInBlock(block, view_.sliders, settings_.bioRanges[RepeatByte]);
-    auto* job = new SettingsStoreJob(c_, block, {.stopFirst = true, .modeAfter = UnitMode::Session},
-                                     nullptr);
-    c_.slot.run(job);
+    auto change = [sliders = view_.sliders, repeats = settings_.bioRanges[RepeatByte]](
+                      SettingsBytes& block) { storeRangesInBlock(block, sliders, repeats); };
+    // On a core-1500 unit the same bytes are its stored codec volumes.
+    auto confirmation = [&context = c_] {
+        return context.unitVersion() == Dac32Core ? LumaflareOverwritesVolumesText : QString();
+    };
+    c_.slot.run(new SettingsStoreJob(
+        c_, change,
+        {.stopFirst = true, .modeAfter = UnitMode::Session, .confirmation = confirmation}));
 }
 
 void BiofeedbackSetup::close() {

@@ -9,6 +9,15 @@
 
 namespace quorvel {
 
+// Asked before the ranges are stored in a core-1500 unit, whose settings block holds its DAC32
+// default volumes in the same bytes.
+inline const QString LumaflareOverwritesVolumesText =
+    "This unit (core version 1500) keeps its default codec volumes where the Lumaflare ranges "
+    "are stored. Programming the Lumaflare defaults overwrites its stored right input, left "
+    "input and left AS volumes of every mode (the AS mode's left AS volume is also its "
+    "audio-strobe gain) and its right AS volume of the PC mode.\n"
+    "Program the Lumaflare defaults all the same?";
+
 struct BiofeedbackSetupView {
     bool visible = false;
     BioSliderValues sliders{};

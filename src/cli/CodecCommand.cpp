@@ -1,6 +1,8 @@
 // quorvel-cli codec --port PATH REGISTER VALUE [--page 0|1]: the DAC32 panel's free register
 // write, with its rules: a register or value the panel refuses is refused here too, before the
-// unit is asked anything.
+// unit is asked anything. The page is selected first (register 0), so the write lands where it
+// is meant to whatever page the codec was left on, and a page-1 write returns the codec to page
+// 0. Each word sent is printed.
 
 #include "audio/AudioContext.h"
 #include "audio/CodecWord.h"
@@ -38,8 +40,12 @@ int run(Invocation& call) {
     UnitConnection unit(*call.value("port"));
     // The write waits until the unit's version is known: only the DAC32 takes it.
     JobChain write;
-    MessageRunJob word(unit.link(), unit.host(),
-                       {codecWordMessage({uint8_t(check.reg), uint8_t(check.value)})});
+    const std::vector<CodecWord> words =
+        pagedWriteWords(page, uint8_t(check.reg), uint8_t(check.value));
+    std::vector<MessageRecord> messages;
+    for (CodecWord w : words)
+        messages.push_back(codecWordMessage(w));
+    MessageRunJob word(unit.link(), unit.host(), std::move(messages));
     write.then([&]() -> Job* {
         const int core = unit.link().unitVersion();
         if (core == Dac32Core) return &word;
@@ -49,7 +55,17 @@ int run(Invocation& call) {
                               .arg(core));
     });
     if (!unit.openAndRun(write)) return unit.fail(call);
-    call.io.out << "page " << page << " register " << check.reg << " = " << check.value << "\n";
+    int onPage = 0;
+    for (CodecWord w : words) {
+        if (w.first == Dac32PageSelectRegister) {
+            call.io.out << "register 0 = " << int(w.second) << ": the codec is on page "
+                        << int(w.second) << "\n";
+            onPage = w.second;
+        } else {
+            call.io.out << "page " << onPage << " register " << int(w.first) << " = "
+                        << int(w.second) << "\n";
+        }
+    }
     return 0;
 }
 

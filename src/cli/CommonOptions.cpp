@@ -72,6 +72,13 @@ bool outputsAreSafe(const Invocation& call, const QStringList& inputs, const QSt
     return true;
 }
 
+bool outputWritable(const Invocation& call, const QString& path, int* exitCode) {
+    StreamingFileWriter probe(path);
+    if (probe.writesDirectly() || probe.open()) return true;
+    *exitCode = call.fail("cannot write " + path + ": " + probe.errorString());
+    return false;
+}
+
 bool writeOutputs(const Invocation& call, FileSetWriter& files, int* exitCode) {
     QString error;
     if (files.commit(&error)) return true;

@@ -37,6 +37,11 @@ std::optional<LoadedSession> readSession(const Invocation& call, const QString& 
 bool outputsAreSafe(const Invocation& call, const QStringList& inputs, const QStringList& outputs,
                     int* exitCode);
 
+// Whether the output can be written, tried before a long read from the unit makes what it is to
+// hold (a temporary file is made beside it and removed); false after the failure line. A device
+// or pipe is taken as it is.
+bool outputWritable(const Invocation& call, const QString& path, int* exitCode);
+
 // Writes every file of the set, or none; false after the failure line.
 bool writeOutputs(const Invocation& call, FileSetWriter& files, int* exitCode);
 

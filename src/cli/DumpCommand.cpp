@@ -17,6 +17,9 @@ namespace {
 
 int run(Invocation& call) {
     const QString output = call.value("output").value_or(QDir::current().filePath(DumpFileName));
+    // Found out now, not after the whole read.
+    int exitCode = 0;
+    if (!outputWritable(call, output, &exitCode)) return exitCode;
     UnitConnection unit(*call.value("port"));
     JobChain dump;
     MessageRunJob mode(unit.link(), unit.host(),

@@ -1,6 +1,6 @@
 // quorvel-cli settings --port PATH [--restore-defaults]: the unit's settings block decoded, and
-// the DAC32 factory default volumes stored as "Set as Quorvel Defaults" stores them (the block is
-// read back and compared).
+// the DAC32 factory default volumes stored as "Set as Quorvel Defaults" stores them (the unit's
+// block is kept in the application folder first; the block is read back and compared).
 
 #include "audio/AudioStrobe.h"
 #include "audio/Dac32Defaults.h"
@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
 #include "cli/UnitConnection.h"
+#include "platform/AppFolder.h"
 
 namespace quorvel::cli {
 
@@ -44,10 +45,10 @@ void printSettings(QTextStream& out, const Link& link, int updateRate) {
     out << "bus speed: " << link.busSpeed() << " Hz\n";
     out << "codec master clock: " << link.masterClock() << " Hz\n";
     for (int m = 0; m < DefaultVolumeModes; ++m) {
-        const std::array<int, 6> volumes = defaultVolumesOf(block, m);
         QStringList parts;
         for (int k = 0; k < 6; ++k)
-            parts << QString(VolumeNames[k]) + " " + dacVolumeLabel(k, volumes[k]);
+            parts << QString(VolumeNames[k]) + " " +
+                         storedVolumeLabel(k, block[defaultVolumeOffset(k, m)]);
         out << "default volumes " << defaultVolumeModeEntries()[m] << ": " << parts.join(", ")
             << "\n";
     }
@@ -72,7 +73,9 @@ void printSettings(QTextStream& out, const Link& link, int updateRate) {
 
 int run(Invocation& call) {
     UnitConnection unit(*call.value("port"));
-    AudioContext context{unit.link(), unit.host(), unit.slot(), {}};
+    // The unit's block is kept where the editor keeps it, so that either can put it back.
+    AudioContext context{
+        unit.link(), unit.host(), unit.slot(), {}, AppFolder::fromEnvironment().path()};
     JobChain steps;
     steps.then([&]() -> Job* {
         if (!call.isSet("restore-defaults")) return nullptr;
@@ -82,9 +85,8 @@ int run(Invocation& call) {
                               QString("the unit has core version %1; the default volumes "
                                       "belong to the DAC32 codec of core 1500")
                                   .arg(core));
-        SettingsBytes block = context.settingsBlock();
-        loadFactoryDefaultVolumes(block);
-        return new SettingsStoreJob(context, block, {.stopFirst = true}, &steps);
+        return new SettingsStoreJob(context, loadFactoryDefaultVolumes, {.stopFirst = true},
+                                    &steps);
     });
     if (!unit.openAndRun(steps)) return unit.fail(call);
     printSettings(call.io.out, unit.link(), unit.unit().settings.updateRate);

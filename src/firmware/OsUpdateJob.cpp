@@ -1,5 +1,6 @@
 #include "firmware/OsUpdateJob.h"
 
+#include "link/MemoryReadJob.h"
 #include "link/MessageRunJob.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace quorvel {
 namespace {
 
 constexpr double DoneStatusSeconds = 5;
+const QString ReadingBackCaption = QStringLiteral("Reading the Quorvel OS back");
+const QString UpdateTitle = QStringLiteral("Update Quorvel OS");
 
 QString numbersText(const QByteArray& frame) {
     QString text;
@@ -25,6 +28,7 @@ OsUpdateJob::OsUpdateJob(Link& link, Host& host, CodeUpdateFile file, QString pa
 void OsUpdateJob::begin() {
     linesAcknowledged_ = 0;
     percent_ = -1;
+    verified_ = false;
     // The bar starts at 0 before a repaint could show the last update's value.
     showProgress();
     stopTicket_ = link_.stopSessionNow();
@@ -68,9 +72,51 @@ void OsUpdateJob::sendLines() {
             // end).
             percent_ = 99;
             emit progressed({}, 100);
+            if (expected_ && !expected_->empty()) {
+                verify();
+                return;
+            }
         }
         conclude(r);
     });
+}
+
+void OsUpdateJob::verify() {
+    auto* mode = new MessageRunJob(
+        link_, host_, {controlMessage(ControlSubCode::ChangeMode, uint8_t(UnitMode::Dl2))}, this);
+    runStep(mode, [this](Result r) {
+        if (r != Result::Done) {
+            concludeUnconfirmed(r, {});
+            return;
+        }
+        progress(ReadingBackCaption, 0);
+        auto* check = new VerifyMemoryJob(link_, host_, *expected_, ReadingBackCaption, this);
+        runStep(check, [this, check](Result r) {
+            if (r == Result::Done) {
+                verified_ = true;
+                progress(ReadingBackCaption, 100);
+                conclude(r);
+            } else if (!check->difference().isEmpty()) {
+                concludeUnconfirmed(r, check->difference() +
+                                           "\nThe Quorvel OS update did not succeed: update it "
+                                           "again before using the unit.");
+            } else {
+                concludeUnconfirmed(r, {});
+            }
+        });
+    });
+}
+
+void OsUpdateJob::concludeUnconfirmed(Result result, const QString& text) {
+    QString shown = text;
+    if (shown.isEmpty())
+        shown = result == Result::Cancelled
+                    ? QStringLiteral("The Quorvel OS was sent, but reading it back was cancelled: "
+                                     "the update is not confirmed.")
+                    : QStringLiteral("The Quorvel OS was sent, but it could not be read back: "
+                                     "the update is not confirmed.");
+    host_.message(shown, Buttons::Ok, Icon::Warning, UpdateTitle);
+    finish(result, shown);
 }
 
 void OsUpdateJob::ending() {
@@ -112,13 +158,15 @@ void OsUpdateJob::conclude(Result result) {
         QString::number(linesAcknowledged_) + " of " + QString::number(lineCount()) + " lines";
     switch (result) {
     case Result::Done:
-        host_.status("The Quorvel OS has been updated.", DoneStatusSeconds);
+        host_.status(verified_ ? "The Quorvel OS has been updated and verified."
+                               : "The Quorvel OS has been updated.",
+                     DoneStatusSeconds);
         break;
     case Result::Cancelled:
         host_.message("The update was cancelled after " + lines +
                           ".\nThe unit's operating code is incomplete: update it again "
                           "before using the unit.",
-                      Buttons::Ok, Icon::Warning, "Update Quorvel OS");
+                      Buttons::Ok, Icon::Warning, UpdateTitle);
         break;
     case Result::Failed:
         // The link has already told the user why.

@@ -1,5 +1,6 @@
 #include "firmware/UpdateOsCommand.h"
 
+#include "firmware/OsUpdateInput.h"
 #include "link/Link.h"
 #include "session/Settings.h"
 
@@ -13,7 +14,8 @@ constexpr int DialogFolderIndex = 4; // the remembered code-update folder
 
 FileDialogRequest dialogUpgradeOs(const Settings& settings) {
     FileDialogRequest request;
-    request.filter = "Code Update (*.QV2)|*.QV2";
+    // The S-record file itself is taken too: it is converted in memory and read back against.
+    request.filter = "Code Update (*.QV2 *.S19)|*.QV2;*.S19";
     request.defaultExtension = "*.QV2";
     request.initialFolder = settings.dialogFolders[DialogFolderIndex];
     request.title = "Upload Quorvel OS code";
@@ -21,9 +23,13 @@ FileDialogRequest dialogUpgradeOs(const Settings& settings) {
     return request;
 }
 
-QString refusalText(const QString& fileName, const CodeUpdateCheck& check) {
-    return "The code-update file " + fileName + " cannot be used.\n" +
-           codeUpdateProblemText(check) + "\nNothing has been sent to the Quorvel unit.";
+QString refusalText(const QString& fileName, const OsUpdateInput& input) {
+    // The conversion's own message stays first for an S-record file.
+    if (input.fromS19)
+        return input.problem + "\nThe S19 file " + fileName +
+               " cannot be used; nothing has been sent to the Quorvel unit.";
+    return "The code-update file " + fileName + " cannot be used.\n" + input.problem +
+           "\nNothing has been sent to the Quorvel unit.";
 }
 
 } // namespace
@@ -41,16 +47,20 @@ OsUpdateJob* chooseOsUpdate(Host& host, Settings& settings, Link& link, QObject*
     const QString fileName = QFileInfo(*chosen).fileName();
 
     // The file is checked, and the user asked, before the unit hears anything.
-    const CodeUpdateCheck check = readCodeUpdateFile(*chosen);
-    if (!check.ok()) {
-        host.message(refusalText(fileName, check), Buttons::Ok, Icon::Warning,
+    OsUpdateInput input = readOsUpdateInput(*chosen);
+    if (!input.ok()) {
+        host.message(refusalText(fileName, input), Buttons::Ok, Icon::Warning,
                      "Upload Quorvel OS code");
         return nullptr;
     }
-    if (host.message(replaceOsQuestion(fileName), Buttons::OkCancel, Icon::Warning,
-                     "Update Quorvel OS") != Answer::Ok)
+    const QString question =
+        replaceOsQuestion(fileName) + "\n\n" + codeUpdateSummary(input.file).join('\n');
+    if (host.message(question, Buttons::OkCancel, Icon::Warning, "Update Quorvel OS") != Answer::Ok)
         return nullptr;
-    return new OsUpdateJob(link, host, check.file, QFileInfo(*chosen).absoluteFilePath(), parent);
+    auto* job =
+        new OsUpdateJob(link, host, input.file, QFileInfo(*chosen).absoluteFilePath(), parent);
+    job->verifyAfterwards(std::move(input.expected));
+    return job;
 }
 
 } // namespace quorvel

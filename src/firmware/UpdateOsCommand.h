@@ -1,6 +1,7 @@
 #pragma once
-// The menu command "Update Quorvel OS": asks for a code-update file, checks all of it and asks
-// once before replacing the unit's code. What it returns is the update, ready to run.
+// The menu command "Update Quorvel OS": asks for a code-update file or an S-record file, checks
+// all of it and asks once, saying what will be erased and programmed, before replacing the
+// unit's code. What it returns is the update, ready to run; it reads the code back afterwards.
 
 #include "firmware/OsUpdateJob.h"
 

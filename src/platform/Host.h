@@ -17,7 +17,7 @@
 namespace quorvel {
 
 enum class Answer { Ok, Cancel, Yes, No };
-// YesNoDefaultNo: a question whose safe answer is No (Enter and closing the box answer it).
+// YesNoDefaultNo: a question whose safe answer is No, the one Enter and Escape give.
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class Icon { None, Information, Warning, Critical, Question };
 

@@ -9,10 +9,12 @@
 #include "support/TempAppFolder.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -65,6 +67,21 @@ TEST_F(AudioWindowTest, Core1500) {
     ASSERT_TRUE(runUntil([&] { return sent && sent->code() == 0x32; }));
     EXPECT_EQ(sent->data[4], 43);
     picture(window.get(), "dac32-1500");
+    // The sync column's caption stands clear of its first box.
+    const auto placed = [this](QWidget* w) {
+        return QRect(w->mapTo(window.get(), QPoint()), w->size());
+    };
+    EXPECT_FALSE(
+        placed(find<QLabel>("lblAdjDAC32_7")).intersects(placed(find<QCheckBox>("chkLRsync_0"))));
+    EXPECT_EQ(find<QLabel>("lblCodecPage")->text(),
+              "The codec is on page 0 (register 0 selects the page)");
+
+    // Escape closes the panel as it closes the others, and the editor gets its rows back.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(shown("fraDAC32"));
+    EXPECT_TRUE(shown("fraSound"));
+    window->action("mnuAdjCodec")->trigger();
+    ASSERT_TRUE(shown("fraDAC32"));
     QTest::mousePress(find<QPushButton>("cmndDAC32_1"), Qt::LeftButton);
     EXPECT_FALSE(shown("fraDAC32"));
     EXPECT_TRUE(shown("fraSound"));

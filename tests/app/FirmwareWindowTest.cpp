@@ -34,9 +34,8 @@ class FirmwareWindowTest : public test::UnitWindowFixture {
 
 TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
     ASSERT_TRUE(openPort());
-    dir.write(
-        "code.QV2",
-        convertS19(test::s19Code(0x3000, 0x3200, [](int a) { return a; }), nullptr).fileBytes());
+    // The S-record file itself, converted in memory.
+    dir.write("code.S19", test::s19Code(0x3000, 0x3200, [](int a) { return a; }));
     auto* panel = find<QWidget>("fraUpload");
     auto* progress = panel->findChild<QProgressBar*>("prgbUpload");
     std::vector<int> seen;
@@ -45,13 +44,13 @@ TEST_F(FirmwareWindowTest, UpdateTheUnitsCodeThenReadItBackInTheReadoutPanel) {
         if (v >= 50 && seen.size() > 1 && seen[seen.size() - 2] < 50)
             picture(window.get(), "update");
     });
-    host.fileAnswers.push_back(dir.file("code.QV2"));
+    host.fileAnswers.push_back(dir.file("code.S19"));
     window->action("mnuUpload")->trigger();
     ASSERT_TRUE(runUntil([this] { return !window->linkPart().slot().busy(); }));
 
     EXPECT_EQ(host.messageTexts().size(), 1); // the question before the update, answered OK
     EXPECT_TRUE(host.messageTexts()[0].startsWith("The unit's operating code will be replaced"));
-    EXPECT_EQ(host.statusTexts.back().text, "The Quorvel OS has been updated.");
+    EXPECT_EQ(host.statusTexts.back().text, "The Quorvel OS has been updated and verified.");
     EXPECT_FALSE(panel->isVisible());
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 100);

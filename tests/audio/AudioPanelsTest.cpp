@@ -115,7 +115,7 @@ TEST(AudioStrobePanelWidgets, ColourBoxesAndRanges) {
 TEST(AudioPartWidgets, EachSettingsBlockTheUnitSendsLoadsTheStrobePanel) {
     AudioRig rig(1500);
     QWidget window;
-    AudioPart part(rig.link, rig.host, rig.slot, {}, &window);
+    AudioPart part(rig.link, rig.host, rig.slot, {}, rig.dir.path(), &window);
     ASSERT_TRUE(rig.openAndSettle());
     const AudioStrobeView& shown = part.audioStrobe().view();
     EXPECT_EQ(shown.gainRange, Dac32GainRange);

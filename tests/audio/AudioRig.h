@@ -19,7 +19,8 @@ class AudioRig : public LinkRig {
   public:
     explicit AudioRig(int core = 1500)
         : LinkRig(Peer::Unit, unitWithCore(core)), context{link, host, slot,
-                                                           [this] { return statusBarShown; }} {}
+                                                           [this] { return statusBarShown; },
+                                                           dir.path()} {}
 
     // Runs until no job runs and nothing is queued or awaited.
     bool drain() {

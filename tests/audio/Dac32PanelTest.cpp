@@ -71,13 +71,17 @@ TEST_F(Dac32Panel, FreeWriteSendsWhatTheRulesAllowAndNothingElse) {
         const char* reg;
         const char* value;
         bool sent;
+        int codecPage; // what the panel shows afterwards
     };
     const Step steps[] = {
-        {0, "1", "1", false},                        // reset register takes 0 or 128 only
-        {1, "60", "0", false},                       // page 1 ends at 54
-        {0, "20", "0", false},                       // a register the panel never writes
-        {0, "45", "150", true}, {1, "0", "1", true}, // page select: the unit moves to page 1
-        {1, "10", "5", true},   {0, "0", "0", true}, // and back to page 0
+        {0, "1", "1", false, 0},   // reset register takes 0 or 128 only
+        {1, "60", "0", false, 0},  // page 1 ends at 54
+        {0, "20", "0", false, 0},  // a register the panel never writes
+        {0, "45", "150", true, 0}, //
+        {1, "0", "1", true, 1},    // page select: the unit moves to page 1
+        {1, "10", "5", true, 1},   //
+        {0, "0", "0", true, 0},    // and back to page 0
+        {1, "0", "1", true, 1},    // page 1 again; a reset returns to page 0 (below)
     };
     for (const Step& s : steps) {
         markWords();
@@ -88,10 +92,16 @@ TEST_F(Dac32Panel, FreeWriteSendsWhatTheRulesAllowAndNothingElse) {
         ASSERT_TRUE(rig.drain());
         EXPECT_EQ(newWords().size(), s.sent ? 1u : 0u) << s.reg << " = " << s.value;
         EXPECT_EQ(dac.view().registerRefused || dac.view().valueRefused, !s.sent);
+        EXPECT_EQ(dac.view().codecPage, s.codecPage) << s.reg << " = " << s.value;
+        EXPECT_EQ(rig.unit->codec().page(), s.codecPage) << s.reg << " = " << s.value;
     }
     EXPECT_EQ(rig.unit->codec().dac32Register(0, 45), 150);
-    EXPECT_EQ(rig.unit->codec().page(), 0);
     EXPECT_EQ(rig.unit->codec().dac32Register(1, 10), 5);
+    dac.pressButton(Dac32Setup::Button::ResetReload, true);
+    ASSERT_TRUE(rig.drain());
+    EXPECT_EQ(dac.view().codecPage, 0);
+    EXPECT_EQ(rig.unit->codec().page(), 0);
+    EXPECT_EQ(codecPageText(1), "The codec is on page 1 (register 0 selects the page)");
 
     // Page 0, register 1, value 128 is the codec's reset.
     dac.view().pageEntry = 0;
@@ -100,7 +110,7 @@ TEST_F(Dac32Panel, FreeWriteSendsWhatTheRulesAllowAndNothingElse) {
     dac.sendFreeWrite();
     ASSERT_TRUE(rig.drain());
     EXPECT_EQ(rig.unit->codec().page(), 0);
-    EXPECT_EQ(rig.unit->codec().resets(), 1);
+    EXPECT_EQ(rig.unit->codec().resets(), 2);
 }
 
 TEST_F(Dac32Panel, SampleRateAndLineBypass) {
@@ -170,12 +180,13 @@ TEST_F(Dac32Panel, SetAsDefaultsStoresTheModesVolumesAndReadsThemBack) {
     EXPECT_TRUE(rig.host.messages.empty());
     EXPECT_EQ(rig.unit->mode(), 3);
 
-    // Stop, mode dL2, erase, program, then the quiet version query reads the block back.
+    // Stop, the version and the block read afresh, mode dL2, erase, program, then the quiet
+    // version query reads the block back.
     std::vector<int> order;
     for (const QByteArray& f : rig.unit->receivedFrames())
         order.push_back(uint8_t(f[1]) == 0x33 ? 0x3300 + uint8_t(f[3]) : uint8_t(f[1]));
-    const std::vector<int> tail(order.end() - 6, order.end());
-    EXPECT_EQ(tail, (std::vector<int>{0x3314, 0x331C, 0x34, 0x35, 0x3324, 0x38}));
+    const std::vector<int> tail(order.end() - 8, order.end());
+    EXPECT_EQ(tail, (std::vector<int>{0x3314, 0x3324, 0x38, 0x331C, 0x34, 0x35, 0x3324, 0x38}));
 }
 
 TEST_F(Dac32Panel, RestoreDefaultsStoresTheFactoryTable) {
@@ -203,7 +214,13 @@ TEST_F(Dac32Panel, AUnitThatHoldsSomethingElseIsReported) {
     dac.view().sliders = {30, 30, 30, 30, 30, 30};
     dac.pressButton(Dac32Setup::Button::SetAsDefaults);
     ASSERT_TRUE(rig.drain());
-    EXPECT_EQ(rig.host.messageTexts(), QStringList{SettingsNotStoredText});
+    // The page was written, so what it holds may be neither the old block nor the new one.
+    const QStringList shown = rig.host.messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(SettingsNotStoredText +
+                                    "\nThe unit's settings page may now be erased or only "
+                                    "partly written."))
+        << qPrintable(shown[0]);
     EXPECT_EQ(rig.linkBlock(), rig.storedBlock()); // what the unit holds, as it sent it
 }
 

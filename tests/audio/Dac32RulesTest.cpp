@@ -162,3 +162,26 @@ TEST(Dac32Defaults, FactoryTableAndModes) {
     EXPECT_EQ(block[defaultVolumeOffset(5, 4)], 6);
     EXPECT_EQ(defaultVolumesOf(block, 4), (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
 }
+
+TEST(Dac32Defaults, StoredVolumesReadAsTheUnitTakesThem) {
+    // The stored byte, not the slider it would be clamped to: a stored mute reads "Mute".
+    const struct {
+        int slider;
+        uint8_t stored;
+        const char* label;
+    } cases[] = {
+        {0, 148, "-10.0 dB"}, {2, 127, "Mute"}, {3, 246, "Mute"},   {4, 20, "-10 dB"},
+        {5, 128, "Mute"},     {4, 255, "Mute"}, {5, 118, "-59 dB"}, {1, 0x80 + 36, "-18.0 dB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(storedVolumeLabel(c.slider, c.stored), c.label) << c.slider << " " << c.stored;
+}
+
+TEST(Dac32Rules, APagedWriteSelectsItsPageAndLeavesTheCodecOnPageZero) {
+    using W = std::vector<CodecWord>;
+    EXPECT_EQ(pagedWriteWords(1, 45, 7), (W{{0, 1}, {45, 7}, {0, 0}}));
+    EXPECT_EQ(pagedWriteWords(0, 45, 150), (W{{0, 0}, {45, 150}}));
+    // A write that is itself the page select goes once.
+    EXPECT_EQ(pagedWriteWords(0, 0, 0), (W{{0, 0}}));
+    EXPECT_EQ(pagedWriteWords(1, 0, 1), (W{{0, 1}, {0, 0}}));
+}

@@ -37,6 +37,7 @@ TEST_F(BiofeedbackWindow, ProgramDefaultsRewritesOffsets15To32And34) {
     setup.setRepeat(true);
     setup.moveRepeats(9);
     const QByteArray before = rig.storedBlock();
+    rig.host.answers = {Answer::Yes}; // to the question about the codec volumes
     setup.programDefaults();
     EXPECT_EQ(rig.linkBlock(), before); // until the stored block is read back
     ASSERT_TRUE(rig.drain());
@@ -48,7 +49,7 @@ TEST_F(BiofeedbackWindow, ProgramDefaultsRewritesOffsets15To32And34) {
         expected[15 + i] = char(values[i]);
     expected[34] = char(9);
     EXPECT_EQ(rig.storedBlock(), expected);
-    EXPECT_TRUE(rig.host.messages.empty());
+    EXPECT_EQ(rig.host.messageTexts(), QStringList{LumaflareOverwritesVolumesText});
     EXPECT_EQ(rig.unit->mode(), 0);
 
     // The DAC32 panel reads the same bytes as default volumes, and a core-1500 unit's block
@@ -119,10 +120,61 @@ TEST_F(BiofeedbackWindow, WhileAnotherJobTalksToTheUnitNothingIsStored) {
 }
 
 TEST_F(BiofeedbackWindow, AStoreInterruptedByAClosedPortSaysSo) {
+    rig.host.answers = {Answer::Yes};
     setup.programDefaults();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.framesWithCode(0x34).empty(); }));
     rig.link.closePortNow();
     ASSERT_TRUE(rig.drain());
-    EXPECT_EQ(rig.host.messageTexts(),
-              QStringList{SettingsNotStoredText + "\nThe port was closed."});
+    const QStringList shown = rig.host.messageTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(SettingsNotStoredText + "\nThe port was closed.\n"
+                                                            "The unit's settings page may now be "))
+        << qPrintable(shown[1]);
+}
+
+namespace {
+
+// A unit of the given core, and the ranges window open with one range moved.
+struct RangesForUnit {
+    explicit RangesForUnit(int core) : rig(core) {
+        ready = rig.openAndSettle();
+        setup.open();
+        setup.moveSlider(RangeKind::MaxFrequency, 0, 99);
+    }
+    AudioRig rig;
+    BiofeedbackSetup setup{rig.context, rig.settings};
+    bool ready = false;
+};
+
+} // namespace
+
+TEST(BiofeedbackDefaults, ACore1500UnitIsAskedFirstAndOnlyYesOverwritesItsCodecVolumes) {
+    RangesForUnit unit(1500);
+    ASSERT_TRUE(unit.ready);
+    AudioRig& rig = unit.rig;
+    const QByteArray before = rig.storedBlock();
+    unit.setup.programDefaults(); // the question's default answer, No
+    ASSERT_TRUE(rig.drain());
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].text, LumaflareOverwritesVolumesText);
+    EXPECT_EQ(rig.host.messages[0].buttons, Buttons::YesNoDefaultNo);
+    EXPECT_EQ(rig.storedBlock(), before);
+    EXPECT_TRUE(rig.framesWithCode(0x34).empty());
+
+    // Yes stores the ranges over the volumes.
+    rig.host.answers.push_back(Answer::Yes);
+    unit.setup.programDefaults();
+    ASSERT_TRUE(rig.drain());
+    EXPECT_EQ(rig.host.messages.size(), 2u);
+    EXPECT_EQ(uint8_t(rig.storedBlock()[15]), 99);
+}
+
+TEST(BiofeedbackDefaults, OtherUnitsStoreTheRangesWithoutAQuestion) {
+    RangesForUnit unit(1105);
+    ASSERT_TRUE(unit.ready);
+    unit.setup.programDefaults();
+    ASSERT_TRUE(unit.rig.drain());
+    EXPECT_TRUE(unit.rig.host.messages.empty())
+        << qPrintable(unit.rig.host.messageTexts().join('|'));
+    EXPECT_EQ(uint8_t(unit.rig.storedBlock()[15]), 99);
 }

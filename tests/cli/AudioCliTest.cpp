@@ -3,7 +3,9 @@
 #include "CliRunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -46,7 +48,16 @@ TEST(CliCodec, WritesADac32RegisterAndRefusesAClassicCodec) {
     ASSERT_TRUE(dac32.start({}));
     const auto r = runCli({"codec", "--port", dac32.link, "45", "150"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "page 0 register 45 = 150\n");
+    EXPECT_EQ(r.out, "register 0 = 0: the codec is on page 0\npage 0 register 45 = 150\n");
+    // A page-1 write selects page 1, writes there and returns to page 0: the page-0 register
+    // keeps its value and is what a read finds.
+    const auto paged = runCli({"codec", "--port", dac32.link, "--page", "1", "45", "7"});
+    ASSERT_EQ(paged.exitCode, 0) << paged.err.toStdString();
+    EXPECT_EQ(paged.out, "register 0 = 1: the codec is on page 1\npage 1 register 45 = 7\n"
+                         "register 0 = 0: the codec is on page 0\n");
+    const auto read = runCli({"read", "--port", dac32.link, "--register", "45"});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out, "45:150\n");
 
     Sim classic;
     ASSERT_TRUE(classic.start({"--core", "1105"}));
@@ -85,8 +96,9 @@ TEST(CliSettings, PrintsTheBlockAndRestoresTheFactoryVolumes) {
     const QStringList after = again.out.split('\n');
     EXPECT_EQ(after[4], "default volumes SES: right input -10.0 dB, left input -10.0 dB, left AS "
                         "Mute, right AS Mute, left DAC -10 dB, right DAC -10 dB");
+    // A stored digital volume of 128 is the unit's mute, whatever the slider can show.
     EXPECT_EQ(after[6], "default volumes dL1: right input Mute, left input Mute, left AS Mute, "
-                        "right AS Mute, left DAC -59 dB, right DAC -59 dB");
+                        "right AS Mute, left DAC Mute, right DAC Mute");
     EXPECT_EQ(after[11], "audio strobe gains: right 20, left 20");
 }
 
@@ -101,4 +113,53 @@ TEST(CliSettings, RestoringDefaultsNeedsTheDac32) {
     const auto read = runCli({"settings", "--port", sim.link});
     ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
     EXPECT_TRUE(read.out.contains("audio strobe gains: right 0, left 0\n"));
+}
+
+TEST(CliSettings, AnInterruptedRestoreIsPutBackByARerun) {
+    if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";
+    QTemporaryDir home;
+    qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
+    const QString image = home.filePath("unit.img");
+    const auto settingsPage = [&] {
+        QFile f(image);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().mid(0x2A00, 0x200) : QByteArray();
+    };
+    QByteArray original;
+    {
+        // Once for the unit's own block, then a store the unit falls silent in right after the
+        // page erase: opening (2 frames), stop, version, settings, mode, erase.
+        Sim sim;
+        ASSERT_TRUE(sim.start({"--flash", image}));
+        ASSERT_EQ(runCli({"settings", "--port", sim.link}).exitCode, 0);
+        original = settingsPage().left(64);
+    }
+    {
+        Sim sim;
+        ASSERT_TRUE(sim.start({"--flash", image, "--silent-after", "7"}));
+        const auto r = runCli({"settings", "--port", sim.link, "--restore-defaults"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("The unit's settings page may now be erased or only partly "
+                                   "written. Its settings as they were are kept in " +
+                                   home.filePath("UnitSettings-123456.QVs") +
+                                   ": give the same command again"))
+            << r.err.toStdString();
+    }
+    EXPECT_EQ(settingsPage(), QByteArray(0x200, char(0xFF)));
+    {
+        Sim sim;
+        ASSERT_TRUE(sim.start({"--flash", image}));
+        const auto r = runCli({"settings", "--port", sim.link, "--restore-defaults"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("update rate: 7812 Hz\n")) << r.out.toStdString();
+    }
+    qunsetenv("QUORVEL_HOME");
+    // The unit's own block with the factory volumes (offsets 15..50), the rest of the page erased.
+    QByteArray expected = original;
+    const uint8_t factory[6][6] = {{148, 148, 127, 148, 148, 148}, {148, 148, 127, 148, 148, 148},
+                                   {127, 127, 127, 148, 148, 148}, {127, 127, 127, 148, 148, 148},
+                                   {20, 20, 128, 128, 128, 128},   {20, 20, 128, 128, 128, 128}};
+    for (int k = 0; k < 6; ++k)
+        for (int m = 0; m < 6; ++m)
+            expected[15 + 6 * k + m] = char(factory[k][m]);
+    EXPECT_EQ(settingsPage(), expected + QByteArray(0x200 - 64, char(0xFF)));
 }

@@ -7,10 +7,21 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace quorvel::test {
 
 namespace {
+
+// The command line's application folder: the one the test names in QUORVEL_HOME, else a scratch
+// folder of this test run, never the user's own.
+QProcessEnvironment cliEnvironment() {
+    static QTemporaryDir scratchHome;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains("QUORVEL_HOME")) env.insert("QUORVEL_HOME", scratchHome.path());
+    return env;
+}
 
 CliResult finish(QProcess& p) {
     p.waitForFinished(60000);
@@ -26,6 +37,7 @@ CliResult finish(QProcess& p) {
 CliResult runCli(const QStringList& args, const QString& workingFolder) {
     QProcess p;
     if (!workingFolder.isEmpty()) p.setWorkingDirectory(workingFolder);
+    p.setProcessEnvironment(cliEnvironment());
     p.start(QUORVEL_CLI, args);
     return finish(p);
 }
@@ -33,7 +45,7 @@ CliResult runCli(const QStringList& args, const QString& workingFolder) {
 CliResult runShell(const QString& script, const QString& workingFolder) {
     QProcess p;
     if (!workingFolder.isEmpty()) p.setWorkingDirectory(workingFolder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = cliEnvironment();
     env.insert("CLI", QUORVEL_CLI);
     p.setProcessEnvironment(env);
     p.start("/bin/sh", {"-c", script});

@@ -17,6 +17,7 @@ struct CliResult {
     QString err;
 };
 
+// The command's application folder is QUORVEL_HOME when the test set it, else a scratch folder.
 CliResult runCli(const QStringList& args, const QString& workingFolder = {});
 // Runs a shell script in which $CLI is quorvel-cli: for file names given as raw bytes, and for
 // outputs a QProcess cannot set up (a full disk, a closed stdout).

@@ -4,6 +4,7 @@
 #include "firmware/CodeUpdateLine.h"
 #include "firmware/MemoryListing.h"
 #include "firmware/S19Conversion.h"
+#include "platform/HexText.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,9 +62,13 @@ TEST(CliFirmware, FlashOsProgramsTheFileAndReadAndDumpShowItBack) {
     const QString code =
         writeFile(dir, "code.QV2", convertS19(s19(0x3000, 0x3400), nullptr).fileBytes());
 
-    const auto flashed = runCli({"flash-os", "--port", sim.link, code});
+    const auto flashed = runCli({"flash-os", "--port", sim.link, "--no-verify", code});
     ASSERT_EQ(flashed.exitCode, 0) << flashed.err.toStdString();
-    EXPECT_EQ(flashed.out, "sent 24 lines, each acknowledged by the unit\n");
+    EXPECT_EQ(flashed.out, "The update has 24 lines: 2 pages erased, 1024 bytes programmed.\n"
+                           "Erases 0x3000 to 0x33FF (2 pages).\n"
+                           "Programs 0x3000 to 0x33FF (1024 bytes).\n"
+                           "sent 24 lines, each acknowledged by the unit\n"
+                           "not verified (--no-verify)\n");
     EXPECT_TRUE(flashed.err.isEmpty()) << flashed.err.toStdString(); // no bar off a terminal
 
     const auto block = runCli({"read", "--port", sim.link, "0x3040"});
@@ -115,6 +120,52 @@ TEST(CliFirmware, FlashOsRefusesADamagedFileBeforeOpeningThePort) {
     EXPECT_EQ(runCli({"flash-os", bad}).exitCode, 2);
 }
 
+TEST(CliFirmware, FlashOsTakesTheS19FileAndReadsTheCodeBack) {
+    if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";
+    QTemporaryDir dir;
+    const QString code = writeFile(dir, "code.S19", s19(0x3000, 0x3200));
+    const QString flash = dir.filePath("unit.img");
+    {
+        Sim sim;
+        ASSERT_TRUE(sim.start({"--flash", flash}));
+        const auto r = runCli({"flash-os", "--port", sim.link, code});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, "The update has 12 lines: 1 page erased, 512 bytes programmed.\n"
+                         "Erases 0x3000 to 0x31FF (1 page).\n"
+                         "Programs 0x3000 to 0x31FF (512 bytes).\n"
+                         "sent 12 lines, each acknowledged by the unit\n"
+                         "verified: the 512 programmed bytes read back as sent\n");
+    }
+    QFile image(flash);
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_EQ(image.readAll().mid(0x3000, 0x200), byteOfAddress(0x3000, 0x200));
+
+    // A unit whose flash keeps one wrong bit: the read-back names the byte.
+    Sim faulty;
+    ASSERT_TRUE(faulty.start({"--flip-byte-at", QString::number(0x3105)}));
+    const auto bad = runCli({"flash-os", "--port", faulty.link, code});
+    EXPECT_EQ(bad.exitCode, 1);
+    const uint8_t stored = uint8_t(byteOfAddress(0x3105, 1)[0]);
+    EXPECT_EQ(bad.err, "quorvel-cli flash-os: Verification failed: the byte at 0x3105 reads " +
+                           hexByte(stored ^ 1) + " where " + hexByte(stored) +
+                           " was stored. The Quorvel OS update did not succeed: update it again "
+                           "before using the unit.\n");
+    EXPECT_FALSE(bad.out.contains("verified"));
+
+    // A damaged S-record file is refused with the conversion's message and its line.
+    QByteArray damaged = s19(0x3000, 0x3040);
+    damaged.replace("S1233020", "S9233020");
+    const QString broken = writeFile(dir, "broken.S19", damaged);
+    const auto refused = runCli({"flash-os", "--port", dir.filePath("no-such-port"), broken});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.startsWith("quorvel-cli flash-os: " + broken +
+                                       ": Line in the S19 file was not of expected format "
+                                       "Conversion terminated! line 2: "))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.endsWith(" Nothing was sent to the unit.\n"));
+    EXPECT_TRUE(refused.out.isEmpty());
+}
+
 TEST(CliFirmware, FlashOsStopsAtTheUnitsFirstErrorWithItsMessage) {
     if (!QFileInfo::exists(simExecutable())) GTEST_SKIP() << "quorvel-sim is not built";
     Sim sim;
@@ -129,11 +180,26 @@ TEST(CliFirmware, FlashOsStopsAtTheUnitsFirstErrorWithItsMessage) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "quorvel-cli flash-os: Quorvel Programming error ADDRESS REJECTED The update "
                      "stopped after 2 of 5 lines; the unit's operating code is incomplete.\n");
-    EXPECT_TRUE(r.out.isEmpty());
+    // Only what the update was to do, printed before it began.
+    EXPECT_TRUE(r.out.startsWith("The update has 5 lines: 3 pages erased, 6 bytes programmed.\n"))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("sent"));
     // The lines after the refused one never reached the unit.
     const auto after = runCli({"read", "--port", sim.link, "3200"});
     ASSERT_EQ(after.exitCode, 0) << after.err.toStdString();
     EXPECT_EQ(after.out, "3200 : FF ...\n");
+}
+
+TEST(CliFirmware, DumpRefusesAnOutputItCannotWriteBeforeTalkingToTheUnit) {
+    QTemporaryDir dir;
+    const QString output = dir.filePath("missing-folder/memory.txt");
+    // The port does not exist either: the output is what is found wrong first.
+    const auto r = runCli({"dump", "--port", dir.filePath("no-such-port"), "-o", output});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("quorvel-cli dump: cannot write " + output + ": "))
+        << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{});
 }
 
 TEST(CliFirmware, ReadTakesAnAddressOrARegister) {

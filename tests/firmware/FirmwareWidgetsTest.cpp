@@ -172,6 +172,7 @@ TEST(FirmwareWidgets, UpdateOsAsksForThePortAndTheSlotBeforeTheFile) {
     EXPECT_NE(qobject_cast<OsUpdateJob*>(firmware.started[0]), nullptr);
     EXPECT_TRUE(rig.slot.busy());
     ASSERT_TRUE(rig.runUntil([&] { return !rig.slot.busy(); }));
+    // An empty update programs nothing, so there is nothing to read back.
     EXPECT_EQ(rig.host.statusTexts.back().text, "The Quorvel OS has been updated.");
     EXPECT_EQ(rig.unit->mode(), 2);
 }

@@ -7,6 +7,7 @@
 #include "firmware/OsUpdateJob.h"
 #include "firmware/S19Conversion.h"
 #include "firmware/UpdateOsCommand.h"
+#include "platform/HexText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -120,7 +121,7 @@ TEST(OsUpdate, NothingIsMadeOfAFileUntilItIsSoundAndTheUserAgreed) {
                                          "Nothing has been sent to the Quorvel unit.");
     EXPECT_EQ(rig.host.messages[0].title, "Upload Quorvel OS code");
     const FileDialogRequest& dialog = rig.host.dialogs.back();
-    EXPECT_EQ(dialog.filter, "Code Update (*.QV2)|*.QV2");
+    EXPECT_EQ(dialog.filter, "Code Update (*.QV2 *.S19)|*.QV2;*.S19");
     EXPECT_EQ(dialog.defaultExtension, "*.QV2");
     EXPECT_EQ(dialog.title, "Upload Quorvel OS code");
     EXPECT_EQ(dialog.initialFolder, rig.dir.path());
@@ -131,10 +132,14 @@ TEST(OsUpdate, NothingIsMadeOfAFileUntilItIsSoundAndTheUserAgreed) {
     rig.host.answers = {Answer::Cancel};
     EXPECT_FALSE(ChosenUpdate(rig, rig.writeFile("code.QV2", good)).job);
     ASSERT_EQ(rig.host.messages.size(), 2u);
+    // It says what will be erased and programmed.
     EXPECT_EQ(rig.host.messages[1].text,
               "The unit's operating code will be replaced by code.QV2.\n"
               "Keep the USB cable plugged in until the update has finished: an interrupted "
-              "update can leave the unit unusable until it is updated again.");
+              "update can leave the unit unusable until it is updated again.\n\n"
+              "The update has 12 lines: 1 page erased, 512 bytes programmed.\n"
+              "Erases 0x3000 to 0x31FF (1 page).\n"
+              "Programs 0x3000 to 0x31FF (512 bytes).");
     EXPECT_EQ(rig.host.messages[1].buttons, Buttons::OkCancel);
 
     // The file dialog cancelled.
@@ -227,4 +232,111 @@ TEST(OsUpdate, TheLinkLogShowsTheFileAndEachEraseLine) {
         (QStringList{"Integrity check of 'temp_arry()'", "163 52 7 48 0 1 14 ",
                      "Integrity check of 'MesgBuffer.MessageData()'", "163 52 7 48 0 1 14 ", ""}));
     EXPECT_EQ(log.count("QV2 data line (erase page) ...163,52,7,48,0,1,14"), 1);
+}
+
+TEST(OsUpdate, BrokenFilesAreRefusedWithTheirLineBeforeAnythingIsSent) {
+    const auto program = [](int address, int count) {
+        const std::vector<uint8_t> data = patternBytes(address, count);
+        return programLine(uint16_t(address), data);
+    };
+    const auto lines = [](const QList<QByteArray>& l) { return l.join("\r\n") + "\r\n"; };
+    const struct {
+        const char* name;
+        QByteArray text;
+        QString shown;
+    } cases[] = {
+        {"erase after program.QV2",
+         lines({eraseLine(0x3000), program(0x3000, 48), eraseLine(0x3000)}),
+         "The code-update file erase after program.QV2 cannot be used.\n"
+         "Line 3: it erases page 0x3000 a second time (first on line 1).\n"
+         "Nothing has been sent to the Quorvel unit."},
+        {"outside.QV2", lines({eraseLine(0x3000), program(0x3200, 16)}),
+         "The code-update file outside.QV2 cannot be used.\n"
+         "Line 2: it programs 0x3200 to 0x320F outside page 0x3000, the page last erased.\n"
+         "Nothing has been sent to the Quorvel unit."},
+        {"overlap.QV2", lines({eraseLine(0x3000), program(0x3000, 48), program(0x3020, 16)}),
+         "The code-update file overlap.QV2 cannot be used.\n"
+         "Line 3: it programs 0x3020 to 0x302F, overlapping the program line before it (up to "
+         "0x302F).\nNothing has been sent to the Quorvel unit."},
+        {"descending.QV2", lines({eraseLine(0x3000), program(0x3030, 16), program(0x3000, 16)}),
+         "The code-update file descending.QV2 cannot be used.\n"
+         "Line 3: it programs 0x3000 to 0x300F, below the program line before it (from "
+         "0x3030).\nNothing has been sent to the Quorvel unit."},
+        {"loader.QV2", lines({eraseLine(0xEE00), program(0xEFF0, 32)}),
+         "The code-update file loader.QV2 cannot be used.\n"
+         "Line 2: it programs 0xEFF0 to 0xF00F, reaching 0xF000 where the unit's loader "
+         "lives.\nNothing has been sent to the Quorvel unit."},
+        // An S-record file keeps the conversion's own message first.
+        {"header.S19", "S00600004844521B\r\n" + s1Run(0x3000, 0x3040, 32) + s9(),
+         "Line in the S19 file was not of expected format\nConversion terminated!\n"
+         "line 1: S0 header records are not accepted; the file must hold S1 data records and an "
+         "S9 end record\nThe S19 file header.S19 cannot be used; nothing has been sent to the "
+         "Quorvel unit."},
+        {"early end.s19", s1Run(0x3000, 0x3040, 32) + s9() + s1Run(0x3040, 0x3060, 32) + s9(),
+         "Line in the S19 file was not of expected format\nConversion terminated!\n"
+         "line 4: nothing may follow the S9 end record\nThe S19 file early end.s19 cannot be used; "
+         "nothing has been sent to the Quorvel unit."},
+    };
+    for (const auto& c : cases) {
+        FirmwareRig rig;
+        ASSERT_TRUE(rig.ready);
+        EXPECT_FALSE(ChosenUpdate(rig, rig.writeFile(c.name, c.text)).job) << c.name;
+        EXPECT_EQ(rig.host.messageTexts(), QStringList{c.shown}) << c.name;
+        rig.runFor(0.5);
+        EXPECT_TRUE(rig.framesSinceReady().isEmpty()) << c.name;
+    }
+}
+
+TEST(OsUpdate, AnS19FileIsConvertedInMemoryProgrammedAndReadBack) {
+    FirmwareRig rig;
+    ASSERT_TRUE(rig.ready);
+    rig.unit->flash().poke(0x3000, QByteArray(0x400, '\0'));
+    // A gap inside the second page stays erased and is not read as programmed.
+    const QByteArray s19 = s1Run(0x3000, 0x3100, 32) + s1Run(0x3140, 0x3400, 32) + s9();
+    ChosenUpdate update(rig, rig.writeFile("code.S19", s19));
+    ASSERT_TRUE(update.job) << qPrintable(rig.host.messageTexts().join('|'));
+    EXPECT_TRUE(rig.host.messages[0].text.endsWith("\nPrograms 0x3000 to 0x30FF (256 bytes).\n"
+                                                   "Programs 0x3140 to 0x33FF (704 bytes)."))
+        << qPrintable(rig.host.messages[0].text);
+    ASSERT_TRUE(rig.run(*update.job));
+
+    EXPECT_TRUE(update.job->verified());
+    EXPECT_EQ(rig.host.statusTexts.back().text, "The Quorvel OS has been updated and verified.");
+    // Nothing went to the unit but the code-update lines the converter makes of the file, then
+    // the mode for reading code memory and the reads of the programmed range.
+    const QList<QByteArray> frames = rig.framesSinceReady();
+    const QList<QByteArray> lines = convertS19(s19, nullptr).lines;
+    ASSERT_EQ(frames.size(), 2 + lines.size() + 1 + 16);
+    EXPECT_EQ(frames[2 + lines.size()], QByteArray::fromHex("a333071c0300fc")); // DL2 MODE
+    EXPECT_EQ(frames.last(), QByteArray::fromHex("a3380733c001d5")); // reads up to 0x33C0
+    EXPECT_EQ(rig.readBack(0x3000, 0x100), patternImage(0x3000, 0x3100));
+    EXPECT_EQ(rig.unit->flash().read(0x3100, 0x40), QByteArray(0x40, char(0xFF)));
+    EXPECT_EQ(rig.readBack(0x3140, 0x2C0), patternImage(0x3140, 0x3400));
+    EXPECT_EQ(rig.host.messages.size(), 1u);
+}
+
+TEST(OsUpdate, AByteTheUnitKeptWrongFailsTheUpdateWithItsAddress) {
+    FirmwareRig rig;
+    ASSERT_TRUE(rig.ready);
+    UnitFaults faults;
+    faults.flipProgrammedByteAt = 0x3123;
+    rig.unit->setFaults(faults);
+    rig.host.answers = {Answer::Ok};
+    ChosenUpdate update(rig, rig.writeFile("code.S19", s1Run(0x3000, 0x3200, 32) + s9()));
+    ASSERT_TRUE(update.job);
+    EXPECT_FALSE(rig.run(*update.job));
+
+    EXPECT_EQ(update.job->result(), Job::Result::Failed);
+    EXPECT_EQ(update.job->linesAcknowledged(), update.job->lineCount());
+    const uint8_t stored = patternBytes(0x3123, 1)[0];
+    const QString expected = "Verification failed: the byte at 0x3123 reads " +
+                             quorvel::hexByte(uint8_t(stored ^ 1)) + " where " +
+                             quorvel::hexByte(stored) +
+                             " was stored.\nThe Quorvel OS update did not succeed: update it "
+                             "again before using the unit.";
+    ASSERT_EQ(rig.host.messages.size(), 2u);
+    EXPECT_EQ(rig.host.messages[1].text, expected);
+    EXPECT_EQ(rig.host.messages[1].icon, Icon::Warning);
+    EXPECT_EQ(update.job->text(), expected);
+    EXPECT_TRUE(rig.link.portOpen());
 }

@@ -9,9 +9,11 @@
 namespace quorvel {
 
 AudioPart::AudioPart(Link& link, Host& host, UnitJobSlot& slot,
-                     std::function<bool()> statusBarVisible, QWidget* parent)
-    : WindowPart(parent), context_{link, host, slot, std::move(statusBarVisible)}, dac32_(context_),
-      classicCodec_(context_), audioStrobe_(context_) {
+                     std::function<bool()> statusBarVisible, const QString& keptSettingsFolder,
+                     QWidget* parent)
+    : WindowPart(parent), context_{link, host, slot, std::move(statusBarVisible),
+                                   keptSettingsFolder},
+      dac32_(context_), classicCodec_(context_), audioStrobe_(context_) {
     dac32Panel_ = new Dac32Panel(dac32_, parent);
     classicCodecPanel_ = new ClassicCodecPanel(classicCodec_, parent);
     audioStrobePanel_ = new AudioStrobePanel(audioStrobe_, context_, parent);

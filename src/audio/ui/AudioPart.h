@@ -17,8 +17,9 @@ class Dac32Panel;
 class AudioPart : public WindowPart {
     Q_OBJECT
   public:
+    // `keptSettingsFolder`: where a unit's settings block is kept before a store erases it.
     AudioPart(Link& link, Host& host, UnitJobSlot& slot, std::function<bool()> statusBarVisible,
-              QWidget* parent);
+              const QString& keptSettingsFolder, QWidget* parent);
 
     AudioContext& context() { return context_; }
     Dac32Setup& dac32() { return dac32_; }

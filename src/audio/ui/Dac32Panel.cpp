@@ -67,8 +67,11 @@ Dac32Panel::Dac32Panel(Dac32Setup& setup, QWidget* parent) : QGroupBox(parent), 
 
 QLayout* Dac32Panel::buildVolumes() {
     auto* grid = new QGridLayout;
+    // The sync column's caption has a row of its own above the boxes it names.
+    constexpr int FirstSliderRow = 1;
+    grid->addWidget(dacLabel(7, this), 0, 2, Qt::AlignCenter);
     for (int k = 0; k < Dac32Sliders; ++k) {
-        grid->addWidget(dacLabel(k + 1, this), k, 0);
+        grid->addWidget(dacLabel(k + 1, this), FirstSliderRow + k, 0);
         QSlider* s = named(new QSlider(Qt::Horizontal, this), "sldAdjDAC32", k);
         s->setRange(Dac32SliderMinimum, Dac32SliderMaximum);
         s->setSingleStep(1);
@@ -83,9 +86,8 @@ QLayout* Dac32Panel::buildVolumes() {
             afterAction();
         });
         sliders_[k] = s;
-        grid->addWidget(s, k, 1);
+        grid->addWidget(s, FirstSliderRow + k, 1);
     }
-    grid->addWidget(dacLabel(7, this), 0, 2, Qt::AlignCenter);
     for (int i = 0; i < 3; ++i) {
         QCheckBox* box = named(new QCheckBox(this), "chkLRsync", i);
         connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
@@ -93,7 +95,7 @@ QLayout* Dac32Panel::buildVolumes() {
             afterAction();
         });
         sync_[i] = box;
-        grid->addWidget(box, 2 * i, 2, 2, 1, Qt::AlignCenter);
+        grid->addWidget(box, FirstSliderRow + 2 * i, 2, 2, 1, Qt::AlignCenter);
     }
     return grid;
 }
@@ -120,7 +122,10 @@ QLayout* Dac32Panel::buildModes() {
     const char* captions[] = {"Reset/Reload", "Return to Main Screen", "Set as Quorvel Defaults"};
     for (int i = 0; i < 3; ++i) {
         QPushButton* b = named(new QPushButton(captions[i], this), "cmndDAC32", i);
-        // The buttons act when pressed, and the reset button tells the mouse buttons apart.
+        // The buttons act when pressed (by the mouse, the keyboard or the window's Escape, which
+        // clicks "Return to Main Screen"); the right mouse button, which a push button passes
+        // over, is caught by the filter, so that the reset button can tell the two apart.
+        connect(b, &QPushButton::pressed, this, [this, i] { press(i, false); });
         b->installEventFilter(this);
         buttons_[i] = b;
         buttons->addWidget(b);
@@ -169,22 +174,22 @@ QLayout* Dac32Panel::buildFreeWrite() {
         afterAction();
     });
     grid->addWidget(sendBypass, 1, 4, 2, 3);
+    codecPage_ = named(new QLabel(this), "lblCodecPage");
+    grid->addWidget(codecPage_, 3, 0, 1, 7);
     return grid;
 }
 
 bool Dac32Panel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (int i = 0; i < 3; ++i) {
-            if (watched != buttons_[i]) continue;
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            press(i, mouse->button() == Qt::RightButton);
-            return false;
-        }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const auto key = static_cast<QKeyEvent*>(event)->key();
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         for (int i = 0; i < 3; ++i)
-            if (watched == buttons_[i] && (key == Qt::Key_Space || key == Qt::Key_Return)) {
+            if (watched == buttons_[i]) press(i, true);
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
+        // Outside a dialog a push button leaves Return alone.
+        for (int i = 0; i < 3; ++i)
+            if (watched == buttons_[i]) {
                 press(i, false);
                 return true;
             }
@@ -236,6 +241,7 @@ void Dac32Panel::refresh() {
     setTint(value_, "QLineEdit", v.valueRefused ? RefusedFieldColour : 0);
     for (int i = 0; i < 2; ++i)
         bypass_[i]->setChecked(v.lineBypass[i]);
+    codecPage_->setText(codecPageText(v.codecPage));
     mirroring_ = false;
 }
 

@@ -52,6 +52,7 @@ class Dac32Panel : public QGroupBox {
     QLineEdit* register_ = nullptr;
     QLineEdit* value_ = nullptr;
     std::array<QCheckBox*, 2> bypass_{};
+    QLabel* codecPage_ = nullptr;
 };
 
 } // namespace quorvel
