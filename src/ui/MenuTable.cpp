@@ -22,6 +22,8 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"", "-", "", ""},
         {"", "mnuInsertSeg", "Insert Segment", "Ctrl+I"},
         {"", "mnuDeleteSeg", "Delete Segment", "Ctrl+D"},
+        {"", "mnuCopySegments", "Copy Segments", "Ctrl+C"},
+        {"", "mnuPasteSegments", "Paste Segments", "Ctrl+V"},
         {"", "mnuSwapRG", "Swap Red and Green", ""},
         {"", "mnuSwapRB", "Swap Red and Blue", ""},
         {"", "mnuSwapGB", "Swap Green and Blue", ""},
