@@ -11,6 +11,8 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"", "mnuOpen", "Open Session File", "Ctrl+O"},
         {"", "mnuSave", "Save Session", "Ctrl+S"},
         {"", "mnuSaveAS", "Save Session As", "Ctrl+Shift+S"},
+        {"", "mnuExportText", "Export as Text", ""},
+        {"", "mnuImportText", "Import Text", ""},
         {"", "mnuClose", "Close Session", "Ctrl+W"},
         {"", "-", "", ""},
         {"", "mnuOpenLog", "Open Log File", ""},
