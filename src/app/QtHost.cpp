@@ -83,6 +83,7 @@ QFileDialog* makeFileDialog(QWidget* parent, const FileDialogRequest& r) {
     ext.remove("*.");
     if (!ext.isEmpty()) dialog->setDefaultSuffix(ext);
     if (r.save && !r.overwritePrompt) dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.fileName.isEmpty()) dialog->selectFile(r.fileName);
     return dialog;
 }
 

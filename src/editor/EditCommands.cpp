@@ -54,20 +54,23 @@ EditEffect RecordsChangeCommand::redo(EditTarget& t) {
     return apply(t, false);
 }
 
-InsertSegmentCommand::InsertSegmentCommand(int position, QByteArray inserted, NavigationMark before)
-    : EditCommand("Insert Segment"), position_(position), inserted_(std::move(inserted)),
+InsertSegmentsCommand::InsertSegmentsCommand(QString text, int position,
+                                             std::vector<QByteArray> inserted,
+                                             NavigationMark before)
+    : EditCommand(std::move(text)), position_(position), inserted_(std::move(inserted)),
       before_(std::move(before)) {}
 
-EditEffect InsertSegmentCommand::undo(EditTarget& t) {
-    if (!removeRecordAt(t.working, t.session.segmentCount, position_)) return {false};
-    --t.session.segmentCount;
+EditEffect InsertSegmentsCommand::undo(EditTarget& t) {
+    const int count = int(inserted_.size());
+    if (!removeRecordsAt(t.working, t.session.segmentCount, position_, count)) return {false};
+    t.session.segmentCount -= count;
     restore(t, before_);
     return {true, t.session.currentSegment, true};
 }
 
-EditEffect InsertSegmentCommand::redo(EditTarget& t) {
-    if (!insertRecordAt(t.working, t.session.segmentCount, position_, inserted_)) return {false};
-    ++t.session.segmentCount;
+EditEffect InsertSegmentsCommand::redo(EditTarget& t) {
+    if (!insertRecordsAt(t.working, t.session.segmentCount, position_, inserted_)) return {false};
+    t.session.segmentCount += int(inserted_.size());
     t.session.currentSegment = position_;
     return {true, position_, true};
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The kinds of undoable change: one segment's record changed in place, a segment inserted, a
-// segment deleted. Each keeps the stored bytes it needs, so undoing restores them exactly.
+// The kinds of undoable change: one segment's record changed in place, segments inserted (one
+// by Insert Segment, several by Paste Segments), a segment deleted. Each keeps the stored bytes it
+// needs, so undoing restores them exactly.
 
 #include "editor/UndoHistory.h"
 
@@ -52,15 +53,17 @@ struct NavigationMark {
     QString lastRunSegment; // segmentBoxTexts(1)
 };
 
-class InsertSegmentCommand : public EditCommand {
+// Records inserted at `position`, the first of them current once they are in.
+class InsertSegmentsCommand : public EditCommand {
   public:
-    InsertSegmentCommand(int position, QByteArray inserted, NavigationMark before);
+    InsertSegmentsCommand(QString text, int position, std::vector<QByteArray> inserted,
+                          NavigationMark before);
     EditEffect undo(EditTarget& target) override;
     EditEffect redo(EditTarget& target) override;
 
   private:
     int position_;
-    QByteArray inserted_;
+    std::vector<QByteArray> inserted_;
     NavigationMark before_;
 };
 

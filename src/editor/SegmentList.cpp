@@ -66,24 +66,30 @@ std::vector<QByteArray> readRange(const RecordFile& file, int first, int last) {
 
 } // namespace
 
-bool insertRecordAt(RecordFile& file, int top, int position, QByteArray bytes) {
+bool insertRecordsAt(RecordFile& file, int top, int position,
+                     const std::vector<QByteArray>& records) {
+    const int count = int(records.size());
     if (position < 1 || position > top + 1) return false;
     const std::vector<QByteArray> moving = readRange(file, position, top);
     if (moving.size() != size_t(top - position + 1)) return false;
     // From the end backwards, so a failed write leaves every record present at least once.
     for (int k = top; k >= position; --k)
-        if (!file.writeBytes(k + 1, withSegmentNumber(moving[k - position], k + 1))) return false;
-    return file.writeBytes(position, withSegmentNumber(std::move(bytes), position));
+        if (!file.writeBytes(k + count, withSegmentNumber(moving[k - position], k + count)))
+            return false;
+    for (int i = 0; i < count; ++i)
+        if (!file.writeBytes(position + i, withSegmentNumber(records[i], position + i)))
+            return false;
+    return true;
 }
 
-bool removeRecordAt(RecordFile& file, int top, int position) {
-    if (position < 1 || position > top) return false;
-    const std::vector<QByteArray> moving = readRange(file, position + 1, top);
-    if (moving.size() != size_t(top - position)) return false;
-    for (int k = position + 1; k <= top; ++k)
-        if (!file.writeBytes(k - 1, withSegmentNumber(moving[k - position - 1], k - 1)))
+bool removeRecordsAt(RecordFile& file, int top, int position, int count) {
+    if (count < 1 || position < 1 || position + count - 1 > top) return false;
+    const std::vector<QByteArray> moving = readRange(file, position + count, top);
+    if (moving.size() != size_t(top - position - count + 1)) return false;
+    for (int k = position + count; k <= top; ++k)
+        if (!file.writeBytes(k - count, withSegmentNumber(moving[k - position - count], k - count)))
             return false;
-    return file.truncate(top - 1);
+    return file.truncate(top - count);
 }
 
 } // namespace quorvel

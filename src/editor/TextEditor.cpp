@@ -180,6 +180,13 @@ void TextEditor::setBoxText(FieldCode field, int index, const QString& text) {
     if (!box) return;
     *box = text;
     if (field == FieldCode::SoundModulation) s_.view.modulationSource[index] = -1;
+    // A command run from the keyboard (paste, insert, undo) commits the edit while the box keeps
+    // the focus: what is typed next is a new edit of that box, committed when it is left.
+    if (s_.editField == FieldCode::None && !s_.closingDown) {
+        s_.editPending = true;
+        s_.editField = field;
+        s_.editIndex = index;
+    }
 }
 
 void TextEditor::commitPendingEdit() {

@@ -1,7 +1,8 @@
 #pragma once
 // The text editor's logic: the focus model with its one pending edit, the commits of every box,
 // showSegment, the slider panel, presets and tool tips, the channel switches, insert, delete and
-// swap, segment navigation, segment times with their range menu, and undo/redo. Every change is
+// swap, copy and paste of segments as text, segment navigation, segment times with their range
+// menu, and undo/redo. Every change is
 // read from and written to the working copy at once; the widgets only mirror EditorState.
 
 #include "editor/EditorHooks.h"
@@ -92,6 +93,15 @@ class TextEditor {
     void redo();
     void clearHistory();
 
+    // --- Segments as text lines for the clipboard (TextEditorClipboard.cpp)
+    // The text lines of the selected segments: the current one to the end of the run range.
+    QString copySegments();
+    // Inserts the segments of a text of segment lines before the current segment as one step of
+    // the history; the first of them becomes current and the run range ends on the last. A text
+    // with a problem, or more segments than the session has room for, is refused with a message
+    // and changes nothing.
+    bool pasteSegments(const QString& text);
+
     // --- Segment navigation (TextEditorNavigation.cpp)
     void setSegmentBoxText(int index, const QString& text);
     void activateSegmentBox(int index);
@@ -126,6 +136,8 @@ class TextEditor {
     void highlightBox(FieldCode field, int index);
     void stepHistory(bool back);
     void applyEffect(const EditEffect& effect, const QString& proc);
+    // The loop table follows the loop fields of the records.
+    void refreshLoopTable();
     void keepRunRangeValid();
     int segmentBoxValue(int index) const;
     void openTimeSlider();

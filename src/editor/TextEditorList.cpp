@@ -65,8 +65,8 @@ void TextEditor::insertSegment() {
     compileSession();
     recomputeSessionTime();
     showSegment(position);
-    history_.push(std::make_unique<InsertSegmentCommand>(
-        position, files_.working().readBytes(position), before));
+    history_.push(std::make_unique<InsertSegmentsCommand>(
+        "Insert Segment", position, std::vector{files_.working().readBytes(position)}, before));
     notify();
 }
 
@@ -162,16 +162,20 @@ void TextEditor::applyEffect(const EditEffect& effect, const QString& proc) {
     }
     // The loop table lives in the records' loop fields: whatever was restored, the table
     // follows it.
-    std::vector<SegmentRecord> records;
-    for (int k = 1; k <= session_.segmentCount; ++k)
-        if (auto r = files_.working().read(k)) records.push_back(*r);
-    session_.loops = loopTableFromRecords(records);
+    refreshLoopTable();
     if (effect.listChanged) {
         compileSession();
     } else {
         session_.currentSegment = std::clamp(effect.segment, 1, session_.segmentCount);
     }
     showSegment(session_.currentSegment);
+}
+
+void TextEditor::refreshLoopTable() {
+    std::vector<SegmentRecord> records;
+    for (int k = 1; k <= session_.segmentCount; ++k)
+        if (auto r = files_.working().read(k)) records.push_back(*r);
+    session_.loops = loopTableFromRecords(records);
 }
 
 void TextEditor::undo() {

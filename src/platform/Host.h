@@ -26,6 +26,7 @@ struct FileDialogRequest {
     QString filter; // in the "Description (*.ext)|*.ext" form
     QString defaultExtension;
     QString initialFolder;
+    QString fileName; // the name a save dialog suggests; empty for none
     QString title;
     bool overwritePrompt = false;
     bool fileMustExist = false;

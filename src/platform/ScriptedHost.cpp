@@ -75,4 +75,11 @@ QStringList ScriptedHost::messageTexts() const {
     return out;
 }
 
+QStringList ScriptedHost::statusLines() const {
+    QStringList out;
+    for (const auto& s : statusTexts)
+        out << s.text;
+    return out;
+}
+
 } // namespace quorvel

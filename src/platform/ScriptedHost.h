@@ -50,6 +50,7 @@ class ScriptedHost : public Host {
     std::optional<QString> environment(const QString& name) override;
 
     QStringList messageTexts() const;
+    QStringList statusLines() const;
     // Questions and dialogs held back (answerLater), oldest first.
     int pendingCount() const { return int(pending_.size()); }
     // Answers the oldest held question (or dialog) from the queues, as if it had just come.

@@ -1,6 +1,7 @@
 #include "session/SegmentText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <bit>
 #include <functional>
 
@@ -417,6 +418,29 @@ SegmentLinesRead readSegmentLines(const QStringList& lines, int firstLine) {
     }
     if (!out.problems.empty()) out.records.clear();
     return out;
+}
+
+namespace {
+
+QStringList linesOf(const QString& text) {
+    static const QRegularExpression lineEnd("\r\n|\r|\n");
+    return text.split(lineEnd);
+}
+
+} // namespace
+
+SegmentLinesRead readSegmentText(const QString& text) {
+    return readSegmentLines(linesOf(text));
+}
+
+bool startsWithSegmentLine(const QString& text) {
+    for (const QString& line : linesOf(text)) {
+        if (sessiontext::withoutComment(line).isEmpty()) continue;
+        QString why;
+        const auto fields = sessiontext::splitFields(line, &why);
+        return fields && !fields->empty() && fields->front().key == SegmentNumberKey;
+    }
+    return false;
 }
 
 } // namespace quorvel

@@ -35,6 +35,12 @@ struct SegmentLinesRead {
 // skipped; `firstLine` is the line number of lines[0] in the problems. Records come only when
 // there is no problem at all.
 SegmentLinesRead readSegmentLines(const QStringList& lines, int firstLine = 1);
+// The same for a whole text of segment lines (what the clipboard holds), whatever its line ends;
+// its first line is line 1.
+SegmentLinesRead readSegmentText(const QString& text);
+// Whether the first line of `text` that is neither blank nor a comment is a segment line
+// (seg=N ...): such a text pastes as segments rather than as a value.
+bool startsWithSegmentLine(const QString& text);
 
 struct SegmentFields {
     SegmentRecord record;

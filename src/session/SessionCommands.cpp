@@ -159,16 +159,23 @@ bool SessionCommands::openSession() {
     call(hooks_.commitPendingEdit);
     call(hooks_.hidePanels);
     if (!saveChangesPrompt()) return false;
+    const auto chosen = chooseFileToOpen(SessionFilter, SessionExtension, "Open Quorvel sessions");
+    if (!chosen) return false;
+    return openPending(*chosen);
+}
+
+std::optional<QString> SessionCommands::chooseFileToOpen(const QString& filter,
+                                                         const QString& extension,
+                                                         const QString& title) {
     FileDialogRequest request;
-    request.filter = SessionFilter;
-    request.defaultExtension = SessionExtension;
+    request.filter = filter;
+    request.defaultExtension = extension;
     request.initialFolder = settings_.dialogFolders[1];
-    request.title = "Open Quorvel sessions";
+    request.title = title;
     request.fileMustExist = true;
     const auto chosen = host_.fileDialog(request);
-    if (!chosen) return false;
-    settings_.dialogFolders[1] = folderOf(*chosen);
-    return openPending(*chosen);
+    if (chosen) settings_.dialogFolders[1] = folderOf(*chosen);
+    return chosen;
 }
 
 bool SessionCommands::openFile(const QString& path) {
@@ -394,6 +401,7 @@ bool SessionCommands::saveTo(const QString& segmentPath) {
     setCaptionFor(fileTitle(segmentPath));
     s_.sessionName = sessionTitle(segmentPath);
     takeAsBaseline();
+    host_.status("Session saved to " + segmentPath + ".", 5);
     return true;
 }
 
@@ -461,18 +469,23 @@ bool SessionCommands::closeSession() {
 }
 
 void SessionCommands::restoreSession(const LeftSession& left) {
+    adoptSession(left.segments, left.header, left.headerBaseline, left.sessionFile);
+}
+
+void SessionCommands::adoptSession(const QByteArray& segments, const HeaderLines& header,
+                                   const HeaderLines& headerBaseline, const QString& sessionFile) {
     recovery_.forget();
     files_.closeAll();
     QFile::remove(files_.path(WorkFileName::Compiled));
     files_.openAll();
     // The records are put back where they are, numbered and without a broken last record; the
-    // reference copy stays the session as last opened or saved, so the changed test sees the
-    // recovered changes as changes.
+    // reference copy is left as it is (the session as last opened or saved, empty for an imported
+    // one), so the changed test sees the recovered or imported records as changes.
     std::vector<SegmentRecord> records;
-    const int count = int(left.segments.size() / RecordSize);
+    const int count = int(segments.size() / RecordSize);
     files_.working().truncate(count);
     for (int k = 1; k <= count; ++k) {
-        const QByteArray bytes = left.segments.mid(qsizetype(k - 1) * RecordSize, RecordSize);
+        const QByteArray bytes = segments.mid(qsizetype(k - 1) * RecordSize, RecordSize);
         files_.working().writeBytes(k, bytes);
         records.push_back(decodeRecord(bytes));
     }
@@ -482,11 +495,11 @@ void SessionCommands::restoreSession(const LeftSession& left) {
 
     s_.headerFromUnit = false;
     s_.headerPanelVisible = false;
-    s_.headerLines = left.header;
-    s_.savedHeader = left.header;
-    s_.headerBaseline = left.headerBaseline;
+    s_.headerLines = header;
+    s_.savedHeader = header;
+    s_.headerBaseline = headerBaseline;
 
-    s_.currentFile = left.sessionFile;
+    s_.currentFile = sessionFile;
     if (isScratch()) {
         s_.currentFile = files_.scratchPath();
         s_.sessionName.clear();

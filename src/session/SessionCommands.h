@@ -1,6 +1,7 @@
 #pragma once
-// New Session, Open, Save, Save As and Close, the changed test and the ask-to-save prompt. The
-// open session lives in the working copy; the reference copy holds it as last opened or saved.
+// New Session, Open, Save, Save As and Close, Export as Text and Import Text, the changed test and
+// the ask-to-save prompt. The open session lives in the working copy; the reference copy holds it
+// as last opened or saved.
 
 #include "platform/Host.h"
 #include "session/ConsistencyReport.h"
@@ -41,6 +42,13 @@ class SessionCommands {
     bool saveSession();
     bool saveSessionAs();
     bool closeSession();
+    // File > Export as Text (SessionTextCommands.cpp): the session as it stands in the editor,
+    // unsaved edits included, as a text file chosen in a save dialog that starts beside it.
+    bool exportText();
+    // File > Import Text: a session text opens as a new untitled session that counts as changed,
+    // so Save asks for its file name. The whole text is checked first: a text with a problem is
+    // refused with the problems named by line, and nothing changes.
+    bool importText();
     // Opens a session file without the dialog (a file named on the command line, a recent one),
     // offering to save the changed session first.
     bool openFile(const QString& path);
@@ -89,6 +97,14 @@ class SessionCommands {
     void readHeaderStaging();
     void setCaptionFor(const QString& title);
     void abandonToScratch();
+    // The open dialog for an existing file, started where sessions were last kept; the folder of
+    // the chosen file becomes that place.
+    std::optional<QString> chooseFileToOpen(const QString& filter, const QString& extension,
+                                            const QString& title);
+    // The open session becomes these records and header under `sessionFile`; the reference copy
+    // and `headerBaseline` stay what the changed test compares with.
+    void adoptSession(const QByteArray& segments, const HeaderLines& header,
+                      const HeaderLines& headerBaseline, const QString& sessionFile);
     // Tells recovery which file the session belongs to and what it was last saved with.
     void rememberSession();
 

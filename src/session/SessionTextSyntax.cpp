@@ -2,6 +2,7 @@
 
 #include "session/HeaderFile.h"
 
+#include <QStringList>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -210,3 +211,18 @@ QString withoutComment(QStringView line) {
 }
 
 } // namespace quorvel::sessiontext
+
+namespace quorvel {
+
+QString problemLines(const std::vector<TextProblem>& problems, int most) {
+    QStringList lines;
+    for (int i = 0; i < int(problems.size()) && i < most; ++i)
+        lines << problems[size_t(i)].toString();
+    const int more = int(problems.size()) - most;
+    if (more > 0)
+        lines << "... and " + QString::number(more) +
+                     (more == 1 ? " more problem" : " more problems");
+    return lines.join('\n');
+}
+
+} // namespace quorvel

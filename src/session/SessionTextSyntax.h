@@ -20,6 +20,10 @@ struct TextProblem {
     bool operator==(const TextProblem&) const = default;
 };
 
+// The problems one a line ("line 3: ..."), as a message box lists them: the first `most`, then
+// how many more there are.
+QString problemLines(const std::vector<TextProblem>& problems, int most = 12);
+
 namespace sessiontext {
 
 // How a stored text's characters map to its bytes: segment times are Latin-1, header lines

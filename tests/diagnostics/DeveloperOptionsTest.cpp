@@ -34,12 +34,7 @@ class DeveloperOptionsTest : public ::testing::Test {
         for (QChar c : keys)
             options.keyReleased(c);
     }
-    QStringList statusTexts() const {
-        QStringList texts;
-        for (const auto& s : host.statusTexts)
-            texts << s.text;
-        return texts;
-    }
+    QStringList statusTexts() const { return host.statusLines(); }
 };
 
 // The actions the keys set off, one key at a time.

@@ -1,10 +1,6 @@
-#include "session/SessionCommands.h"
-
-#include "SessionTestFiles.h"
-#include "platform/ScriptedHost.h"
+#include "SessionCommandsFixture.h"
 #include "session/HeaderFile.h"
 #include "session/SessionFiles.h"
-#include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +8,9 @@ using namespace quorvel;
 
 namespace {
 
-class SessionCommandsTest : public ::testing::Test {
+class SessionCommandsTest : public test::SessionCommandsFixture {
   protected:
-    test::TempAppFolder dir;
-    WorkFiles files{dir.folder()};
-    SessionState state;
-    Settings settings;
-    ScriptedHost host;
-    ConsistencyState consistency;
-    SessionCommands commands{state, files, settings, host, consistency};
-
-    void SetUp() override { commands.newSessionRecord(); }
-
     static std::vector<SegmentRecord> segments(int n) { return test::numberedSegments(n); }
-    void editFirstSegment() {
-        auto r = *files.working().read(1);
-        r.amplitude[2] = 9;
-        files.working().write(1, r);
-    }
-    bool openFile(const QString& name) {
-        host.fileAnswers.push_back(dir.file(name));
-        return commands.openSession();
-    }
 };
 
 } // namespace

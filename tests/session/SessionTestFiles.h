@@ -1,8 +1,10 @@
 #pragma once
-// Sessions the session tests open: numbered segments, and "walk" with a loop and a header.
+// Sessions the session tests open: numbered segments, "walk" with a loop and a header, and a
+// looped session as text.
 
 #include "session/HeaderFile.h"
 #include "session/SegmentFile.h"
+#include "session/SessionText.h"
 #include "support/TempAppFolder.h"
 
 #include <vector>
@@ -30,6 +32,17 @@ inline std::vector<SegmentRecord> writeWalk(const TempAppFolder& dir) {
     dir.write("walk.QVw", encodeSegmentFile(records));
     dir.write("walk.QVh", encodeHeader({"ID7", "Walk", "Ann", "", "", "Evening"}));
     return records;
+}
+
+// The text Export as Text writes of n numbered segments (n >= 2) whose segment 2 starts a loop
+// that repeats it and the segments after it twice, with this header.
+inline QByteArray loopedSessionText(int n, const HeaderLines& header) {
+    auto records = numberedSegments(n);
+    records[1].flags |= SegmentFlag::LoopStart;
+    records[1].loopRepeat = 2;
+    records[1].loopLength = uint8_t(n - 1);
+    return sessionToText(encodeSegmentFile(records), encodeHeader(header), "looped.QVw")
+        .text.toUtf8();
 }
 
 } // namespace quorvel::test

@@ -40,6 +40,8 @@ EditorPart::EditorPart(const EditorPartContext& context, QWidget* parent)
     adoptMenuAction(grid_->redoAction(), "mnuRedo");
     adoptMenuAction(grid_->insertSegmentAction(), "mnuInsertSeg");
     adoptMenuAction(grid_->deleteSegmentAction(), "mnuDeleteSeg");
+    adoptMenuAction(grid_->copySegmentsAction(), "mnuCopySegments");
+    adoptMenuAction(grid_->pasteSegmentsAction(), "mnuPasteSegments");
     adoptMenuAction(grid_->swapRedGreenAction(), "mnuSwapRG");
     adoptMenuAction(grid_->swapRedBlueAction(), "mnuSwapRB");
     adoptMenuAction(grid_->swapGreenBlueAction(), "mnuSwapGB");
@@ -71,9 +73,13 @@ EditorPart::~EditorPart() {
     delete graphicsView_;
 }
 
-TextEditorGrid* EditorPart::grid() const { return grid_; }
+TextEditorGrid* EditorPart::grid() const {
+    return grid_;
+}
 
-GraphicsEditorView* EditorPart::graphicsView() const { return graphicsView_; }
+GraphicsEditorView* EditorPart::graphicsView() const {
+    return graphicsView_;
+}
 
 void EditorPart::addShortcut(const QString& name, QKeySequence keys, std::function<void()> run) {
     auto* a = new QAction(this);

@@ -3,10 +3,12 @@
 #include "editor/FieldCommit.h"
 #include "editor/SliderMapping.h"
 #include "editor/ui/SegmentPopupMenu.h"
+#include "session/SegmentText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QToolTip>
@@ -32,6 +35,26 @@ Qt::FocusReason focusReason(QEvent* event) {
 
 void setTextKeepingCursor(QLineEdit* e, const QString& text) {
     if (e->text() != text) e->setText(text);
+}
+
+// Copied segments go onto the clipboard under this type and as plain text, so other programs
+// take them as text and a paste knows them for segments.
+const QString SegmentLinesMimeType = "application/x-quorvel-segment-lines";
+
+QString clipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return {};
+    if (data->hasFormat(SegmentLinesMimeType))
+        return QString::fromUtf8(data->data(SegmentLinesMimeType));
+    return data->text();
+}
+
+bool hasShortcut(const QAction* action, const QKeySequence& pressed) {
+    return action->shortcuts().contains(pressed);
+}
+
+QKeySequence pressedKeys(QEvent* event) {
+    return QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination());
 }
 
 } // namespace
@@ -78,18 +101,40 @@ std::optional<PopupItem> TextEditorGrid::runPopup(const PopupMenuModel& model) {
 }
 
 bool TextEditorGrid::isEditorShortcut(QEvent* event) const {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QKeySequence pressed(key->keyCombination());
-    for (const QAction* a : {undoAction_, redoAction_})
-        for (const QKeySequence& s : a->shortcuts())
-            if (s == pressed) return true;
+    const QKeySequence pressed = pressedKeys(event);
+    return hasShortcut(undoAction_, pressed) || hasShortcut(redoAction_, pressed);
+}
+
+bool TextEditorGrid::isSegmentClipboardKey(QObject* watched, QEvent* event) const {
+    // A box keeps its own copy while text in it is selected, and its own paste of a value; the
+    // keys copy and paste whole segments otherwise.
+    const QKeySequence pressed = pressedKeys(event);
+    if (hasShortcut(copySegmentsAction_, pressed)) {
+        const auto* edit = qobject_cast<const QLineEdit*>(watched);
+        return !edit || !edit->hasSelectedText();
+    }
+    if (hasShortcut(pasteSegmentsAction_, pressed)) return startsWithSegmentLine(clipboardText());
     return false;
+}
+
+void TextEditorGrid::copySegments() {
+    const QString text = editor_.copySegments();
+    if (text.isEmpty()) return;
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    data->setData(SegmentLinesMimeType, text.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data.release()); // the clipboard owns it
+}
+
+void TextEditorGrid::pasteSegments() {
+    editor_.pasteSegments(clipboardText());
 }
 
 bool TextEditorGrid::eventFilter(QObject* watched, QEvent* event) {
     // Undo and redo act on the session even while a box has the keyboard: the box's own text
     // undo would leave the pending edit and the history out of step.
-    if (event->type() == QEvent::ShortcutOverride && isEditorShortcut(event)) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        (isEditorShortcut(event) || isSegmentClipboardKey(watched, event))) {
         event->ignore();
         return true;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The text editor grid the main window embeds: per colour channel a frame of start and end boxes,
 // the sound frame, the segment time and navigation row, the slider panel sliderPanel and the
-// pop-up menu. Every control is named as the editor's vocabulary has it ("txtFreq_5",
-// "txtSegNo_1", "txtSeshnTime"); the widgets only mirror EditorState and report user actions
-// to the TextEditor.
+// pop-up menu, and whole segments copied to and pasted from the clipboard. Every control is named
+// as the editor's vocabulary has it ("txtFreq_5", "txtSegNo_1", "txtSeshnTime"); the widgets only
+// mirror EditorState and report user actions to the TextEditor.
 
 #include "editor/TextEditor.h"
 
@@ -38,6 +38,8 @@ class TextEditorGrid : public QWidget {
     QAction* swapRedGreenAction() const { return swapRedGreenAction_; }
     QAction* swapRedBlueAction() const { return swapRedBlueAction_; }
     QAction* swapGreenBlueAction() const { return swapGreenBlueAction_; }
+    QAction* copySegmentsAction() const { return copySegmentsAction_; }
+    QAction* pasteSegmentsAction() const { return pasteSegmentsAction_; }
     QAction* undoAction() const { return undoAction_; }
     QAction* redoAction() const { return redoAction_; }
     SegmentPopupMenu& popupMenu() const { return *popup_; }
@@ -79,6 +81,12 @@ class TextEditorGrid : public QWidget {
     void watch(QWidget* w, FieldCode field, int index);
     bool boxEvent(const BoxId& id, QWidget* w, QEvent* event);
     bool isEditorShortcut(QEvent* event) const;
+    // Whether a copy or paste key pressed in `watched` means whole segments rather than the text
+    // of the box.
+    bool isSegmentClipboardKey(QObject* watched, QEvent* event) const;
+    // The selected segments onto the clipboard as text lines; the clipboard's lines as segments.
+    void copySegments();
+    void pasteSegments();
     std::optional<PopupItem> runPopup(const PopupMenuModel& model);
     void placeSliderPanel();
     // An open slider follows the value being typed into its box.
@@ -122,6 +130,8 @@ class TextEditorGrid : public QWidget {
     QAction* swapRedGreenAction_ = nullptr;
     QAction* swapRedBlueAction_ = nullptr;
     QAction* swapGreenBlueAction_ = nullptr;
+    QAction* copySegmentsAction_ = nullptr;
+    QAction* pasteSegmentsAction_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
 };

@@ -297,6 +297,10 @@ void TextEditorGrid::buildActions() {
     swapRedBlueAction_ = make("mnuSwapRB", "Red and Blue", [this] { editor_.swapChannels(0, 2); });
     swapGreenBlueAction_ =
         make("mnuSwapGB", "Green and Blue", [this] { editor_.swapChannels(1, 2); });
+    copySegmentsAction_ = make("mnuCopySegments", "Copy Segments", [this] { copySegments(); });
+    copySegmentsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    pasteSegmentsAction_ = make("mnuPasteSegments", "Paste Segments", [this] { pasteSegments(); });
+    pasteSegmentsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     undoAction_ = make("mnuUndo", "Undo", [this] { editor_.undo(); });
     undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redoAction_ = make("mnuRedo", "Redo", [this] { editor_.redo(); });

@@ -37,6 +37,10 @@ SessionPart::SessionPart(const SessionPartContext& context,
             [this] { command(&SessionCommands::saveSession); });
     connect(addMenuAction("mnuSaveAS"), &QAction::triggered, this,
             [this] { command(&SessionCommands::saveSessionAs); });
+    connect(addMenuAction("mnuExportText"), &QAction::triggered, this,
+            [this] { command(&SessionCommands::exportText); });
+    connect(addMenuAction("mnuImportText"), &QAction::triggered, this,
+            [this] { command(&SessionCommands::importText); });
     // Close keeps the segments on screen as the scratch session; their history goes.
     connect(addMenuAction("mnuClose"), &QAction::triggered, this,
             [this] { command(&SessionCommands::closeSession); });

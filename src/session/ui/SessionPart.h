@@ -1,7 +1,8 @@
 #pragma once
-// The session's part of the window: New, Open, Save, Save As and Close, the session header panel
-// with its "Edit Session Header" button and menu item, the "New Session" button, the start with
-// the session an editor left unsaved, and what recovery keeps of the header.
+// The session's part of the window: New, Open, Save, Save As, Export as Text, Import Text and
+// Close, the session header panel with its "Edit Session Header" button and menu item, the "New
+// Session" button, the start with the session an editor left unsaved, and what recovery keeps of
+// the header.
 
 #include "session/HeaderPanel.h"
 #include "session/SessionCommands.h"
