@@ -16,12 +16,17 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace quorvel {
 
@@ -64,15 +69,52 @@ void assignMnemonics(QMenu* menu) {
         else
             pending << a;
     }
-    for (QAction* a : pending) {
-        const QString text = a->text();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i].toLower();
-            if (!c.isLetterOrNumber() || taken.contains(c)) continue;
-            taken += c;
-            a->setText(text.left(i) + '&' + text.mid(i));
-            break;
+    // Each item's letters in the order it would like them: its words' first letters, then the
+    // rest. A long menu can run out of letters if each item simply takes its first free one, so
+    // an item that finds all its letters taken moves an earlier item on to another of its
+    // letters where it can (a matching by augmenting paths).
+    const qsizetype n = pending.size();
+    std::vector<std::vector<std::pair<QChar, qsizetype>>> wishes;
+    wishes.resize(size_t(n));
+    for (qsizetype k = 0; k < n; ++k) {
+        const QString text = pending[k]->text();
+        auto& list = wishes[size_t(k)];
+        for (int pass = 0; pass < 2; ++pass)
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text[i].toLower();
+                const bool wordStart = i == 0 || !text[i - 1].isLetterOrNumber();
+                if (!c.isLetterOrNumber() || taken.contains(c) || wordStart != (pass == 0))
+                    continue;
+                if (std::none_of(list.begin(), list.end(),
+                                 [c](const auto& w) { return w.first == c; }))
+                    list.emplace_back(c, i);
+            }
+    }
+    QHash<QChar, qsizetype> owner;                // letter -> item
+    std::vector<qsizetype> chosen(size_t(n), -1); // item -> index into its wishes
+    std::function<bool(qsizetype, QSet<QChar>&)> place = [&](qsizetype k, QSet<QChar>& seen) {
+        const auto& list = wishes[size_t(k)];
+        for (size_t w = 0; w < list.size(); ++w) {
+            const QChar c = list[w].first;
+            if (seen.contains(c)) continue;
+            seen.insert(c);
+            if (!owner.contains(c) || place(owner[c], seen)) {
+                owner[c] = k;
+                chosen[size_t(k)] = qsizetype(w);
+                return true;
+            }
         }
+        return false;
+    };
+    for (qsizetype k = 0; k < n; ++k) {
+        QSet<QChar> seen;
+        place(k, seen);
+    }
+    for (qsizetype k = 0; k < n; ++k) {
+        if (chosen[size_t(k)] < 0) continue;
+        const QString text = pending[k]->text();
+        const qsizetype at = wishes[size_t(k)][size_t(chosen[size_t(k)])].second;
+        pending[k]->setText(text.left(at) + '&' + text.mid(at));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -77,6 +78,19 @@ TEST_F(ConnectingWindowTest, TheConnectMenuOffersThePortPointedLastAndARowOpensI
     ASSERT_TRUE(runUntil([&] { return link().portOpen(); }, 5000));
     EXPECT_EQ(ctx.settings.portNumber, 1);
     EXPECT_FALSE(shown("fraSelctPort"));
+}
+
+TEST_F(ConnectingWindowTest, AMouseClickInTheConnectMenuOpensThePortOnceTheMenuHasGone) {
+    startOn(PortMap::SimulatedUnitPath);
+    ASSERT_FALSE(link().portOpen());
+    emit find<QLabel>("lblPortStat")->linkActivated("connect");
+    QPointer<QMenu> menu = find<QMenu>("connectMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(runUntil([&] { return menu->isVisible(); }));
+    auto* open = menu->findChild<QAction*>("actConnectOpen");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
+    ASSERT_TRUE(runUntil([&] { return link().portOpen(); }, 5000));
+    EXPECT_TRUE(menu.isNull());
 }
 
 TEST_F(ConnectingWindowTest, APortThatWillNotOpenIsFollowedByTheUsbFindings) {

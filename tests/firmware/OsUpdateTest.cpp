@@ -306,7 +306,8 @@ TEST(OsUpdate, AnS19FileIsConvertedInMemoryProgrammedAndReadBack) {
     // the mode for reading code memory and the reads of the programmed range.
     const QList<QByteArray> frames = rig.framesSinceReady();
     const QList<QByteArray> lines = convertS19(s19, nullptr).lines;
-    ASSERT_EQ(frames.size(), 2 + lines.size() + 1 + 16);
+    // 4 blocks from 0x3000 and 11 from 0x3140: the block of the gap at 0x3100 is not read.
+    ASSERT_EQ(frames.size(), 2 + lines.size() + 1 + 4 + 11);
     EXPECT_EQ(frames[2 + lines.size()], QByteArray::fromHex("a333071c0300fc")); // DL2 MODE
     EXPECT_EQ(frames.last(), QByteArray::fromHex("a3380733c001d5")); // reads up to 0x33C0
     EXPECT_EQ(rig.readBack(0x3000, 0x100), patternImage(0x3000, 0x3100));

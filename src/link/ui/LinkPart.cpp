@@ -215,24 +215,29 @@ void LinkPart::showConnectChoices() {
     auto* menu = new QMenu(portLabel_);
     menu->setObjectName("connectMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu deletes itself as it closes: its choices run once it has gone (queued), so
+    // nothing they open or ask can find it half destroyed.
     menu->addSection("Plug in the unit, then:");
     const int number = c_.settings.portNumber;
     const QString path = c_.ports.path(number);
     QAction* open = menu->addAction("Open port " + QString::number(number) +
                                     (path.isEmpty() ? QString() : " (" + path + ")"));
     open->setObjectName("actConnectOpen");
-    connect(open, &QAction::triggered, openPort_, &QAction::trigger);
+    connect(open, &QAction::triggered, openPort_, &QAction::trigger, Qt::QueuedConnection);
     QAction* choose = menu->addAction("Choose a port (Quorvel > Set COM Port)");
     choose->setObjectName("actConnectChoose");
     choose->setEnabled(setPort_->isEnabled());
-    connect(choose, &QAction::triggered, setPort_, &QAction::trigger);
+    connect(choose, &QAction::triggered, setPort_, &QAction::trigger, Qt::QueuedConnection);
     menu->addSection("No unit at hand:");
     QAction* simulated = menu->addAction("Use the simulated unit");
     simulated->setObjectName("actConnectSimulated");
-    connect(simulated, &QAction::triggered, this, [this] {
-        pointPort(c_.settings.portNumber, PortMap::SimulatedUnitPath);
-        if (!link_->portOpen()) link_->togglePort();
-    });
+    connect(
+        simulated, &QAction::triggered, this,
+        [this] {
+            pointPort(c_.settings.portNumber, PortMap::SimulatedUnitPath);
+            if (!link_->portOpen()) link_->togglePort();
+        },
+        Qt::QueuedConnection);
     menu->popup(portLabel_->mapToGlobal(QPoint(0, portLabel_->height())));
 }
 
