@@ -2,6 +2,7 @@
 
 #include "CompilerTestSupport.h"
 #include "CompilerWorkbench.h"
+#include "compiler/TimelinePlayMap.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -23,6 +24,13 @@ SessionTimeline timelineOf(std::initializer_list<std::array<int, 3>> segments) {
     }
     t.computeLoops();
     return t;
+}
+
+std::vector<TimedSegment> timedSegmentsOf(const SessionTimeline& t) {
+    std::vector<TimedSegment> timed;
+    for (const TimelineSegment& s : t.segments)
+        timed.push_back({s.tenths, s.loopStart, s.loopRepeat, s.loopLength});
+    return timed;
 }
 
 std::vector<int64_t> playsOf(const SessionTimeline& t) {
@@ -129,4 +137,55 @@ TEST(SessionTimeline, ReadsTheWorkingCopyAndDescribesASegment) {
                       "Loop of segments 1 to 2, repeated 2 times"),
               timelineDescription(t, 1, bench.session.format));
     EXPECT_EQ(QString(), timelineDescription(t, 3, bench.session.format));
+}
+
+// Every play of properly nested loops, found by the session's own play order: the cursor lies in
+// the box of the segment playing, moves forward through it from one play to the next, and a
+// click where the cursor is goes back to the same moment.
+TEST(TimelinePlayMap, CursorAndClickAgreeWithThePlayOrderThroughNestedLoops) {
+    const struct Case {
+        const char* what;
+        SessionTimeline timeline;
+    } cases[] = {
+        {"no loops", timelineOf({{10, 0, 0}, {25, 0, 0}, {3, 0, 0}})},
+        {"loop 2..3 once", timelineOf({{10, 0, 0}, {10, 1, 2}, {7, 0, 0}, {10, 0, 0}})},
+        {"loop inside a loop", timelineOf({{1, 2, 3}, {10, 1, 2}, {100, 0, 0}})},
+        {"three levels", timelineOf({{2, 1, 4}, {3, 2, 3}, {5, 1, 2}, {7, 0, 0}, {4, 0, 0}})},
+        {"two loops in one", timelineOf({{4, 1, 5}, {3, 2, 1}, {6, 0, 0}, {2, 3, 2}, {5, 0, 0}})},
+    };
+    for (const Case& c : cases) {
+        const TimelinePlayMap map(c.timeline);
+        const SessionPlayOrder order(timedSegmentsOf(c.timeline));
+        ASSERT_DOUBLE_EQ(c.timeline.totalTenths / 10, map.seconds()) << c.what;
+        std::vector<double> lastShare(c.timeline.count() + 1, -1);
+        for (int64_t t = 0; t < order.totalTenths();) {
+            const SegmentPlay play = order.playAt(t);
+            for (const double part : {0.0, 0.25, 0.999}) {
+                const double seconds = (t + part * play.tenths) / 10.0;
+                const TimelineSpot spot = map.spotAt(seconds);
+                ASSERT_EQ(play.segment, spot.segment) << c.what << " at " << seconds;
+                ASSERT_GT(spot.share, lastShare[spot.segment]) << c.what << " at " << seconds;
+                lastShare[spot.segment] = spot.share;
+                ASSERT_NEAR(seconds, map.secondsAt(spot.segment, spot.share), 1e-6)
+                    << c.what << " at " << seconds;
+            }
+            t += play.tenths;
+        }
+        for (int n = 1; n <= c.timeline.count(); ++n) // every box filled to its end
+            EXPECT_GT(lastShare[n], 0.99) << c.what << " segment " << n;
+    }
+}
+
+TEST(TimelinePlayMap, MomentsOutsideTheSessionAreNowhere) {
+    const TimelinePlayMap map(timelineOf({{1, 1, 1}, {1, 0, 0}}));
+    EXPECT_EQ(0, map.spotAt(-0.1).segment);
+    EXPECT_EQ(0, map.spotAt(3.0).segment);
+    EXPECT_EQ(2, map.spotAt(2.99).segment);
+    // A click on the right edge of the last box is the end, not past it.
+    EXPECT_DOUBLE_EQ(3.0, map.secondsAt(2, 1.0));
+    EXPECT_DOUBLE_EQ(0, map.secondsAt(3, 0.5));
+    // A loop nested a fourth level deep has no play order: nothing plays.
+    const TimelinePlayMap tooDeep(
+        timelineOf({{1, 1, 5}, {1, 1, 4}, {1, 1, 3}, {1, 1, 2}, {1, 0, 0}}));
+    EXPECT_EQ(0, tooDeep.spotAt(0).segment);
 }
