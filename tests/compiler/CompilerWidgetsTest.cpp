@@ -175,3 +175,48 @@ TEST(SessionTimelineView, RepaintsOnlyWhatChangedAndMakesAClickedSegmentCurrent)
     ASSERT_EQ(1, clicked.size());
     EXPECT_EQ(110, clicked[0][0].toInt());
 }
+
+TEST(SessionTimelineView, PlayCursorRepaintsLittleAndAClickAsksToPlayWhereItLands) {
+    SessionTimelineView view;
+    view.resize(1000, view.minimumSizeHint().height());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // 10 s, then 2..3 (10 s and 20 s) played twice, then 10 s: 80 s in all.
+    SessionTimeline t;
+    for (const int tenths : {100, 100, 200, 100}) {
+        TimelineSegment s;
+        s.tenths = tenths;
+        t.segments.push_back(s);
+    }
+    t.segments[1].loopStart = true;
+    t.segments[1].loopRepeat = 1;
+    t.segments[1].loopLength = 2;
+    t.computeLoops();
+    view.setTimeline(t);
+    view.repaint();
+
+    // The cursor moves within one box: that box alone is drawn again; hidden, likewise.
+    view.setPlayCursor(42);
+    QCoreApplication::processEvents();
+    view.setPlayCursor(43);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, view.paintedSegmentCount());
+    view.setPlayCursor(-1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, view.paintedSegmentCount());
+
+    QSignalSpy seek(&view, &SessionTimelineView::seekRequested);
+    QSignalSpy clicked(&view, &SessionTimelineView::segmentClicked);
+    // Segment 3's box holds its two plays: at 20 s and at 50 s. A click a quarter of the way in
+    // is halfway through the first, three quarters of the way halfway through the second.
+    const QRect box = view.segmentRect(3);
+    for (const auto& [share, seconds] : {std::pair{0.25, 30.0}, std::pair{0.75, 60.0}}) {
+        seek.clear();
+        const int x = box.left() + int(share * box.width());
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(x, box.center().y()));
+        ASSERT_EQ(1, seek.size());
+        EXPECT_NEAR(seconds, seek[0][0].toDouble(), 0.5) << share;
+    }
+    EXPECT_EQ(2, clicked.size()); // the segment is made current as before
+    EXPECT_EQ(3, clicked[0][0].toInt());
+}

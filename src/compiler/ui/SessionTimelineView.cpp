@@ -73,6 +73,7 @@ void SessionTimelineView::relayout() {
 void SessionTimelineView::setTimeline(SessionTimeline timeline) {
     if (layoutDiffers(timeline, timeline_)) {
         timeline_ = std::move(timeline);
+        playMap_ = TimelinePlayMap(timeline_);
         relayout();
         update();
         return;
@@ -87,6 +88,29 @@ void SessionTimelineView::setCurrentSegment(int segment) {
     update(segmentRect(current_));
     current_ = segment;
     update(segmentRect(current_));
+}
+
+void SessionTimelineView::setPlayCursor(double seconds) {
+    const QRect before = playCursorRect();
+    playCursor_ = seconds;
+    const QRect after = playCursorRect();
+    if (after == before) return;
+    update(before);
+    update(after);
+}
+
+int SessionTimelineView::playCursorX() const {
+    if (playCursor_ < 0) return -1;
+    const TimelineSpot spot = playMap_.spotAt(playCursor_);
+    if (spot.segment < 1 || spot.segment >= int(edges_.size())) return -1;
+    const int left = edges_[spot.segment - 1];
+    const int right = std::max(left, edges_[spot.segment] - 1);
+    return std::clamp(left + int(spot.share * (right - left + 1)), left, right);
+}
+
+QRect SessionTimelineView::playCursorRect() const {
+    const int x = playCursorX();
+    return x < 0 ? QRect() : QRect(x - 1, 0, 4, height());
 }
 
 QRect SessionTimelineView::segmentRect(int segment) const {
@@ -106,8 +130,14 @@ void SessionTimelineView::resizeEvent(QResizeEvent* event) {
 }
 
 void SessionTimelineView::mousePressEvent(QMouseEvent* event) {
-    const int segment = segmentAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && segment > 0) emit segmentClicked(segment);
+    const QPoint at = event->position().toPoint();
+    const int segment = segmentAt(at);
+    if (event->button() == Qt::LeftButton && segment > 0) {
+        emit segmentClicked(segment);
+        const int left = edges_[segment - 1];
+        const int width = std::max(1, edges_[segment] - left);
+        emit seekRequested(playMap_.secondsAt(segment, (at.x() - left + 0.5) / width));
+    }
     QWidget::mousePressEvent(event);
 }
 
@@ -217,6 +247,8 @@ void SessionTimelineView::paintEvent(QPaintEvent* event) {
         }
     }
     paintLoops(p, dirty);
+    if (const QRect cursor = playCursorRect(); cursor.intersects(dirty))
+        p.fillRect(cursor.adjusted(1, 0, -1, 0), palette().color(QPalette::WindowText));
 }
 
 } // namespace quorvel

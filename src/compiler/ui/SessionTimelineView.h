@@ -2,9 +2,11 @@
 // The strip under the editor that shows the whole session: a box per segment as wide as its share
 // of the played time, coloured by its light from start to end, with its channels' frequency
 // ramps, its sound switch below and the loops (with their repeat counts) above. A click makes a
-// segment current; hovering describes it. Only what changed is repainted.
+// segment current and asks to play from there; hovering describes it. A play cursor shows where
+// the preview is. Only what changed is repainted.
 
 #include "compiler/SessionTimeline.h"
+#include "compiler/TimelinePlayMap.h"
 
 #include <QWidget>
 
@@ -22,6 +24,8 @@ class SessionTimelineView : public QWidget {
     // look changed.
     void setTimeline(SessionTimeline timeline);
     void setCurrentSegment(int segment);
+    // The moment of the session the cursor shows; negative hides it.
+    void setPlayCursor(double seconds);
 
     const SessionTimeline& timeline() const { return timeline_; }
     int currentSegment() const { return current_; }
@@ -36,6 +40,8 @@ class SessionTimelineView : public QWidget {
 
   signals:
     void segmentClicked(int segment);
+    // The moment under a click, to play from.
+    void seekRequested(double seconds);
 
   protected:
     bool event(QEvent* event) override;
@@ -51,6 +57,9 @@ class SessionTimelineView : public QWidget {
     void paintSegment(class QPainter& p, int segment);
     void paintLoops(class QPainter& p, const QRect& dirty);
     float frequencyY(float hertz, const QRect& box) const;
+    // The cursor's column, or -1 while it is hidden.
+    int playCursorX() const;
+    QRect playCursorRect() const;
 
     SessionTimeline timeline_;
     std::vector<int> edges_;
@@ -58,6 +67,8 @@ class SessionTimelineView : public QWidget {
     NumberFormat format_;
     float minimumFrequency_ = 0.1f;
     int paintedSegments_ = 0;
+    TimelinePlayMap playMap_;
+    double playCursor_ = -1;
 };
 
 } // namespace quorvel
