@@ -14,6 +14,7 @@
 #include "editor/ui/TextEditorGrid.h"
 #include "firmware/ui/FirmwarePart.h"
 #include "link/ui/LinkPart.h"
+#include "preview/ui/PreviewPart.h"
 #include "session/ui/SessionPart.h"
 #include "transfer/ui/TransferPart.h"
 
@@ -53,8 +54,8 @@ MainWindow::MainWindow(AppContext& context, Host* host, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 QList<WindowPart*> MainWindow::parts() const {
-    return {session_,  compiler_, editor_, link_,        control_,
-            transfer_, firmware_, audio_,  biofeedback_, diagnostics_};
+    return {session_,  compiler_, editor_,      link_,        control_, transfer_,
+            firmware_, audio_,    biofeedback_, diagnostics_, preview_};
 }
 
 SessionCommands& MainWindow::sessionCommands() {
@@ -98,6 +99,7 @@ void MainWindow::makeParts() {
     diagnostics_ = new DiagnosticsPart({host_, link, slot, ctx_.folder, ctx_.session, ctx_.settings,
                                         ctx_.enhancedOn, ctx_.enhanceLocked},
                                        w);
+    preview_ = new PreviewPart({ctx_.session, ctx_.files, ctx_.settings, host_}, w);
     ctx_.consistency.logLine = link.logLineSink();
 }
 
@@ -205,6 +207,13 @@ void MainWindow::connectParts() {
             [this] { action("mnuDownload")->trigger(); });
     connect(diagnostics_, &DiagnosticsPart::codeDumpRequested, firmware_,
             &FirmwarePart::startCodeDump);
+
+    connect(compiler_, &CompilerPart::timelineRefreshed, preview_, &PreviewPart::sessionChanged);
+    connect(compiler_->timeline(), &SessionTimelineView::seekRequested, preview_,
+            &PreviewPart::seek);
+    connect(preview_, &PreviewPart::cursorMoved, compiler_->timeline(),
+            &SessionTimelineView::setPlayCursor);
+    connect(action("mnuCancelCmnd"), &QAction::triggered, preview_, &PreviewPart::cancelExport);
 }
 
 void MainWindow::openFile(const QString& path) {

@@ -31,6 +31,7 @@ class DiagnosticsPart;
 class EditorPart;
 class FirmwarePart;
 class LinkPart;
+class PreviewPart;
 class SessionCommands;
 class SessionCompiler;
 class SessionPart;
@@ -63,6 +64,7 @@ class MainWindow : public QMainWindow {
     FirmwarePart& firmwarePart() { return *firmware_; }
     AudioPart& audioPart() { return *audio_; }
     DiagnosticsPart& diagnosticsPart() { return *diagnostics_; }
+    PreviewPart& previewPart() { return *preview_; }
     SessionCommands& sessionCommands();
     SessionCompiler& compiler();
     // The unit the "Simulated unit" port choice reaches (tests pull its cable).
@@ -124,6 +126,7 @@ class MainWindow : public QMainWindow {
     AudioPart* audio_ = nullptr;
     BiofeedbackPart* biofeedback_ = nullptr;
     DiagnosticsPart* diagnostics_ = nullptr;
+    PreviewPart* preview_ = nullptr;
 
     QHash<QString, QAction*> actions_;
     QAction* statusBarItem_ = nullptr;
