@@ -91,7 +91,12 @@ void LightView::paintEvent(QPaintEvent*) {
         const int top = c * RowHeight + 2;
         const int h = RowHeight - 4;
         const QRect swatch(0, top, SwatchWidth, h);
-        p.fillRect(swatch, lit ? swatchColour(c, meanLight(v)) : palette().color(QPalette::Base));
+        // An unlit swatch is hatched, not blank: a plain white box would read as the white
+        // channel at full light.
+        if (lit)
+            p.fillRect(swatch, swatchColour(c, meanLight(v)));
+        else
+            p.fillRect(swatch, QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
         p.setPen(frame);
         p.drawRect(swatch.adjusted(0, 0, -1, -1));
 
