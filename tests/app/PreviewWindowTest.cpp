@@ -110,6 +110,7 @@ TEST_F(PreviewWindowTest, AClickOnTheTimelineSeeksAndPauseSpeedAndStopDoWhatThey
     EXPECT_LT(cursor.last()[0].toDouble(), 0);
     QTest::mouseClick(&timeline(), Qt::LeftButton, {}, timeline().segmentRect(2).center());
     EXPECT_EQ(PreviewPlayer::State::Stopped, player().state());
+    EXPECT_DOUBLE_EQ(player().position(), cursor.last()[0].toDouble());
     find<QPushButton>("previewPlay")->click();
     EXPECT_EQ(2, segmentPlaying());
 }

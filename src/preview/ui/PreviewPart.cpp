@@ -40,9 +40,12 @@ PreviewPart::PreviewPart(const PreviewPartContext& context, QWidget* parent)
     connect(panel_, &PreviewPanel::closeRequested, this, &PreviewPart::closePlayer);
     connect(exportPanel_, &ExportProgressPanel::cancelled, this, &PreviewPart::cancelExport);
 
+    // Stopped at the start, the cursor goes; a stopped player moved by a click shows where Play
+    // will start.
     const auto followCursor = [this] {
-        emit cursorMoved(player_->state() == PreviewPlayer::State::Stopped ? -1
-                                                                           : player_->position());
+        const bool atRest =
+            player_->state() == PreviewPlayer::State::Stopped && player_->position() <= 0;
+        emit cursorMoved(atRest ? -1 : player_->position());
     };
     connect(player_, &PreviewPlayer::moved, this, followCursor);
     connect(player_, &PreviewPlayer::stateChanged, this, followCursor);
