@@ -20,6 +20,8 @@ class AudioOutput {
     // device refused.
     virtual bool start(QIODevice* source) = 0;
     virtual void stop() = 0;
+    // False once a started device has stopped by itself (unplugged, taken away by the system).
+    virtual bool running() const = 0;
     // How much sound the device has taken since start().
     virtual qint64 playedMicroseconds() const = 0;
 };
@@ -31,6 +33,7 @@ class SilentOutput : public AudioOutput {
     int sampleRate() const override { return DefaultSampleRate; }
     bool start(QIODevice*) override { return false; }
     void stop() override {}
+    bool running() const override { return false; }
     qint64 playedMicroseconds() const override { return 0; }
 };
 

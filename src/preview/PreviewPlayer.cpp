@@ -119,6 +119,15 @@ void PreviewPlayer::restartFrom(double seconds) {
 }
 
 void PreviewPlayer::tick() {
+    if (sounding_ && !output_.running()) {
+        // Its position would stand still: the clock takes over from where the sound stopped.
+        anchor_ = position();
+        stopSound();
+        hasOutput_ = false;
+        outputLost_ = true;
+        clock_.restart();
+        emit stateChanged();
+    }
     const double at = position();
     if (at >= length()) {
         stop();

@@ -56,6 +56,8 @@ class PreviewPlayer : public QObject {
     // Whether the sound goes to the output now: playing at x1 on a device.
     bool sounding() const { return sounding_; }
     bool hasOutput() const { return hasOutput_; }
+    // The output stopped by itself while playing; the player went on without sound.
+    bool outputLost() const { return outputLost_; }
     QIODevice& source() { return source_; }
 
   public slots:
@@ -87,6 +89,7 @@ class PreviewPlayer : public QObject {
     double anchor_ = 0; // the position when the clock or the sound last started
     QElapsedTimer clock_;
     bool sounding_ = false;
+    bool outputLost_ = false;
     QTimer ticker_;
 };
 

@@ -26,11 +26,13 @@ class FakeOutput : public AudioOutput {
         return true;
     }
     void stop() override { source = nullptr; }
+    bool running() const override { return source && !unplugged; }
     qint64 playedMicroseconds() const override { return played; }
 
     QIODevice* source = nullptr;
     int starts = 0;
     qint64 played = 0;
+    bool unplugged = false;
 };
 
 // Three segments of 2 s: 200 Hz, 400 Hz, 600 Hz on both sides.
@@ -159,4 +161,20 @@ TEST(PreviewPlayer, ASessionThatCannotBePlayedStopsThePlayer) {
     EXPECT_EQ(nullptr, output.source);
     player.play();
     EXPECT_EQ(PreviewPlayer::State::Stopped, player.state());
+}
+
+TEST(PreviewPlayer, AnOutputThatStopsByItselfLeavesThePlayerRunningOnTheClock) {
+    FakeOutput output;
+    PreviewPlayer player(output);
+    player.setSession(threeTones());
+    player.play();
+    output.played = 1000000;
+    output.unplugged = true; // the device's count of played sound stands still from now on
+    QSignalSpy changed(&player, &PreviewPlayer::stateChanged);
+    ASSERT_TRUE(changed.wait(1000));
+    EXPECT_TRUE(player.outputLost());
+    EXPECT_FALSE(player.sounding());
+    EXPECT_EQ(PreviewPlayer::State::Playing, player.state());
+    QTest::qWait(150);
+    EXPECT_GE(player.position(), 1.1);
 }

@@ -52,6 +52,11 @@ void DesktopAudioOutput::stop() {
     sink_.reset();
 }
 
+bool DesktopAudioOutput::running() const {
+    // An underrun is only a late block from a busy window; the sink takes the next one.
+    return sink_ && (sink_->error() == QAudio::NoError || sink_->error() == QAudio::UnderrunError);
+}
+
 qint64 DesktopAudioOutput::playedMicroseconds() const {
     return sink_ ? sink_->processedUSecs() : 0;
 }

@@ -21,6 +21,7 @@ class DesktopAudioOutput : public AudioOutput {
     int sampleRate() const override { return format_.sampleRate(); }
     bool start(QIODevice* source) override;
     void stop() override;
+    bool running() const override;
     qint64 playedMicroseconds() const override;
 
   private:

@@ -89,7 +89,9 @@ void PreviewPanel::showState() {
         option->setChecked(option->objectName() ==
                            "previewSpeed" + QString::number(player_.speed()));
     QString note;
-    if (!player_.hasOutput())
+    if (player_.outputLost())
+        note = AudioOutputLostText;
+    else if (!player_.hasOutput())
         note = NoAudioOutputText;
     else if (player_.speed() > 1)
         note = "At x" + QString::number(player_.speed()) + " the sound is off: skimming only.";

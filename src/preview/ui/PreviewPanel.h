@@ -14,6 +14,8 @@ class LightView;
 class PreviewPlayer;
 
 inline const QString NoAudioOutputText = "No audio output found: the player runs without sound.";
+inline const QString AudioOutputLostText =
+    "The audio output stopped: the player runs without sound.";
 
 class PreviewPanel : public QGroupBox {
     Q_OBJECT
