@@ -43,17 +43,7 @@ class PreviewWindowTest : public test::MainWindowFixture {
     PreviewPlayer& player() { return part().player(); }
     SessionTimelineView& timeline() { return *window->compilerPart().timeline(); }
     int segmentPlaying() { return player().session()->stateAt(player().position()).play.segment; }
-    // The left side of the next `frames` frames the sound output would pull.
-    std::vector<float> pullLeft(int frames) {
-        QByteArray bytes;
-        while (bytes.size() < frames * 4)
-            bytes += player().source().read(frames * 4 - bytes.size());
-        std::vector<float> left(frames);
-        for (int i = 0; i < frames; ++i)
-            left[i] =
-                float(int16_t(uint8_t(bytes[4 * i]) | uint8_t(bytes[4 * i + 1]) << 8)) / 32767.0f;
-        return left;
-    }
+    std::vector<float> pullLeft(int frames) { return test::pullLeft(player().source(), frames); }
     // Saves a picture of the window when QUORVEL_SCREENSHOT_DIR names a folder, for looking at.
     void picture(const QString& name) {
         if (!qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_DIR")) return;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using test::pullLeft;
 using test::soundSegment;
 using test::toneAmplitude;
 
@@ -39,19 +40,6 @@ class FakeOutput : public AudioOutput {
 std::shared_ptr<const PreviewSession> threeTones(float firstPitch = 200) {
     return test::previewOf(
         {soundSegment(1, 20, firstPitch), soundSegment(2, 20, 400), soundSegment(3, 20, 600)});
-}
-
-// The left side of the next `frames` frames the output would pull.
-std::vector<float> pullLeft(QIODevice& source, int frames) {
-    QByteArray bytes;
-    while (bytes.size() < frames * 4)
-        bytes += source.read(frames * 4 - bytes.size());
-    std::vector<float> left(frames);
-    for (int i = 0; i < frames; ++i) {
-        const auto lo = uint8_t(bytes[4 * i]), hi = uint8_t(bytes[4 * i + 1]);
-        left[i] = float(int16_t(lo | hi << 8)) / 32767.0f;
-    }
-    return left;
 }
 
 double loudestOf(const std::vector<float>& x, double hz) {
