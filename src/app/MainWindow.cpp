@@ -15,6 +15,7 @@
 #include "firmware/ui/FirmwarePart.h"
 #include "help/ui/HelpPart.h"
 #include "link/ui/LinkPart.h"
+#include "preview/ui/PreviewPart.h"
 #include "session/ui/SessionPart.h"
 #include "transfer/ui/TransferPart.h"
 
@@ -55,7 +56,7 @@ MainWindow::~MainWindow() = default;
 
 QList<WindowPart*> MainWindow::parts() const {
     return {session_,  compiler_, editor_,      link_,        control_, transfer_,
-            firmware_, audio_,    biofeedback_, diagnostics_, help_};
+            firmware_, audio_,    biofeedback_, diagnostics_, help_, preview_};
 }
 
 SessionCommands& MainWindow::sessionCommands() {
@@ -100,6 +101,7 @@ void MainWindow::makeParts() {
                                         ctx_.enhancedOn, ctx_.enhanceLocked},
                                        w);
     help_ = new HelpPart(this);
+    preview_ = new PreviewPart({ctx_.session, ctx_.files, ctx_.settings, host_}, w);
     ctx_.consistency.logLine = link.logLineSink();
 }
 
@@ -209,6 +211,13 @@ void MainWindow::connectParts() {
             [this] { action("mnuDownload")->trigger(); });
     connect(diagnostics_, &DiagnosticsPart::codeDumpRequested, firmware_,
             &FirmwarePart::startCodeDump);
+
+    connect(compiler_, &CompilerPart::timelineRefreshed, preview_, &PreviewPart::sessionChanged);
+    connect(compiler_->timeline(), &SessionTimelineView::seekRequested, preview_,
+            &PreviewPart::seek);
+    connect(preview_, &PreviewPart::cursorMoved, compiler_->timeline(),
+            &SessionTimelineView::setPlayCursor);
+    connect(action("mnuCancelCmnd"), &QAction::triggered, preview_, &PreviewPart::cancelExport);
 }
 
 void MainWindow::openFile(const QString& path) {

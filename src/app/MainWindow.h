@@ -32,6 +32,7 @@ class EditorPart;
 class FirmwarePart;
 class HelpPart;
 class LinkPart;
+class PreviewPart;
 class SessionCommands;
 class SessionCompiler;
 class SessionPart;
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow {
     AudioPart& audioPart() { return *audio_; }
     DiagnosticsPart& diagnosticsPart() { return *diagnostics_; }
     HelpPart& helpPart() { return *help_; }
+    PreviewPart& previewPart() { return *preview_; }
     SessionCommands& sessionCommands();
     SessionCompiler& compiler();
     // The unit the "Simulated unit" port choice reaches (tests pull its cable).
@@ -130,6 +132,7 @@ class MainWindow : public QMainWindow {
     BiofeedbackPart* biofeedback_ = nullptr;
     DiagnosticsPart* diagnostics_ = nullptr;
     HelpPart* help_ = nullptr;
+    PreviewPart* preview_ = nullptr;
 
     QHash<QString, QAction*> actions_;
     QAction* statusBarItem_ = nullptr;

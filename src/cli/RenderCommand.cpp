@@ -9,15 +9,13 @@
 #include "preview/PlayTime.h"
 #include "preview/SessionSynth.h"
 #include "preview/WavFile.h"
+#include "preview/WavRender.h"
 
 #include <cmath>
-#include <vector>
 
 namespace quorvel::cli {
 
 namespace {
-
-constexpr int BlockFrames = 16384;
 
 // The moment an option names, or `fallback` when it is not given; nothing after the refusal.
 std::optional<double> timeOption(const Invocation& call, const QString& option, double fallback,
@@ -85,26 +83,18 @@ int run(Invocation& call) {
                          " bytes, more than a WAV file can hold; render a part (--from, --to) or "
                          "at a lower --rate");
 
-    StreamingFileWriter file(output);
+    WavRender render(std::move(synth), first, frames, output);
     const auto cannotWrite = [&] {
-        return call.fail("cannot write " + output + ": " + file.errorString());
+        return call.fail("cannot write " + output + ": " + render.errorString());
     };
-    if (!file.open() || !file.write(wavHeader(*rate, frames))) return cannotWrite();
-    synth.seekFrame(first);
-    std::vector<float> left(BlockFrames), right(BlockFrames);
-    QByteArray block;
+    if (!render.open()) return cannotWrite();
     ProgressBar progress(call.io, "Rendering");
-    for (int64_t done = 0; done < frames;) {
-        const int n = static_cast<int>(std::min<int64_t>(BlockFrames, frames - done));
-        synth.render(left.data(), right.data(), n);
-        block.clear();
-        appendWavFrames(block, left.data(), right.data(), n);
-        if (!file.write(block)) return cannotWrite();
-        done += n;
-        progress.show(static_cast<int>(done * 100 / frames));
+    while (!render.complete()) {
+        if (!render.writeBlock()) return cannotWrite();
+        progress.show(render.percent());
     }
     progress.finish();
-    return file.commit() ? 0 : cannotWrite();
+    return render.commit() ? 0 : cannotWrite();
 }
 
 } // namespace

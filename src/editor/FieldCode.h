@@ -2,6 +2,8 @@
 // The field codes of the text editor's boxes: which record field a box edits. The numbers are the
 // ones the editor has always used (editField, sliderField), so they stay fixed.
 
+#include "session/SegmentRecord.h"
+
 #include <QString>
 
 namespace quorvel {
@@ -24,7 +26,6 @@ enum class FieldCode : int {
 constexpr int LedSlots = 8; // 0..3 start values of red, green, blue, white; 4..7 end values
 constexpr int LedChannels = 4;
 constexpr int SoundSlots = 4; // 0 left start, 1 right start, 2 left end, 3 right end
-constexpr int SoundSides = 2;
 
 // The LED parameters shown as eight start/end boxes (frequency to phase).
 inline bool isLedField(FieldCode f) {

@@ -9,7 +9,6 @@
 namespace quorvel {
 
 constexpr int LightChannels = 4; // red, green, blue, white
-constexpr int SoundSides = 2;    // left, right
 
 enum class Waveform { Sine = 0, Square = 1, Triangle = 2, User = 3 };
 

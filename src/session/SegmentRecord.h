@@ -13,6 +13,7 @@ namespace quorvel {
 constexpr int MaxSegments = 250;
 constexpr int RecordSize = 113;
 constexpr int OldRecordSize = 109;
+constexpr int SoundSides = 2; // left, right
 
 // LED slots: 0..3 start values of red, green, blue, white; 4..7 their end values.
 // Sound slots: 0 left start, 1 right start, 2 left end, 3 right end.

@@ -13,6 +13,7 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"", "mnuSaveAS", "Save Session As", "Ctrl+Shift+S"},
         {"", "mnuExportText", "Export as Text", ""},
         {"", "mnuImportText", "Import Text", ""},
+        {"", "mnuExportSound", "Export Sound (WAV)", ""},
         {"", "mnuClose", "Close Session", "Ctrl+W"},
         {"", "-", "", ""},
         {"", "mnuOpenLog", "Open Log File", ""},
@@ -42,6 +43,17 @@ const std::vector<MenuItem>& mainMenuItems() {
         {"", "mnuStatusBar", "Status Bar", "", L::Normal, true},
         {"", "mnuViewSegData", "View Encoded Segment Data", "", L::Enhanced},
         {"", "mnuViewUSB", "View USB info", "", L::Developer},
+
+        // The preview plays on this computer, not on the unit: its own menu keeps its Play and
+        // Stop apart from the Quorvel menu's, which talk to the unit.
+        {"&Preview", "mnuPreviewPlayer", "Preview Player", ""},
+        {"", "-", "", ""},
+        {"", "mnuPreviewPlay", "Play / Pause", "F5"},
+        {"", "mnuPreviewStop", "Stop Preview", "Shift+F5"},
+        {"", "-", "", ""},
+        {"", "mnuPreviewSpeed1", "Speed x1", "", L::Normal, true},
+        {"", "mnuPreviewSpeed10", "Speed x10 (no sound)", "", L::Normal, true},
+        {"", "mnuPreviewSpeed60", "Speed x60 (no sound)", "", L::Normal, true},
 
         {"&Quorvel", "mnuAccessCommPort", "Open COM Port", ""},
         {"", "mnuSetCommPort", "Set COM Port", ""},

@@ -1,5 +1,7 @@
 #include "preview/LightWave.h"
 
+#include "preview/LightLook.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -36,4 +38,38 @@ TEST(LightWave, ShapeDutyPhaseAmplitudeAndOffset) {
         v.phase = c.phase;
         EXPECT_NEAR(c.light, channelLight(v, c.cycle, SineTable::instance()), 1e-6) << c.what;
     }
+}
+
+TEST(LightLook, TheSwatchShowsTheMeanLightOfACycle) {
+    struct Case {
+        const char* what;
+        bool active;
+        Waveform waveform;
+        double amplitude, dcOffset, dutyCycle;
+        double mean;
+    } cases[] = {
+        {"square on a quarter of the time", true, Waveform::Square, 255, 127, 64, 64.0 / 255},
+        {"sine of full swing", true, Waveform::Sine, 255, 127, 128, 0.5},
+        {"half amplitude lit half the time", true, Waveform::Square, 128, 127, 128, 0.25},
+        {"steady full light", true, Waveform::Sine, 0, 255, 128, 1},
+        {"switched off", false, Waveform::Square, 255, 255, 128, 0},
+    };
+    for (const auto& c : cases) {
+        ChannelValues v;
+        v.active = c.active;
+        v.waveform = c.waveform;
+        v.frequency = 40;
+        v.amplitude = c.amplitude;
+        v.dcOffset = c.dcOffset;
+        v.dutyCycle = c.dutyCycle;
+        EXPECT_NEAR(c.mean, meanLight(v), 0.01) << c.what;
+    }
+    // The trace holds the cycles asked for, whatever the frequency: a square's two pulses.
+    ChannelValues square;
+    square.waveform = Waveform::Square;
+    square.frequency = 70;
+    square.amplitude = 255;
+    square.dutyCycle = 127;
+    const std::vector<double> trace = lightTrace(square, 8, 2);
+    EXPECT_EQ((std::vector<double>{1, 1, 0, 0, 1, 1, 0, 0}), trace);
 }

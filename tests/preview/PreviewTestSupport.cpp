@@ -2,6 +2,7 @@
 
 #include "CompilerTestSupport.h"
 
+#include <QIODevice>
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +40,18 @@ double toneAmplitude(const std::vector<float>& x, int first, int count, double h
     }
     const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
     return 2 * std::sqrt(std::max(0.0, power)) / count;
+}
+
+std::vector<float> pullLeft(QIODevice& source, int frames) {
+    QByteArray bytes;
+    while (bytes.size() < frames * 4)
+        bytes += source.read(frames * 4 - bytes.size());
+    std::vector<float> left(frames);
+    for (int i = 0; i < frames; ++i) {
+        const auto lo = uint8_t(bytes[4 * i]), hi = uint8_t(bytes[4 * i + 1]);
+        left[i] = float(int16_t(lo | hi << 8)) / 32767.0f;
+    }
+    return left;
 }
 
 } // namespace quorvel::test
