@@ -133,7 +133,8 @@ std::unique_ptr<Job> upload(ModelledTransfer& rig, bool verify) {
 
 void overwriteFullImage(benchmark::State& state) {
     const bool verify = state.range(0) != 0;
-    measure(state, {.job = [verify](ModelledTransfer& rig) { return upload(rig, verify); }});
+    measure(state,
+            {.job = [verify](ModelledTransfer& rig) { return upload(rig, verify); }, .faults = {}});
 }
 
 // One reply in seven comes with a wrong checksum: the link sends that message again at once.
@@ -146,35 +147,46 @@ void overwriteWithDamagedReplies(benchmark::State& state) {
 }
 
 void archiveFullImage(benchmark::State& state) {
-    measure(state, {.prepare = storeFullImage, .job = [](ModelledTransfer& rig) {
-                        SessionTableJob read(rig.link, rig.host);
-                        rig.run(read);
-                        return std::make_unique<ArchiveJob>(rig.link, rig.host, read.table(),
-                                                            rig.folder.file("bench.QVk"));
-                    }});
+    measure(state, {.prepare = storeFullImage,
+                    .job =
+                        [](ModelledTransfer& rig) {
+                            SessionTableJob read(rig.link, rig.host);
+                            rig.run(read);
+                            return std::make_unique<ArchiveJob>(rig.link, rig.host, read.table(),
+                                                                rig.folder.file("bench.QVk"));
+                        },
+                    .faults = {}});
 }
 
 void restoreFullImage(benchmark::State& state) {
-    measure(state, {.job = [](ModelledTransfer& rig) {
-                ModelledTransfer source(Baud);
-                storeFullImage(source);
-                return std::make_unique<RestoreJob>(rig.link, rig.host, archiveOf(source.unit));
-            }});
+    measure(state, {.job =
+                        [](ModelledTransfer& rig) {
+                            ModelledTransfer source(Baud);
+                            storeFullImage(source);
+                            return std::make_unique<RestoreJob>(rig.link, rig.host,
+                                                                archiveOf(source.unit));
+                        },
+                    .faults = {}});
 }
 
 void dumpMemory(benchmark::State& state) {
-    measure(state, {.job = [](ModelledTransfer& rig) {
-                rig.link.sendModeChange(UnitMode::Dl2);
-                rig.runUntilIdle();
-                return std::make_unique<MemoryDumpJob>(rig.link, rig.host,
-                                                       rig.folder.file(DumpFileName));
-            }});
+    measure(state, {.job =
+                        [](ModelledTransfer& rig) {
+                            rig.link.sendModeChange(UnitMode::Dl2);
+                            rig.runUntilIdle();
+                            return std::make_unique<MemoryDumpJob>(rig.link, rig.host,
+                                                                   rig.folder.file(DumpFileName));
+                        },
+                    .faults = {}});
 }
 
 void updateOperatingCode(benchmark::State& state) {
-    measure(state, {.job = [](ModelledTransfer& rig) {
-                return std::make_unique<OsUpdateJob>(rig.link, rig.host, codeUpdate(), "bench.QV2");
-            }});
+    measure(state, {.job =
+                        [](ModelledTransfer& rig) {
+                            return std::make_unique<OsUpdateJob>(rig.link, rig.host, codeUpdate(),
+                                                                 "bench.QV2");
+                        },
+                    .faults = {}});
 }
 
 } // namespace

@@ -12,13 +12,6 @@ namespace {
 
 using test::timelineOf;
 
-std::vector<TimedSegment> timedSegmentsOf(const SessionTimeline& t) {
-    std::vector<TimedSegment> timed;
-    for (const TimelineSegment& s : t.segments)
-        timed.push_back({s.tenths, s.loopStart, s.loopRepeat, s.loopLength});
-    return timed;
-}
-
 std::vector<int64_t> playsOf(const SessionTimeline& t) {
     std::vector<int64_t> plays;
     for (const TimelineSegment& s : t.segments)
