@@ -22,8 +22,9 @@ int run(Invocation& call) {
     const LoopTable loops = loopTableFromRecords(records);
     out << "loops: " << loops.count() << "\n";
     for (int i = 1; i <= loops.count(); ++i)
-        out << "  loop " << i << ": segments " << loops.start[i] << ".." << loops.finish[i] << " x "
-            << loops.repeats[i] << "\n";
+        // Said as the timeline says it: a repeat count R plays the body R + 1 times.
+        out << "  loop " << i << ": segments " << loops.start[i] << ".." << loops.finish[i]
+            << ", repeat " << loops.repeats[i] << " = " << loops.repeats[i] + 1 << " passes\n";
     for (const auto& r : records)
         out << "segment " << r.segmentNumber << ": " << printable(r.segmentTime) << "\n";
     return 0;

@@ -31,7 +31,7 @@ TEST(CliInfo, SummarisesASession) {
     EXPECT_EQ(0, r.exitCode) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("segments: 2\n"));
     EXPECT_TRUE(r.out.contains("header 1 (Title): Walk\n"));
-    EXPECT_TRUE(r.out.contains("loop 1: segments 2..2 x 3\n"));
+    EXPECT_TRUE(r.out.contains("loop 1: segments 2..2, repeat 3 = 4 passes\n"));
     EXPECT_TRUE(r.out.contains("segment 1:  0:10.0\n"));
 }
 
