@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace quorvel {
 
@@ -60,24 +61,38 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
 int FlowLayout::arrange(const QRect& rect, bool place) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    int x = area.x();
     int y = area.y();
-    int lineHeight = 0;
-    for (QLayoutItem* item : items_) {
-        if (item->isEmpty()) continue;
-        const QSize hint = item->sizeHint();
-        if (x > area.x() && x + hint.width() > area.right() + 1) {
-            x = area.x();
-            y += lineHeight + spacing_;
-            lineHeight = 0;
+    // One line at a time: the items that fit side by side, then placed centred on the line so
+    // a caption stands level with the box beside it.
+    qsizetype next = 0;
+    while (next < items_.size()) {
+        std::vector<QLayoutItem*> line;
+        int width = 0;
+        int lineHeight = 0;
+        for (; next < items_.size(); ++next) {
+            QLayoutItem* item = items_[next];
+            if (item->isEmpty()) continue;
+            const QSize hint = item->sizeHint();
+            const int wanted = line.empty() ? hint.width() : width + spacing_ + hint.width();
+            if (!line.empty() && wanted > area.width()) break;
+            line.push_back(item);
+            width = wanted;
+            lineHeight = std::max(lineHeight, hint.height());
         }
-        if (place)
-            item->setGeometry(
-                QRect(QPoint(x, y), QSize(std::min(hint.width(), area.width()), hint.height())));
-        x += hint.width() + spacing_;
-        lineHeight = std::max(lineHeight, hint.height());
+        if (line.empty()) break;
+        if (place) {
+            int x = area.x();
+            for (QLayoutItem* item : line) {
+                const QSize hint = item->sizeHint();
+                const QSize size(std::min(hint.width(), area.width()), hint.height());
+                item->setGeometry(QRect(QPoint(x, y + (lineHeight - size.height()) / 2), size));
+                x += hint.width() + spacing_;
+            }
+        }
+        y += lineHeight + spacing_;
     }
-    return y + lineHeight - rect.y() + contentsMargins().bottom();
+    const int used = y > area.y() ? y - spacing_ - area.y() : 0;
+    return used + contentsMargins().top() + contentsMargins().bottom();
 }
 
 } // namespace quorvel
