@@ -59,6 +59,8 @@ void DeviceControl::pauseAndGetStatus() {
 }
 
 bool DeviceControl::sendHighlightedInfo(int wholeChannel) {
+    // A channel highlighted by its caption is sent whole.
+    if (wholeChannel < 0) wholeChannel = c_.editor.highlightChannel;
     if (!prepare()) return false;
     c_.link.sendModeChange(PcMode);
     s_.rememberedMode = PcMode;
@@ -89,6 +91,7 @@ bool DeviceControl::sendHighlightedChannel() {
     // Start and end boxes both belong to their channel: the end boxes follow the four starts.
     const bool lightBox = (isLedField(field) && index >= 0 && index < LedSlots) ||
                           (field == FieldCode::Waveform && index >= 0 && index < LedChannels);
+    if (c_.editor.highlightChannel >= 0) return sendHighlightedInfo(c_.editor.highlightChannel);
     if (!lightBox) {
         c_.host.status("Highlight a box of the light channel to send first.", 5);
         return false;

@@ -42,8 +42,8 @@ class DeviceControl : public QObject {
     void stop();
     // "Pause and get status": the unit pauses (or plays on) and reports its channels.
     void pauseAndGetStatus();
-    // "Send highlighted info": the highlighted box's parameter, or (wholeChannel) the six light
-    // parameters of the channel, to the unit at once.
+    // "Send highlighted info": the highlighted box's parameter, or (wholeChannel, or a channel
+    // highlighted by its caption) the six light parameters of the channel, to the unit at once.
     bool sendHighlightedInfo(int wholeChannel = -1);
     // "Send highlighted channel": the whole light channel of the highlighted box; without a
     // light box highlighted, the status bar says what to do and nothing is sent.

@@ -63,6 +63,9 @@ struct EditorState {
     // The highlighted box (one at a time) and the time box's slider colour.
     FieldCode highlightField = FieldCode::None;
     int highlightIndex = -1;
+    // A whole light channel chosen by a click on its caption (-1: none); "Send highlighted
+    // info" then sends all its values.
+    int highlightChannel = -1;
     bool timeBoxHighlighted = false;
 
     // Segment navigation: box 0 the current segment, box 1 the end of the run range.

@@ -144,12 +144,23 @@ void TextEditor::clearPending() {
 void TextEditor::clearHighlights() {
     s_.highlightField = FieldCode::None;
     s_.highlightIndex = -1;
+    s_.highlightChannel = -1;
     s_.timeBoxHighlighted = false;
 }
 
 void TextEditor::highlightBox(FieldCode field, int index) {
     s_.highlightField = field;
     s_.highlightIndex = index;
+    s_.highlightChannel = -1;
+}
+
+void TextEditor::highlightWholeChannel(int channel) {
+    if (channel < 0 || channel >= LedChannels) return;
+    if (s_.editPending) commitPendingEdit();
+    closeSliderPanel();
+    clearHighlights();
+    s_.highlightChannel = channel;
+    notify();
 }
 
 void TextEditor::boxGotFocus(FieldCode field, int index) {

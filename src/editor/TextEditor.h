@@ -54,6 +54,8 @@ class TextEditor {
 
     // --- The focus model (TextEditor.cpp)
     void boxGotFocus(FieldCode field, int index);
+    // A click on a light channel's caption highlights the whole channel.
+    void highlightWholeChannel(int channel);
     void boxLostFocus(FieldCode field, int index);
     // What the user typed into a box (for modulationSource: its typed text, no entry chosen).
     void setBoxText(FieldCode field, int index, const QString& text);

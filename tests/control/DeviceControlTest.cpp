@@ -277,6 +277,13 @@ TEST(DeviceControl, SendHighlightedChannelSendsTheWholeChannelOfTheHighlightedBo
     ASSERT_TRUE(rig.runUntil([&] { return rig.framesWith(0x30).size() == 6; }, 3));
     rig.runFor(0.3);
     EXPECT_EQ(6u, rig.framesWith(0x30).size()); // the channel's six light parameters, no more
+
+    // A channel highlighted by its caption: "Send highlighted info" sends it whole too.
+    rig.editor.highlightField = FieldCode::None;
+    rig.editor.highlightChannel = 2;
+    EXPECT_TRUE(rig.control.sendHighlightedInfo());
+    ASSERT_TRUE(rig.runUntil([&] { return rig.framesWith(0x30).size() == 12; }, 3));
+    EXPECT_EQ(2, rig.framesWith(0x30).back()[3] & 3); // blue's channel number
 }
 
 TEST(DeviceControl, SendHighlightedInfoWithNothingHighlightedSendsNoAdjust) {

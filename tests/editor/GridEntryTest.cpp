@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -145,6 +146,22 @@ TEST(GridEntry, ChannelSwitchesEnableAndDisableTheirBoxes) {
     f.editor.showSegment(1);
     EXPECT_FALSE(f.find("fraLEDctrl_3")->isVisible());
     EXPECT_TRUE(f.find("fraLEDctrl_2")->isVisible());
+}
+
+TEST(GridEntry, AClickOnAChannelsCaptionHighlightsTheWholeChannelUntilABoxIsChosen) {
+    test::GridFixture f;
+    auto* green = f.find<QGroupBox>("fraLEDctrl_1");
+    QTest::mouseClick(green, Qt::LeftButton, {}, QPoint(20, 60)); // inside, below the caption
+    EXPECT_EQ(-1, f.state.highlightChannel);
+    QTest::mouseClick(green, Qt::LeftButton, {}, QPoint(20, 4));
+    EXPECT_EQ(1, f.state.highlightChannel);
+    EXPECT_EQ(FieldCode::None, f.state.highlightField);
+    EXPECT_TRUE(green->styleSheet().contains("background-color")) << green->styleSheet().toStdString();
+    EXPECT_FALSE(f.find("fraLEDctrl_0")->styleSheet().contains("background-color"));
+
+    QTest::mouseClick(f.box("txtPhase_4"), Qt::LeftButton);
+    EXPECT_EQ(-1, f.state.highlightChannel);
+    EXPECT_FALSE(green->styleSheet().contains("background-color"));
 }
 
 TEST(GridEntry, SoundModulationSetsItsBits) {

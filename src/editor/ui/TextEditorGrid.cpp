@@ -143,6 +143,15 @@ bool TextEditorGrid::eventFilter(QObject* watched, QEvent* event) {
                                        Qt::RightButton);
         return false;
     }
+    for (int c = 0; c < LedChannels; ++c)
+        if (watched == channelFrames_[c] && event->type() == QEvent::MouseButtonPress) {
+            // The caption stands in the band above the frame's first row.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const int band = channelFrames_[c]->fontMetrics().height() + 4;
+            if (mouse->button() != Qt::LeftButton || mouse->position().y() > band) return false;
+            editor_.highlightWholeChannel(c);
+            return true;
+        }
     for (int i = 0; i < 2; ++i)
         if (watched == segmentBoxes_[i] && event->type() == QEvent::MouseButtonPress) {
             editor_.activateSegmentBox(i);
@@ -221,6 +230,7 @@ void TextEditorGrid::mirrorBoxes() {
         channelSwitches_[c]->setChecked(view.channelActive[c]);
         for (QLabel* l : channelCaptions_[c])
             l->setEnabled(view.channelActive[c]);
+        markChannelCaption(c, state_.highlightChannel == c);
     }
     channelFrames_[3]->setVisible(session.whiteEnabled);
 

@@ -71,6 +71,8 @@ class TextEditorGrid : public QWidget {
     // Building (TextEditorGridLayout.cpp)
     void buildGrid();
     QGroupBox* buildChannelFrame(int channel);
+    // The caption of a channel highlighted as a whole has the highlight's background.
+    void markChannelCaption(int c, bool highlighted);
     QGroupBox* buildSoundFrame();
     QWidget* buildNavigationRow();
     void buildSliderPanel();
@@ -109,6 +111,7 @@ class TextEditorGrid : public QWidget {
     std::array<QComboBox*, SoundSides> modulationLists_{};
     std::array<QCheckBox*, LedChannels> channelSwitches_{};
     std::array<QGroupBox*, LedChannels> channelFrames_{};
+    std::array<bool, LedChannels> captionMarked_{};
     std::array<QList<QLabel*>, LedChannels> channelCaptions_{};
     QGroupBox* soundFrame_ = nullptr;
     QList<QLabel*> soundCaptions_;

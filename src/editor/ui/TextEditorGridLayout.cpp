@@ -34,15 +34,17 @@ const ChannelLook channelLooks[] = {
 };
 const QColor soundColour(96, 64, 144);
 
-// A frame whose border and title carry the channel's colour.
-void colourFrame(QGroupBox* frame, const QColor& c) {
+// A frame whose border and title carry the channel's colour; the title of a channel highlighted
+// as a whole has the highlight's background.
+void colourFrame(QGroupBox* frame, const QColor& c, bool highlighted = false) {
     const QString rgb = QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
     frame->setStyleSheet(QString("QGroupBox#%1 { border: 2px solid %2; border-radius: 5px;"
                                  " margin-top: 1ex; padding-top: 6px; }"
                                  "QGroupBox#%1::title { subcontrol-origin: margin;"
                                  " subcontrol-position: top left; left: 10px; padding: 0 4px;"
-                                 " color: %2; font-weight: bold; }")
-                             .arg(frame->objectName(), rgb));
+                                 " color: %2; font-weight: bold;%3 }")
+                             .arg(frame->objectName(), rgb,
+                                  highlighted ? " background-color: rgb(255, 255, 128);" : ""));
 }
 
 QLabel* caption(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -102,11 +104,19 @@ QLineEdit* TextEditorGrid::box(FieldCode field, int index) const {
     }
 }
 
+void TextEditorGrid::markChannelCaption(int c, bool highlighted) {
+    if (captionMarked_[c] == highlighted) return;
+    captionMarked_[c] = highlighted;
+    colourFrame(channelFrames_[c], channelLooks[c].colour, highlighted);
+}
+
 QGroupBox* TextEditorGrid::buildChannelFrame(int c) {
     const ChannelLook& look = channelLooks[c];
     auto* frame = new QGroupBox(look.title, this);
     frame->setObjectName("fraLEDctrl_" + QString::number(c));
     colourFrame(frame, look.colour);
+    // A click on the channel's caption highlights the whole channel.
+    frame->installEventFilter(this);
     auto* grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
