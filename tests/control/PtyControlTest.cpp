@@ -1,7 +1,7 @@
 // Device control end to end: quorvel-sim serves a unit on a pseudo-terminal, the link reaches it
 // through the real serial port, and time is real.
 
-#include "../transfer/PtyLink.h"
+#include "../link/PtyLink.h"
 #include "ControlRig.h"
 #include "SimProcess.h"
 #include "control/DeviceControl.h"

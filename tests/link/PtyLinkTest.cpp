@@ -1,7 +1,8 @@
 // The link end to end: quorvel-sim serves a unit on a pseudo-terminal, the link reaches it
 // through the real serial port, and time is real.
 
-#include "RealClockHost.h"
+#include "PtyLink.h"
+
 #include "SimProcess.h"
 #include "link/StandaloneLink.h"
 #include "platform/QtSerialPort.h"
@@ -24,45 +25,12 @@ struct SimProcess : test::SimProcess {
     SimProcess() : test::SimProcess(QUORVEL_SIM) {}
 };
 
-using test::RealClockHost;
-
-struct PtyRigParts {
-    test::TempAppFolder dir;
-    RealClockHost host;
-    QtSerialPort port;
-};
-
-// The link as the editor runs it: the 10 ms timer, the port's data signal, a real clock.
-class PtyRig : public PtyRigParts, public StandaloneLink {
-  public:
-    explicit PtyRig(const QString& device) : StandaloneLink(host, dir.folder()) {
-        useDevice(device);
-        link.setBaud("115200");
-        link.setPorts(&port);
-        startTicking();
-    }
-    // Opens the port and waits until the unit's version and settings are in.
-    bool openAndSettle() {
-        link.togglePort();
-        return link.portOpen() && runUntil([&] { return settled(); }, 4);
-    }
-    bool idle() const { return link.idle() && link.settingsReadTicket() == 0; }
-    bool settled() const { return idle() && link.unitVersion() != 0; }
-    template <typename Condition> bool runUntil(Condition condition, double seconds) {
-        return test::spinUntil(condition, seconds);
-    }
-    QString logText() {
-        QFile f(link.log().path());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-};
-
 } // namespace
 
 TEST(PtyLink, OpensReadsTheUnitProgramsItAndLogsTheExchange) {
     SimProcess sim;
     ASSERT_TRUE(sim.start({}));
-    PtyRig rig(sim.link);
+    test::PtyLink rig(sim.link);
     rig.link.toggleLinkLog();
     ASSERT_TRUE(rig.openAndSettle());
     EXPECT_EQ(rig.link.view().aboutTexts[1], "OS Version ...  2.0.03");
@@ -72,8 +40,7 @@ TEST(PtyLink, OpensReadsTheUnitProgramsItAndLogsTheExchange) {
     // More than the queue holds: the messages beyond 64 wait their turn in order.
     const QByteArray data(64, '\x5A');
     for (int i = 0; i < 100; ++i)
-        rig.link.send(
-            *addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
+        rig.link.send(*addressDataMessage(CommandCode::ProgramSessionFlash, 0x6C00 + 64 * i, data));
     EXPECT_GT(rig.link.queued(), 64);
     ASSERT_TRUE(rig.runUntil([&] { return rig.idle(); }, 5));
     rig.runUntil([] { return false; }, 0.3);
@@ -89,7 +56,7 @@ TEST(PtyLink, OpensReadsTheUnitProgramsItAndLogsTheExchange) {
 TEST(PtyLink, ARejectingUnitIsReportedAfterFourTransmissions) {
     SimProcess sim;
     ASSERT_TRUE(sim.start({"--reject-every", "1"}));
-    PtyRig rig(sim.link);
+    test::PtyLink rig(sim.link);
     rig.link.togglePort();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.host.messages.empty(); }, 4));
     EXPECT_EQ(rig.host.messages[0].text, "Quorvel unit can not process message.");
@@ -98,7 +65,7 @@ TEST(PtyLink, ARejectingUnitIsReportedAfterFourTransmissions) {
 TEST(PtyLink, ASilentUnitIsGivenUpAfterFourProbes) {
     SimProcess sim;
     ASSERT_TRUE(sim.start({"--silent-after", "0"}));
-    PtyRig rig(sim.link);
+    test::PtyLink rig(sim.link);
     rig.link.toggleLinkLog();
     rig.link.togglePort();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.host.messages.empty(); }, 6));
@@ -110,7 +77,7 @@ TEST(PtyLink, ASilentUnitIsGivenUpAfterFourProbes) {
 TEST(PtyLink, FindsTheUnitAtTheOtherRate) {
     SimProcess sim;
     ASSERT_TRUE(sim.start({"--baud", "19200"}));
-    PtyRig rig(sim.link);
+    test::PtyLink rig(sim.link);
     ASSERT_TRUE(rig.openAndSettle());
     EXPECT_EQ(rig.link.baud(), "19200");
     EXPECT_EQ(rig.link.view().aboutTexts[2], "Core Version ...  1.5.00");
@@ -121,7 +88,7 @@ TEST(PtyLink, AShutdownClosesThePortAndAPulledCableIsLostContact) {
     {
         SimProcess sim;
         ASSERT_TRUE(sim.start({}));
-        PtyRig rig(sim.link);
+        test::PtyLink rig(sim.link);
         ASSERT_TRUE(rig.openAndSettle());
         sim.signal(SIGUSR1);
         ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 4));
@@ -130,7 +97,7 @@ TEST(PtyLink, AShutdownClosesThePortAndAPulledCableIsLostContact) {
     }
     SimProcess sim;
     ASSERT_TRUE(sim.start({}));
-    PtyRig rig(sim.link);
+    test::PtyLink rig(sim.link);
     ASSERT_TRUE(rig.openAndSettle());
     sim.signal(SIGUSR2);
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.portOpen(); }, 3));

@@ -1,8 +1,8 @@
 // Uploads, archives and restores end to end: quorvel-sim serves the unit on a pseudo-terminal and
 // the link reaches it through the real serial port, in real time.
 
+#include "../link/PtyLink.h"
 #include "../link/SimProcess.h"
-#include "PtyLink.h"
 #include "TransferTestSupport.h"
 #include "session/SessionFiles.h"
 #include "transfer/ArchiveJob.h"

@@ -3,14 +3,13 @@
 // port's news of arriving bytes and a real clock, on the test's event loop (a real port reports
 // only through it).
 
-#include "../link/RealClockHost.h"
+#include "RealClockHost.h"
 #include "link/StandaloneLink.h"
 #include "platform/Job.h"
 #include "platform/QtSerialPort.h"
 #include "support/TempAppFolder.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QFile>
 
 namespace quorvel::test {
 
@@ -32,18 +31,17 @@ class PtyLink : public PtyLinkParts, public StandaloneLink {
     // Opens the port and waits until the unit's version and settings are in.
     bool openAndSettle() {
         link.togglePort();
-        return link.portOpen() && runUntil([&] { return idle() && link.unitVersion() != 0; }, 4);
+        return link.portOpen() && runUntil([&] { return settled(); }, 4);
     }
     bool idle() const { return link.idle() && link.settingsReadTicket() == 0; }
-    // Runs the event loop until the condition holds; false when `seconds` passed first.
+    bool settled() const { return idle() && link.unitVersion() != 0; }
     template <typename Condition> bool runUntil(Condition condition, double seconds) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > seconds * 1000) return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return true;
+        return spinUntil(condition, seconds);
+    }
+    // What the link log holds so far.
+    QString logText() {
+        QFile f(link.log().path());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // Starts the job and runs until it has ended; true when it is done.
     bool run(Job& job, double seconds = 60) {
