@@ -172,10 +172,7 @@ void TextEditor::applyEffect(const EditEffect& effect, const QString& proc) {
 }
 
 void TextEditor::refreshLoopTable() {
-    std::vector<SegmentRecord> records;
-    for (int k = 1; k <= session_.segmentCount; ++k)
-        if (auto r = files_.working().read(k)) records.push_back(*r);
-    session_.loops = loopTableFromRecords(records);
+    session_.loops = loopTableFromRecords(files_.working().readFirst(session_.segmentCount));
 }
 
 void TextEditor::undo() {

@@ -44,6 +44,13 @@ std::optional<SegmentRecord> RecordFile::read(int k) const {
     return recordSize_ == OldRecordSize ? decodeOldRecord(b) : decodeRecord(b);
 }
 
+std::vector<SegmentRecord> RecordFile::readFirst(int count) const {
+    std::vector<SegmentRecord> records;
+    for (int k = 1; k <= count; ++k)
+        if (auto r = read(k)) records.push_back(*r);
+    return records;
+}
+
 bool RecordFile::write(int k, const SegmentRecord& r) {
     return writeBytes(k, recordSize_ == OldRecordSize ? encodeOldRecord(r) : encodeRecord(r));
 }

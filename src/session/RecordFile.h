@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace quorvel {
 
@@ -24,6 +25,8 @@ class RecordFile {
     qint64 byteLength() const;
     // A record past the end reads as nothing.
     std::optional<SegmentRecord> read(int k) const;
+    // Records 1 to `count`, those that can be read, in order.
+    std::vector<SegmentRecord> readFirst(int count) const;
     bool write(int k, const SegmentRecord& r);
     // Raw access for the compiled-record files that share the layout.
     QByteArray readBytes(int k) const;

@@ -271,12 +271,9 @@ bool SessionCommands::loadWorkingCopy(const QString& title, int depth) {
 
     // The records are repaired as the compiler would repair them, and what was opened is the
     // baseline of the changed test: opening a file is no change of the user's.
-    std::vector<SegmentRecord> records;
-    for (int k = 1; k <= s_.segmentCount; ++k) {
+    for (int k = 1; k <= s_.segmentCount; ++k)
         normalizeSegment(files_.working(), k, s_.normalizeOptions());
-        if (auto r = files_.working().read(k)) records.push_back(*r);
-    }
-    s_.loops = loopTableFromRecords(records);
+    s_.loops = loopTableFromRecords(files_.working().readFirst(s_.segmentCount));
     takeAsBaseline();
 
     call(hooks_.sessionReplaced);
@@ -367,10 +364,7 @@ bool SessionCommands::saveSessionAs() {
 }
 
 QByteArray SessionCommands::sessionRecordBytes() const {
-    std::vector<SegmentRecord> records;
-    for (int k = 1; k <= s_.segmentCount; ++k)
-        if (auto r = files_.working().read(k)) records.push_back(*r);
-    return encodeSegmentFile(records);
+    return encodeSegmentFile(files_.working().readFirst(s_.segmentCount));
 }
 
 bool SessionCommands::saveTo(const QString& segmentPath) {

@@ -76,10 +76,8 @@ PreviewPart::~PreviewPart() {
 }
 
 std::shared_ptr<const PreviewSession> PreviewPart::currentSession() const {
-    std::vector<SegmentRecord> records;
-    for (int n = 1; n <= c_.session.segmentCount; ++n)
-        if (const auto r = c_.files.working().read(n)) records.push_back(*r);
-    return std::make_shared<const PreviewSession>(records, c_.session.normalizeOptions());
+    return std::make_shared<const PreviewSession>(
+        c_.files.working().readFirst(c_.session.segmentCount), c_.session.normalizeOptions());
 }
 
 void PreviewPart::sessionChanged() {
